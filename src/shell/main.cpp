@@ -1,0 +1,2 @@
+// Program entry: the windows come in a later change.
+int main() { return 0; }
