@@ -1,0 +1,53 @@
+#include "settings/ConfigLocation.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace tavri {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
+  const std::filesystem::path xdg(xdgConfigHome);
+  if (xdg.is_absolute()) return xdg / "tavri";
+  const std::filesystem::path homeDir(home);
+  if (homeDir.is_absolute()) return homeDir / ".config" / "tavri";
+  return {};
+}
+
+ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool programDirWritable,
+                               const std::string& xdgConfigHome, const std::string& home,
+                               bool userFileExists) {
+  const std::filesystem::path besideProgram = programDir / ConfigFileName;
+  const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
+  if (programDirWritable || userFolder.empty()) {
+    return {besideProgram, besideProgram};
+  }
+  const std::filesystem::path userFile = userFolder / ConfigFileName;
+  return {userFileExists ? userFile : besideProgram, userFile};
+}
+
+bool FolderWritable(const std::filesystem::path& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir) {
+  const std::string xdgConfigHome = Environment("XDG_CONFIG_HOME");
+  const std::string home = Environment("HOME");
+  const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
+  std::error_code ignored;
+  const bool userFileExists =
+      !userFolder.empty() && std::filesystem::exists(userFolder / ConfigFileName, ignored);
+  return ResolveConfigPaths(programDir, FolderWritable(programDir), xdgConfigHome, home,
+                            userFileExists);
+}
+
+}  // namespace tavri
