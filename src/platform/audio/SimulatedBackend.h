@@ -1,0 +1,74 @@
+#pragma once
+// A sound source for tests: a chosen signal, a clock that only moves when the
+// test says so, a chosen set of supported rates, and any layer operation made
+// to fail with any result code on any call. Everything happens on the calling
+// thread: Advance() produces the samples of the elapsed time into the queued
+// headers, and the filled headers then wait for WaveIn::Pump() as they would
+// for a real device.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/SimulatedSignal.h"
+#include "platform/audio/WaveBackend.h"
+
+namespace tavri {
+
+class SimulatedBackend final : public WaveBackend {
+ public:
+  // The clock starts at `startMs` (tests of the 2^32 wrap start near it).
+  explicit SimulatedBackend(std::uint32_t startMs = 0);
+
+  // The rates that query and open accept; others give WAVERR_BADFORMAT.
+  // All five of the analyser's rates by default.
+  void SetSupportedRates(std::vector<std::uint32_t> rates) { rates_ = std::move(rates); }
+
+  // The signal recorded from now on (silence by default).
+  void SetSignal(SimulatedSignal signal) { signal_ = std::move(signal); }
+
+  // The `call`-th call (counted from 1 since construction) of `op` fails with
+  // `code` and does nothing else.
+  void FailOn(WaveOperation op, std::uint32_t call, MMRESULT code) { failures_[{op, call}] = code; }
+
+  // Moves the clock on by `ms`; a started stream records rate x ms / 1000
+  // samples meanwhile (fractions carry over to the next call).
+  void Advance(std::uint32_t ms);
+
+  // The device goes away: the stream stops and the layer is told `code`.
+  void LoseDevice(MMRESULT code);
+
+  // How often `op` has been called.
+  std::uint32_t Calls(WaveOperation op) const { return calls_[static_cast<std::size_t>(op)]; }
+  bool IsOpen() const { return sink_ != nullptr; }
+  bool IsRunning() const { return running_; }
+  std::uint32_t OpenRate() const { return rate_; }
+  // Samples recorded since construction (the position in the signal).
+  std::uint64_t SamplesProduced() const { return produced_; }
+
+  MMRESULT Refusal(WaveOperation op) override;
+  MMRESULT Query(std::uint32_t rate) override;
+  MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
+  MMRESULT Start() override;
+  void Stop() override;
+  void Close() override;
+  std::uint32_t NowMs() const override { return now_; }
+
+ private:
+  bool Supports(std::uint32_t rate) const;
+
+  std::vector<std::uint32_t> rates_{8000, 11025, 22050, 44100, 48000};
+  SimulatedSignal signal_ = SimulatedSignal::Silence();
+  std::map<std::pair<WaveOperation, std::uint32_t>, MMRESULT> failures_;
+  std::array<std::uint32_t, static_cast<std::size_t>(WaveOperation::Close) + 1> calls_{};
+  std::uint32_t now_;
+  CaptureSink* sink_ = nullptr;
+  std::uint32_t rate_ = 0;
+  bool running_ = false;
+  std::uint64_t carry_ = 0;     // rate x ms not yet turned into a sample
+  std::uint64_t produced_ = 0;
+};
+
+}  // namespace tavri
