@@ -1,0 +1,38 @@
+#pragma once
+// Window sizes and places as the analyser states them: outer sizes of a frame
+// that is 8 px wider and 27 px taller than the client area (a 4 px border on
+// each side and a 23 px caption under the original desktop), and left/top of
+// that frame on the screen.
+//
+// Why fixed numbers: the desktop's own frame varies (and is absent under a
+// bare X server), but the window's content is laid out in client pixels, and
+// the maximum outer width of 520 must give a drawing area of at most 512 px
+// whatever frame is drawn. So an outer size is always client size plus these
+// constants, never a measured frame.
+//
+// A size change runs the window's resize event before the call returns, also
+// while the window is hidden (Qt would otherwise hold it back until the
+// window is first shown; start-up relies on the handler running at once).
+
+class QWidget;
+
+namespace tavri {
+
+constexpr int FrameExtraWidth = 8;
+constexpr int FrameExtraHeight = 27;
+
+int OuterWidth(const QWidget& window);
+int OuterHeight(const QWidget& window);
+int OuterLeft(const QWidget& window);
+int OuterTop(const QWidget& window);
+
+// The window's size limits apply.
+void SetOuterWidth(QWidget& window, int width);
+void SetOuterHeight(QWidget& window, int height);
+void SetOuterLeft(QWidget& window, int left);
+void SetOuterTop(QWidget& window, int top);
+
+// Size limits as outer sizes.
+void SetOuterSizeLimits(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight);
+
+}  // namespace tavri

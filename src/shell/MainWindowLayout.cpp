@@ -1,0 +1,211 @@
+// TForm1: construction and placement of the areas, the toolbar and the
+// cursor bar.
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "display/TraceRenderer.h"
+#include "platform/qt/FormFont.h"
+#include "platform/qt/ImageView.h"
+#include "platform/qt/Label.h"
+#include "platform/qt/OuterSize.h"
+#include "platform/qt/Panel.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/Timer.h"
+#include "platform/qt/UpDown.h"
+#include "shell/MainWindow.h"
+#include "shell/ToolbarGlyphs.h"
+
+namespace tavri {
+
+namespace {
+
+// The window scrolls its areas when the client area is narrower than this
+// (the areas then keep this width). The window's vertical range (64 px) is
+// always covered: the smallest client height (200 - 27) exceeds it even
+// with the horizontal scroll bar shown, so no vertical scroll bar is needed.
+constexpr int ScrollRangeWidth = 510;
+
+constexpr int ToolbarHeight = 28;
+constexpr int CursorBarHeight = 27;
+
+}  // namespace
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Tavri V2.01"));
+  setFont(FormFont());
+
+  content_ = new QWidget(this);
+  horzScroll_ = new QScrollBar(Qt::Horizontal, this);
+  horzScroll_->hide();
+  connect(horzScroll_, &QScrollBar::valueChanged, this, [this](int offset) { content_->move(-offset, 0); });
+
+  CursorDisplay = new ImageView(content_, ImageView::Fit::TopLeft);
+  SpecDisplay = new ImageView(content_, ImageView::Fit::Stretch);
+
+  Panel6 = new Panel(content_);
+  Panel6->SetBevelInner(Bevel::Lowered);
+  Panel3 = new Panel(content_);
+  Panel3->SetBevelInner(Bevel::Raised);
+
+  BuildToolbar();
+  BuildCursorBar();
+  Timer1 = new Timer(this);
+  BindHandlers();
+
+  // Every area exists before the first size is set, so the resize handler
+  // always finds them.
+  SetOuterSizeLimits(*this, 100, 200, 520, 600);
+  SetOuterLeft(281);
+  SetOuterTop(138);
+  SetOuterWidth(520);
+  SetOuterHeight(207);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildToolbar() {
+  auto button = [this](int x, const char* hint, const QIcon& glyph) {
+    auto* made = new SpeedButton(Panel3);
+    made->setGeometry(x, 3, 23, 23);
+    made->SetHint(QString::fromLatin1(hint));
+    made->SetGlyph(glyph);
+    return made;
+  };
+  Specbutton = button(3, "Spectrum display", SpectrumGlyph());
+  WaveButton = button(27, "Waveform display", WaveformGlyph());
+  SonaButton = button(51, "Sonagraph display", SonagraphGlyph());
+  for (SpeedButton* mode : {Specbutton, WaveButton, SonaButton}) {
+    mode->SetGroupIndex(5);
+  }
+  Specbutton->SetDown(true);
+
+  fskbutton = button(85, "Cursors track FSK ", FskGlyph());
+  cwbutton = button(109, "Mark cursor tracks peak (Morse)", CwGlyph());
+  for (SpeedButton* tracking : {fskbutton, cwbutton}) {
+    tracking->SetGroupIndex(6);
+    tracking->SetAllowAllUp(true);
+  }
+
+  SpeedButton3 = button(143, "Settings", SettingsGlyph());
+  SaveButton = button(169, "Save image as Bitmap", SaveGlyph());
+  SaveButton->setEnabled(false);
+  OpenButton = button(194, "View saved image (Bitmap)", OpenGlyph());
+
+  Panel1 = new Panel(Panel3);
+  Panel1->setGeometry(228, 4, 225, 21);
+  Panel1->SetBevelInner(Bevel::Raised);
+  Panel1->SetBevelOuter(Bevel::Lowered);
+  QFont linkFont = font();
+  linkFont.setBold(true);
+  linkFont.setItalic(true);
+  Panel1->setFont(linkFont);
+  Panel1->SetFontColor(LinkGrey);
+  Panel1->SetCaption(MakerName);
+
+  Onbutton = button(462, "Freeze display (to save image)", FreezeGlyph());
+  Onbutton->SetGroupIndex(3);
+  Onbutton->SetAllowAllUp(true);
+
+  Over = new Panel(Panel3);
+  Over->setGeometry(486, 3, 23, 23);
+  Over->SetBevelOuter(Bevel::None);
+  Over->SetBorderSingle(true);
+  Over->setToolTip(QStringLiteral("Buffer Missed Indicator"));
+}
+
+void TForm1::BuildCursorBar() {
+  auto readout = [this](int x, int width, const QColor& text) {
+    auto* panel = new Panel(Panel6);
+    panel->setGeometry(x, 6, width, 18);
+    panel->SetBevelOuter(Bevel::Lowered);
+    panel->SetColor(Qt::white);
+    panel->SetFontColor(text);
+    panel->SetCaption(QStringLiteral("0000"));
+    return panel;
+  };
+  auto arrows = [this](int x) {
+    auto* upDown = new UpDown(Panel6);
+    upDown->setGeometry(x, 6, 30, 18);
+    return upDown;
+  };
+  auto label = [this](int x, const char* caption) { return new Label(QString::fromLatin1(caption), Panel6, x, 7); };
+
+  Label4 = label(4, "0");
+  MarkUpDown = arrows(105);
+  MarkLabel = readout(136, 41, MarkColour);
+  Label1 = label(180, "Hz");
+  Label10 = label(222, "Shift");
+  Panel5 = readout(252, 51, Qt::black);
+  Label5 = label(308, "Hz");
+  SpaceUpDown = arrows(381);
+  SpaceLabel = readout(412, 41, SpaceColour);
+  Label3 = label(456, "Hz");
+  MaxAudioFreq = label(500, "0");
+  MaxAudioFreq->SetRightJustify(true);
+}
+
+void TForm1::BindHandlers() {
+  Specbutton->OnClick = [this] { WantSpectrumClick(); };
+  WaveButton->OnClick = [this] { WantTimeClick(); };
+  SonaButton->OnClick = [this] { WantSona(); };
+  fskbutton->OnClick = [this] { fskbuttonClick(); };
+  cwbutton->OnClick = [this] { cwbuttonClick(); };
+  SpeedButton3->OnClick = [this] { SettingsClick(); };
+  Onbutton->OnClick = [this] { OnbuttonClick(); };
+  Panel1->OnClick = [this] { Panel1Click(); };
+  Panel1->OnMouseMove = [this](int, int) { Panel1MouseMove(); };
+  Panel3->OnMouseMove = [this](int, int) { Panel3MouseMove(); };
+  Panel6->OnMouseMove = [this](int, int) { Panel3MouseMove(); };
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+}
+
+int TForm1::OuterWidth() const { return tavri::OuterWidth(*this); }
+int TForm1::OuterHeight() const { return tavri::OuterHeight(*this); }
+void TForm1::SetOuterWidth(int width) { tavri::SetOuterWidth(*this, width); }
+void TForm1::SetOuterHeight(int height) { tavri::SetOuterHeight(*this, height); }
+void TForm1::SetOuterLeft(int left) { tavri::SetOuterLeft(*this, left); }
+void TForm1::SetOuterTop(int top) { tavri::SetOuterTop(*this, top); }
+
+void TForm1::resizeEvent(QResizeEvent*) {
+  ArrangeAreas();
+  FormResize();
+}
+
+void TForm1::SetCursorDisplayHeight(int height) {
+  cursorDisplayHeight_ = height;
+  ArrangeAreas();
+}
+
+// Top to bottom: the cursor strip (its own height), the drawing image (the
+// rest), the cursor bar and the toolbar. Below the scroll range's width the
+// areas keep that width and a horizontal scroll bar under them moves them.
+void TForm1::ArrangeAreas() {
+  const int clientWidth = width();
+  int areaHeight = height();
+  if (clientWidth < ScrollRangeWidth) {
+    const int barHeight = horzScroll_->sizeHint().height();
+    areaHeight -= barHeight;
+    horzScroll_->setGeometry(0, areaHeight, clientWidth, barHeight);
+    horzScroll_->setRange(0, ScrollRangeWidth - clientWidth);
+    horzScroll_->setPageStep(clientWidth);
+    horzScroll_->show();
+  } else {
+    horzScroll_->setValue(0);
+    horzScroll_->hide();
+  }
+  const int areaWidth = std::max(clientWidth, ScrollRangeWidth);
+  content_->setGeometry(-horzScroll_->value(), 0, areaWidth, areaHeight);
+
+  const int bars = ToolbarHeight + CursorBarHeight;
+  CursorDisplay->setGeometry(0, 0, areaWidth, cursorDisplayHeight_);
+  SpecDisplay->setGeometry(0, cursorDisplayHeight_, areaWidth,
+                           std::max(0, areaHeight - bars - cursorDisplayHeight_));
+  Panel6->setGeometry(0, areaHeight - bars, areaWidth, CursorBarHeight);
+  Panel3->setGeometry(0, areaHeight - ToolbarHeight, areaWidth, ToolbarHeight);
+}
+
+}  // namespace tavri

@@ -1,0 +1,128 @@
+// TForm1: the refresh (Timer1Timer), the drawing routines it and other
+// handlers use, and the cursor read-outs.
+
+#include <QLocale>
+#include <QString>
+
+#include "core/PeakTracking.h"
+#include "display/Cursors.h"
+#include "display/Sonagraph.h"
+#include "display/TraceRenderer.h"
+#include "platform/qt/CheckBox.h"
+#include "platform/qt/ImageView.h"
+#include "platform/qt/Label.h"
+#include "platform/qt/Panel.h"
+#include "platform/qt/RadioButton.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/Timer.h"
+#include "platform/qt/TrackBar.h"
+#include "settings/SettingsWindow.h"
+#include "shell/MainWindow.h"
+
+namespace tavri {
+
+namespace {
+
+// The user's decimal separator; '.' when the locale's is not one byte.
+char DecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point.at(0).unicode() < 0x80) {
+    return static_cast<char>(point.at(0).unicode());
+  }
+  return '.';
+}
+
+}  // namespace
+
+// One refresh, in this order: interval from the speed slider (the timer is
+// not restarted when it already has it), cursor strip cleared, then for the
+// mode shown: sonagraph row, tracking, cursors on the strip; or waveform and
+// cursors (never tracking); or spectrum, tracking, cursors. The freeze is
+// not consulted here.
+void TForm1::Timer1Timer() {
+  state_.Busy = true;
+  Timer1->SetInterval(form2_->tbSpeed->Position());
+  ClearDisplay(*CursorDisplay);
+  if (SonaButton->Down()) {
+    DrawSonagraph(state_.SpecPoints, SpecDisplay->width() - 1);
+    RunTracking();
+    DrawCursor(*CursorDisplay);
+  } else if (WaveButton->Down()) {
+    DisplaySinewave();
+    DrawCursor(*SpecDisplay);
+  } else if (Specbutton->Down()) {
+    DisplaySpectrum(*SpecDisplay);
+    RunTracking();
+    DrawCursor(*SpecDisplay);
+  }
+  state_.Busy = false;
+}
+
+void TForm1::RunTracking() {
+  if (fskbutton->Down()) {
+    TrackPoints(state_);
+    DisplayCursorValue();
+  } else if (cwbutton->Down()) {
+    TrackCWPoints(state_);
+    DisplayCursorValue();
+  }
+}
+
+// White over the control's own size; for the cursor strip that is its
+// visible strip, not the whole bitmap behind it.
+void TForm1::ClearDisplay(ImageView& image) {
+  FillBackground(image.Bitmap(), image.width(), image.height());
+  image.Changed();
+}
+
+void TForm1::ClearSonaDisplay(ImageView& image) {
+  ClearDisplay(image);
+}
+
+void TForm1::DisplaySpectrum(ImageView& image) {
+  ClearDisplay(image);
+  DrawTracePolyline(image.Bitmap(), state_.SpecPoints);
+}
+
+void TForm1::DisplaySinewave() {
+  ClearDisplay(*SpecDisplay);
+  DrawTracePolyline(SpecDisplay->Bitmap(), state_.WavePoints);
+}
+
+void TForm1::DrawCursor(ImageView& image) {
+  DrawCursorLines(image.Bitmap(), image.height(), state_.MarkPos, state_.SpacePos);
+  image.Changed();
+}
+
+// One sonagraph row, written straight into the drawing image's pixels, in
+// the layout the settings window's Flow/Sweep buttons choose.
+void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
+  SonaLayout layout = SonaLayout::None;
+  if (form2_->FlowButton->Checked()) {
+    layout = SonaLayout::Flow;
+  } else if (form2_->SweepButton->Checked()) {
+    layout = SonaLayout::Sweep;
+  }
+  QImage& bitmap = SpecDisplay->Bitmap();
+  if (bitmap.isNull()) {
+    return;
+  }
+  const PixelBuffer pixels{reinterpret_cast<std::uint32_t*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                           static_cast<int>(bitmap.bytesPerLine() / 4)};
+  tavri::DrawSonagraph(pixels, points, limit, layout, state_.SonaRow);
+  SpecDisplay->Changed();
+}
+
+void TForm1::DisplayCursorValue() {
+  const bool triggered = form2_ != nullptr && form2_->cbTrigger->Checked();
+  const CursorReadouts texts = ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator());
+  if (!texts.changed) {
+    return;
+  }
+  Label10->SetCaption(QString::fromStdString(texts.label10));
+  MarkLabel->SetCaption(QString::fromStdString(texts.mark));
+  SpaceLabel->SetCaption(QString::fromStdString(texts.space));
+  Panel5->SetCaption(QString::fromStdString(texts.shift));
+}
+
+}  // namespace tavri
