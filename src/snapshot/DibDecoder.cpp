@@ -1,0 +1,116 @@
+#include "snapshot/DibDecoder.h"
+
+#include <QByteArray>
+
+#include "snapshot/PictureLimits.h"
+
+namespace tavri {
+namespace {
+
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t V5HeaderSize = 124;
+constexpr std::uint32_t BiRgb = 0;
+constexpr std::uint32_t BiRle8 = 1;
+constexpr std::uint32_t BiRle4 = 2;
+constexpr std::uint32_t BiBitfields = 3;
+constexpr std::uint32_t FileHeaderSize = 14;
+
+QImage Decode(ByteView info, const DibLayout& layout, ByteView bits);
+
+}  // namespace
+
+std::optional<DibLayout> CheckDibHeader(ByteView info) {
+  const std::uint32_t headerSize = info.U32(0);
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t bitCount = 0;
+  std::uint32_t compression = BiRgb;
+  std::uint64_t colours = 0;
+  std::uint64_t entrySize = 4;
+  std::uint64_t masks = 0;
+  if (headerSize == CoreHeaderSize && info.Has(0, CoreHeaderSize)) {
+    width = info.U16(4);
+    height = info.U16(6);
+    bitCount = info.U16(10);
+    entrySize = 3;
+    colours = bitCount <= 8 ? (std::uint64_t{1} << bitCount) : 0;
+  } else if (headerSize >= InfoHeaderSize && headerSize <= V5HeaderSize && info.Has(0, headerSize)) {
+    width = info.I32(4);
+    height = info.I32(8);
+    bitCount = info.U16(14);
+    compression = info.U32(16);
+    const std::uint64_t used = info.U32(32);
+    if (used > 256) return std::nullopt;
+    if (bitCount <= 8) {
+      const std::uint64_t full = std::uint64_t{1} << bitCount;
+      if (used > full) return std::nullopt;
+      colours = used != 0 ? used : full;
+    } else {
+      colours = used;
+    }
+    if (compression == BiBitfields && headerSize == InfoHeaderSize) masks = 12;
+  } else {
+    return std::nullopt;
+  }
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) {
+    return std::nullopt;
+  }
+  const bool rle = compression == BiRle8 || compression == BiRle4;
+  if (compression == BiRle8 && bitCount != 8) return std::nullopt;
+  if (compression == BiRle4 && bitCount != 4) return std::nullopt;
+  if (compression == BiBitfields && bitCount != 16 && bitCount != 32) return std::nullopt;
+  if (compression > BiBitfields) return std::nullopt;
+  const std::int64_t rows = height < 0 ? -height : height;  // height is a 32-bit value: no overflow
+  if (rle && height < 0) return std::nullopt;
+  if (!PictureSizeAllowed(width, rows)) return std::nullopt;
+
+  DibLayout layout;
+  layout.infoBytes = headerSize + masks + colours * entrySize;
+  layout.compressed = rle;
+  if (!rle) {
+    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
+    layout.bitsBytes = stride * static_cast<std::uint64_t>(rows);
+  }
+  if (!info.Has(0, layout.infoBytes)) return std::nullopt;
+  return layout;
+}
+
+namespace {
+
+QImage Decode(ByteView info, const DibLayout& layout, ByteView bits) {
+  const std::uint64_t bitsBytes = layout.compressed ? bits.Size() : layout.bitsBytes;
+  if (bitsBytes == 0 || !bits.Has(0, bitsBytes)) return {};
+  const std::uint64_t fileSize = FileHeaderSize + layout.infoBytes + bitsBytes;
+  QByteArray file;
+  file.reserve(static_cast<qsizetype>(fileSize));
+  auto put32 = [&file](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  file.append('B');
+  file.append('M');
+  put32(static_cast<std::uint32_t>(fileSize));
+  put32(0);
+  put32(static_cast<std::uint32_t>(FileHeaderSize + layout.infoBytes));
+  file.append(reinterpret_cast<const char*>(info.Data()), static_cast<qsizetype>(layout.infoBytes));
+  file.append(reinterpret_cast<const char*>(bits.Data()), static_cast<qsizetype>(bitsBytes));
+  QImage image;
+  if (!image.loadFromData(file, "BMP")) return {};
+  return image;
+}
+
+}  // namespace
+
+QImage DecodeDib(ByteView info, ByteView bits) {
+  const std::optional<DibLayout> layout = CheckDibHeader(info);
+  if (!layout) return {};
+  return Decode(info, *layout, bits);
+}
+
+QImage DecodePackedDib(ByteView packed) {
+  const std::optional<DibLayout> layout = CheckDibHeader(packed);
+  if (!layout) return {};
+  return Decode(packed, *layout, packed.From(layout->infoBytes));
+}
+
+}  // namespace tavri

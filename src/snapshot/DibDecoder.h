@@ -1,0 +1,41 @@
+#pragma once
+// Device-independent bitmaps embedded in metafile records: a BITMAPINFO
+// (header, colour masks, palette) and the pixel bits.
+//
+// The header is checked here against the sizes of the two parts and against
+// the picture limits before anything is decoded; the pixels are then decoded
+// by Qt's bitmap reader from a bitmap file assembled in memory. (Bitmaps
+// whose colour table holds palette indices, DIB_PAL_COLORS, refer to a
+// logical palette that the player does not keep; the record readers skip
+// them.)
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+
+#include "snapshot/ByteView.h"
+
+namespace tavri {
+
+// What a bitmap header says about the bytes that follow it.
+struct DibLayout {
+  std::uint64_t infoBytes = 0;  // header, colour masks and palette
+  std::uint64_t bitsBytes = 0;  // pixel bytes of an uncompressed bitmap; 0 when compressed
+  bool compressed = false;      // run-length encoded
+};
+
+// Checks a BITMAPINFO (core, info or later header): a known bit depth and
+// compression, a size within the picture limits, and a palette that fits in
+// `info`. Nothing when any of it fails.
+std::optional<DibLayout> CheckDibHeader(ByteView info);
+
+// A null image when the bitmap is damaged, too large or of a kind not
+// decoded (see above).
+QImage DecodeDib(ByteView info, ByteView bits);
+
+// A packed DIB: the BITMAPINFO immediately followed by the bits, as in the
+// bitmap records of Windows metafiles.
+QImage DecodePackedDib(ByteView packed);
+
+}  // namespace tavri

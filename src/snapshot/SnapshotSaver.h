@@ -1,0 +1,64 @@
+#pragma once
+// Saving the frozen display: SaveButtonClick of the main window and the
+// state of its save dialog (SaveDialog1).
+//
+// The main window keeps one SnapshotSaver for its whole life, so that the
+// save dialog proposes the last saved name again.
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/AnalyserState.h"
+#include "core/Modes.h"
+#include "snapshot/SnapshotText.h"
+
+namespace tavri {
+
+class SnapshotDialogs;
+
+// "MS Sans Serif", 8 points, default character set: at 96 dots per inch a
+// character height of 11 pixels. The face is the closest sans-serif face
+// the system has; like the bitmap face it stands for, it is drawn without
+// smoothing, so the texts keep their exact colours.
+QFont AnnotationFont();
+
+// The three annotation texts at x = width - 80 and y = 5, 25 and 45 (the top
+// of each text), in black, green (0, 128, 0) and red, each on an opaque
+// white background.
+void DrawAnnotation(QImage& bitmap, const Annotation& annotation);
+
+class SnapshotSaver {
+ public:
+  explicit SnapshotSaver(SnapshotDialogs& dialogs) : dialogs_(dialogs) {}
+
+  // SaveButtonClick, in this order: create `folder` when missing (failure
+  // not reported); run the save dialog in `folder` with the current file
+  // name, and stop if the user cancels; append the suffix of `shown`
+  // (".Spec.bmp", ".Wave.bmp", ".Sona.bmp") and keep the suffixed name as
+  // the dialog's file name; draw the annotation of `state` on `bitmap` (it
+  // stays there until the display is next redrawn); write `bitmap` to the
+  // suffixed name as a 32-bit Windows bitmap, replacing any file; then,
+  // unless the sonagraph is shown, call `drawCursors` to draw both cursors
+  // on the bitmap again. A failed write shows the error box with the reason
+  // and skips the cursors.
+  //
+  // `bitmap` is SpecDisplay's bitmap, QImage::Format_RGB32 (another format
+  // is written as converted to it); the caller repaints the display
+  // afterwards.
+  void SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
+                       const std::filesystem::path& folder, const std::function<void()>& drawCursors);
+
+  // The save dialog's file name: "Untitled" until the first save, then the
+  // last suffixed name.
+  const QString& FileName() const { return fileName_; }
+
+ private:
+  SnapshotDialogs& dialogs_;
+  QString fileName_ = QStringLiteral("Untitled");
+};
+
+}  // namespace tavri

@@ -1,0 +1,217 @@
+// Loading pictures for the viewer: each kind draws the test scene, the kind
+// follows the extension, and damaged or oversized files are refused with a
+// reason.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "TestPictures.h"
+#include "snapshot/PictureLoader.h"
+#include "snapshot/SnapshotDialogs.h"
+
+namespace tavri {
+namespace {
+
+using test::ScenePoint;
+
+struct Sample {
+  const char* name;
+  const char* extension;
+  std::function<QByteArray()> bytes;
+  bool transparentBackground;  // metafiles draw only what they record
+};
+
+const Sample Samples[] = {
+    {"bmp32", "bmp", test::SceneBmp32, false}, {"bmp8", "bmp", test::SceneBmp8, false},
+    {"ico", "ico", test::SceneIco, false},     {"emf", "emf", test::SceneEmf, true},
+    {"wmf", "wmf", test::SceneWmf, true},
+};
+
+class EachKind : public testing::TestWithParam<Sample> {};
+
+TEST_P(EachKind, DrawsTheSceneAtItsSize) {
+  const Sample& sample = GetParam();
+  const PictureResult result = DecodePicture(QString::fromLatin1(sample.extension), sample.bytes());
+  ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+  const QImage& picture = result.picture;
+  ASSERT_EQ(picture.size(), QSize(test::SceneWidth, test::SceneHeight));
+  for (const ScenePoint& point : {test::SceneRed, test::SceneBlue, test::SceneGreen, test::SceneYellow}) {
+    EXPECT_EQ(picture.pixelColor(point.at).rgb(), point.colour.rgb())
+        << sample.name << " at " << point.at.x() << "," << point.at.y();
+  }
+  // The text leaves dark pixels in its box.
+  bool dark = false;
+  for (int y = test::SceneTextTopLeft.y(); y <= test::SceneTextBottomRight.y(); ++y) {
+    for (int x = test::SceneTextTopLeft.x(); x <= test::SceneTextBottomRight.x(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      dark = dark || (c.alpha() > 128 && c.lightness() < 100);
+    }
+  }
+  EXPECT_TRUE(dark) << sample.name;
+  const QColor corner = picture.pixelColor(2, 2);
+  if (sample.transparentBackground) {
+    EXPECT_EQ(corner.alpha(), 0) << sample.name;
+  } else {
+    EXPECT_EQ(corner.rgb(), QColor(Qt::white).rgb()) << sample.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EachKind, testing::ValuesIn(Samples),
+                         [](const testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+
+// Logical units reach the picture through the window and viewport: a
+// rectangle (20, 20)-(80, 60) in a window twice the picture's size lands on
+// (10, 10)-(40, 30).
+TEST(Metafiles, WindowScalesLogicalUnitsOntoThePicture) {
+  const QByteArray emf = test::MakeEmf(96, 48, [](EMFTRACK* et, EMFHANDLES* eht) {
+    test::Add(et, U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+    test::Add(et, U_EMRSETWINDOWEXTEX_set(sizel_set(192, 96)));
+    test::Add(et, U_EMRSETVIEWPORTEXTEX_set(sizel_set(96, 48)));
+    std::uint32_t brush = 0;
+    test::Add(et, createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    test::Add(et, selectobject_set(brush, eht));
+    test::Add(et, selectobject_set(U_NULL_PEN, eht));
+    test::Add(et, U_EMRRECTANGLE_set(U_RECTL{20, 20, 80, 60}));
+  });
+  const QByteArray wmf = test::MakeWmf(96, 48, [](WMFTRACK* wt, WMFHANDLES* wht) {
+    test::Add(wt, U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    test::Add(wt, U_WMRSETWINDOWEXT_set(U_POINT16{192, 96}));
+    std::uint32_t brush = 0;
+    test::Add(wt, wcreatebrushindirect_set(&brush, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    test::Add(wt, wselectobject_set(brush, wht));
+    test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{20, 20, 80, 60}));
+  });
+  for (const auto& [extension, bytes] : {std::pair{"emf", emf}, std::pair{"wmf", wmf}}) {
+    const PictureResult result = DecodePicture(QString::fromLatin1(extension), bytes);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(result.picture.pixel(12, 12), red) << extension;
+    EXPECT_EQ(result.picture.pixel(38, 28), red) << extension;
+    EXPECT_NE(result.picture.pixel(45, 20), red) << extension;
+    EXPECT_NE(result.picture.pixel(20, 35), red) << extension;
+  }
+}
+
+// Windows metafiles put a new object into the lowest free slot: after the
+// first of two brushes is deleted, a third brush takes its slot.
+TEST(Metafiles, WindowsMetafileReusesTheLowestFreeObjectSlot) {
+  const QByteArray wmf = test::MakeWmf(96, 48, [](WMFTRACK* wt, WMFHANDLES* wht) {
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t blue = 0;
+    test::Add(wt, wcreatebrushindirect_set(&red, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    test::Add(wt, wcreatebrushindirect_set(&green, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));
+    test::Add(wt, wdeleteobject_set(&red, wht));
+    test::Add(wt, wcreatebrushindirect_set(&blue, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    test::Add(wt, wselectobject_set(blue, wht));
+    test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{10, 10, 40, 30}));
+    test::Add(wt, wselectobject_set(green, wht));
+    test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{50, 10, 80, 30}));
+  });
+  const PictureResult result = DecodePicture(QStringLiteral("wmf"), wmf);
+  ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+  EXPECT_EQ(result.picture.pixel(25, 20), qRgb(0, 0, 255));
+  EXPECT_EQ(result.picture.pixel(65, 20), qRgb(0, 255, 0));
+}
+
+TEST(LoadPicture, KindFollowsTheExtensionInAnyCaseAndOthersAreRefused) {
+  QTemporaryDir dir;
+  const QByteArray bmp = test::SceneBmp32();
+  struct Case {
+    const char* fileName;
+    bool loads;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"scene.BMP", true, ""},
+      {"scene.Bmp", true, ""},
+      {"scene.dib", false, "unknown picture file extension (.dib)"},
+      {"scene.png", false, "unknown picture file extension (.png)"},
+      {"scene", false, "no picture file extension"},
+      // Bitmap bytes under a metafile's name are read as a metafile.
+      {"scene.emf", false, "invalid enhanced metafile"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.fileName));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmp);
+    file.close();
+    const PictureResult result = LoadPicture(path);
+    EXPECT_EQ(result.error.isEmpty(), c.loads) << c.fileName << ": " << result.error.toStdString();
+    EXPECT_EQ(result.picture.isNull(), !c.loads) << c.fileName;
+    if (!c.loads) {
+      EXPECT_TRUE(result.error.contains(path)) << result.error.toStdString();
+      EXPECT_TRUE(result.error.contains(QString::fromLatin1(c.reason))) << result.error.toStdString();
+    }
+  }
+}
+
+TEST(LoadPicture, MissingFileAndFolderAreReported) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
+  for (const QString& path : {dir.filePath(QStringLiteral("absent.bmp")), dir.filePath(QStringLiteral("folder.bmp"))}) {
+    const PictureResult result = LoadPicture(path);
+    EXPECT_TRUE(result.picture.isNull());
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Cannot open \"") + path)) << result.error.toStdString();
+  }
+}
+
+// Sizes in the headers beyond the limits are refused before pixels are
+// taken: a bitmap header, an enhanced metafile's frame, a metafile's box.
+TEST(DecodePicture, OversizedHeadersAreRefused) {
+  auto put32 = [](QByteArray& b, int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [](QByteArray& b, int at, std::uint16_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+  };
+  QByteArray wideBmp = test::SceneBmp32();
+  put32(wideBmp, 18, 20000);
+  QByteArray hugeBmp = test::SceneBmp32();
+  put32(hugeBmp, 18, 16000);
+  put32(hugeBmp, 22, 16000);  // each side allowed, the total not
+  QByteArray emf = test::SceneEmf();
+  put32(emf, 32, 2540 * 200);  // frame right: 19200 pixels
+  QByteArray wmf = test::SceneWmf();
+  put16(wmf, 14, 1);  // one unit an inch: 9216 x 4608 pixels
+  struct Case {
+    const char* extension;
+    QByteArray bytes;
+  };
+  for (const Case& c : {Case{"bmp", wideBmp}, Case{"bmp", hugeBmp}, Case{"emf", emf}, Case{"wmf", wmf}}) {
+    const PictureResult result = DecodePicture(QString::fromLatin1(c.extension), c.bytes);
+    EXPECT_TRUE(result.picture.isNull()) << c.extension;
+    EXPECT_TRUE(result.error.contains(QStringLiteral("larger than allowed"))) << result.error.toStdString();
+  }
+}
+
+TEST(DecodePicture, BitmapCutShortIsRefused) {
+  const QByteArray whole = test::SceneBmp32();
+  const PictureResult result = DecodePicture(QStringLiteral("bmp"), whole.left(whole.size() - 1));
+  EXPECT_TRUE(result.picture.isNull());
+  EXPECT_TRUE(result.error.contains(QStringLiteral("ends before"))) << result.error.toStdString();
+}
+
+TEST(PictureDialogFilter, BecomesQtNameFiltersKeepingTheTexts) {
+  const QStringList expected = {
+      QStringLiteral("All (*.dib *.bmp *.ico *.emf *.wmf)"),
+      QStringLiteral("Device Independent Bitmap (*.dib)"),
+      QStringLiteral("Bitmaps (*.bmp)"),
+      QStringLiteral("Icons (*.ico)"),
+      QStringLiteral("Enhanced Metafiles (*.emf)"),
+      QStringLiteral("Metafiles (*.wmf)"),
+  };
+  EXPECT_EQ(QtNameFilters(PictureDialogFilter), expected);
+  // A text without its own pattern list gets one; a lone text is dropped.
+  EXPECT_EQ(QtNameFilters(QStringLiteral("Pictures|*.bmp;*.ico|Orphan")),
+            QStringList{QStringLiteral("Pictures (*.bmp *.ico)")});
+}
+
+}  // namespace
+}  // namespace tavri
