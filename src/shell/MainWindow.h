@@ -12,22 +12,42 @@
 // Split by responsibility: MainWindowLayout.cpp (construction, placement),
 // MainWindowModes.cpp (mode switches, rate and bandwidth memory, scales,
 // resize), MainWindowRefresh.cpp (refresh, drawing, read-outs),
-// MainWindowToolbar.cpp (freeze, tracking, settings and link handlers).
+// MainWindowToolbar.cpp (freeze, tracking, settings and link handlers),
+// MainWindowCapture.cpp (device notifications, capture restart, the ports
+// of the capture code), MainWindowStartup.cpp (FormCreate),
+// MainWindowShutdown.cpp (close and the settings record).
+//
+// Capture: the window is given the sound source (a WaveBackend) and owns the
+// wave-input layer over it, the capture ring and the capture lifecycle. The
+// layer's notifications arrive as WaveEvents in the window's event queue.
 
 #include <QColor>
+#include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
+#include "capture/CaptureLifecycle.h"
+#include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "platform/audio/WaveIn.h"
+#include "platform/qt/UpDown.h"
+#include "settings/ConfigLocation.h"
+#include "shell/CapturePorts.h"
+#include "snapshot/SnapshotDialogs.h"
+#include "snapshot/SnapshotSaver.h"
 
 class QScrollBar;
 
 namespace tavri {
 
 class ImageView;
+class TEditForm;
 class Label;
 class Panel;
 class RadioButton;
@@ -44,7 +64,10 @@ inline const QColor LinkBlue{0, 0, 255};
 
 class TForm1 : public QWidget {
  public:
-  TForm1();
+  // `backend` is the sound source (PortAudio in the program, simulated in
+  // tests); it must outlive the window. A device still open when the window
+  // is destroyed is stopped and closed first.
+  explicit TForm1(WaveBackend& backend);
   ~TForm1() override;
 
   void AttachSettingsWindow(TForm2* settings) { form2_ = settings; }
@@ -84,6 +107,33 @@ class TForm1 : public QWidget {
   void SamplerateChange(RadioButton* sender);
 
   void FormResize();
+
+  // Start-up (after the splash, once the settings window is attached): probes
+  // the rates, restores the settings file or applies the first-run defaults,
+  // allocates the capture ring, computes the scales and opens the device. A
+  // failed open shows the device error box and closes the window.
+  void FormCreate();
+  // The close query (freeze, Closing) and the close (device shut, ring freed,
+  // settings written) that closing the window runs, once.
+  void FormCloseQuery();
+  void FormClose();
+  // True once the window has been closed; the program then ends.
+  bool HasClosed() const { return closed_; }
+  // Writes the settings record built from the live settings to the
+  // configuration file.
+  void WriteSpecData();
+
+  // The device's notifications, handed over by event().
+  void MMWimOpen(const WaveMessage& message);
+  void MMWimClose(const WaveMessage& message);
+  void MMWimData(const WaveMessage& message);
+
+  // The device error box: shows the text modally with one "OK" button and
+  // returns when it is pressed. Tests put an answer of their own here.
+  std::function<void(const QString& text)> DeviceErrorBox = [this](const QString& text) { ShowErrorBox(text); };
+  // The folder the configuration file belongs to, in place of the program's
+  // own folder; for tests, and only before FormCreate.
+  void SetProgramFolder(const std::filesystem::path& folder) { programFolder_ = folder; }
 
   // Toolbar handlers.
   void OnbuttonClick();
@@ -140,6 +190,8 @@ class TForm1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void BuildToolbar();
@@ -158,6 +210,61 @@ class TForm1 : public QWidget {
   QWidget* content_;          // holds the four areas; scrolled horizontally
   QScrollBar* horzScroll_;
   int cursorDisplayHeight_ = 27;
+
+  // Start-up's two ways to its settings, and the modal error box.
+  void ApplyDefaultSettings();
+  void RestoreSettings();
+  void ShowErrorBox(const QString& text);
+  // Binds the layer's descriptor and device failures to the lifecycle.
+  void ConnectCapture();
+
+  friend class CapturePorts;
+  std::filesystem::path programFolder_;
+  ConfigPaths configPaths_;
+  bool closed_ = false;
+  // Capture. The ring is destroyed before the wave-input layer, so a device
+  // still recording into it (a window destroyed without being closed) is
+  // stopped first, by the destructor. The notifier is declared after the
+  // layer, so it stops watching the layer's descriptor before that closes.
+  CapturePorts ports_{*this};
+  WaveIn waveIn_;
+  WaveDev waveDev_;
+  CaptureLifecycle lifecycle_;
+  QSocketNotifier waveNotifier_;
+
+  // Cursors and snapshots.
+  // MainWindowCursors.cpp (mouse and arrow handlers), MainWindowSnapshot.cpp
+  // (save and open buttons).
+ public:
+  // Mouse on either image (SpecDisplay, CursorDisplay), x relative to it;
+  // both start at the window's left edge, so x is a SpecDisplay x.
+  // Left drags the mark, right the space, middle neither.
+  void dMouseDown(Qt::MouseButton button, int x);
+  void DisplayPanelMouseMove(int x);
+  void dMouseUp(Qt::MouseButton button);
+  // One arrow step of MarkUpDown or SpaceUpDown (the sender).
+  void MarkUpDownClick(const UpDown* sender, UpDownButton direction);
+
+  void SaveButtonClick();
+  void OpenButtonClick();
+  // The image viewer (EditForm), created after this window; the open button
+  // needs it.
+  void AttachImageViewer(TEditForm* viewer) { editForm_ = viewer; }
+  // The dialogs and the folder of the snapshot handlers, in place of the Qt
+  // dialogs and the folder this process finds (SnapshotFolderForThisProcess).
+  // The save dialog then starts again from "Untitled".
+  void UseSnapshotDialogs(SnapshotDialogs& dialogs, std::filesystem::path folder);
+
+ private:
+  void CursorsMoved();
+  void RedrawFrozenCursors();
+  std::filesystem::path SnapshotFolder() const;
+
+  QtSnapshotDialogs qtDialogs_{this};
+  SnapshotDialogs* snapshotDialogs_ = &qtDialogs_;
+  std::optional<SnapshotSaver> saver_{std::in_place, qtDialogs_};
+  std::filesystem::path snapshotFolder_;  // empty: the folder this process finds
+  TEditForm* editForm_ = nullptr;
 };
 
 }  // namespace tavri

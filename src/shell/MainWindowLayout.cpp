@@ -32,9 +32,13 @@ constexpr int CursorBarHeight = 27;
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(WaveBackend& backend)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      waveIn_(backend),
+      waveDev_(waveIn_),
+      lifecycle_(state_, waveIn_, waveDev_, ports_, ports_),
+      waveNotifier_(waveIn_.NotifyFd(), QSocketNotifier::Read) {
   setWindowTitle(QStringLiteral("Tavri V2.01"));
   setFont(FormFont());
 
@@ -55,6 +59,7 @@ TForm1::TForm1()
   BuildCursorBar();
   Timer1 = new Timer(this);
   BindHandlers();
+  ConnectCapture();
 
   // Every area exists before the first size is set, so the resize handler
   // always finds them.
@@ -64,8 +69,6 @@ TForm1::TForm1()
   SetOuterWidth(520);
   SetOuterHeight(207);
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::BuildToolbar() {
   auto button = [this](int x, const char* hint, const QIcon& glyph) {
@@ -161,6 +164,15 @@ void TForm1::BindHandlers() {
   Panel3->OnMouseMove = [this](int, int) { Panel3MouseMove(); };
   Panel6->OnMouseMove = [this](int, int) { Panel3MouseMove(); };
   Timer1->OnTimer = [this] { Timer1Timer(); };
+  for (ImageView* image : {CursorDisplay, SpecDisplay}) {
+    image->OnMouseDown = [this](Qt::MouseButton button, int x, int) { dMouseDown(button, x); };
+    image->OnMouseMove = [this](int x, int) { DisplayPanelMouseMove(x); };
+    image->OnMouseUp = [this](Qt::MouseButton button, int, int) { dMouseUp(button); };
+  }
+  MarkUpDown->OnClick = [this](UpDownButton direction) { MarkUpDownClick(MarkUpDown, direction); };
+  SpaceUpDown->OnClick = [this](UpDownButton direction) { MarkUpDownClick(SpaceUpDown, direction); };
+  SaveButton->OnClick = [this] { SaveButtonClick(); };
+  OpenButton->OnClick = [this] { OpenButtonClick(); };
 }
 
 int TForm1::OuterWidth() const { return tavri::OuterWidth(*this); }

@@ -171,10 +171,6 @@ bool TForm1::GetValues() {
   return true;
 }
 
-void TForm1::SamplerateChange(RadioButton*) {
-  // integrate: capture restart at the new rate (does nothing while no device is open)
-}
-
 // Busy keeps buffer processing out while the bitmaps and scales change. The
 // cursor strip's bitmap is as tall as the drawing image; only its top rows
 // are shown.

@@ -1,24 +1,36 @@
-// Program entry. The two windows are created in order (main window first,
-// then the settings window), the first-run settings are applied, and the
-// main window is shown with one refresh drawn. Capture is not wired yet, so
-// no buffer arrives and the trace stays empty.
+// Program entry: the application, the sound source, the four windows in
+// their order of creation, the splash, the main window's start-up and then
+// the event loop, which lasts until the main window has closed.
 
 #include <QApplication>
 
+#include "platform/audio/PortAudioBackend.h"
 #include "settings/SettingsWindow.h"
-#include "shell/DefaultSettings.h"
+#include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramIcon.h"
+#include "snapshot/ImageViewer.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Tavri"));
+  QApplication::setWindowIcon(tavri::ProgramWindowIcon());
 
-  tavri::TForm1 form1;
+  tavri::PortAudioBackend backend;
+  tavri::TForm1 form1(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
+  tavri::TEditForm editForm;
+  form1.AttachImageViewer(&editForm);
+  tavri::TAboutBox aboutBox;
 
-  tavri::ApplyDefaultSettings(form1, form2);
+  aboutBox.exec();
+  form1.FormCreate();
+  // A device that cannot be opened closes the window inside FormCreate, with
+  // the settings written; the event loop would then wait for nothing.
+  if (form1.HasClosed()) {
+    return 0;
+  }
   form1.show();
-  form1.Timer1Timer();
   return QApplication::exec();
 }

@@ -25,7 +25,8 @@ class LinkCatcher : public QObject {
 class MainWindowLayout : public Windows {};
 
 TEST(MainWindowBuilt, StartsAtItsBuiltPlaceAndSize) {
-  TForm1 form1;
+  SimulatedBackend backend;
+  TForm1 form1(backend);
   EXPECT_EQ(form1.windowTitle(), QStringLiteral("Tavri V2.01"));
   EXPECT_EQ(OuterLeft(form1), 281);
   EXPECT_EQ(OuterTop(form1), 138);

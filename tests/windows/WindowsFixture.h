@@ -1,12 +1,24 @@
 #pragma once
-// Both windows as the program builds them, with the first-run settings
-// applied: spectrum mode at 8000 Hz, bandwidth 4000, cursors at 50 and 100.
+// Both windows as the program builds them, over a simulated sound device,
+// with the configuration file in a temporary program folder and the device
+// error box answered at once (its texts are kept in errorBoxes).
+//
+// UnstartedWindows stops before start-up, so that a test can write a
+// configuration file or set up the device first; Windows runs FormCreate,
+// which without a file applies the first-run settings: spectrum mode at
+// 8000 Hz, bandwidth 4000, cursors at 50 and 100.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/audio/SimulatedBackend.h"
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
@@ -16,20 +28,41 @@
 #include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
-#include "shell/DefaultSettings.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
 
-class Windows : public ::testing::Test {
- protected:
-  Windows() : form2(form1) {
-    form1.AttachSettingsWindow(&form2);
-    ApplyDefaultSettings(form1, form2);
+// What the event loop does meanwhile: the device's wake-ups are pumped and
+// the notifications they post are handled, until none is left.
+inline void HandleEvents() {
+  for (int turn = 0; turn < 4; ++turn) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
   }
+}
+
+class UnstartedWindows : public ::testing::Test {
+ protected:
+  UnstartedWindows() : form2(form1) {
+    form1.AttachSettingsWindow(&form2);
+    form1.SetProgramFolder(ProgramFolder());
+    form1.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
+  }
+
+  std::filesystem::path ProgramFolder() const { return std::filesystem::path(folder.path().toStdString()); }
+  std::filesystem::path ConfigFile() const { return ProgramFolder() / "tavri.cfg"; }
 
   AnalyserState& State() { return form1.State(); }
   TrackBar& Bandwidth() { return *form2.AudioBandwidth; }
+
+  // The simulated device records for `ms` in steps of `stepMs`, the events
+  // being handled after each step, as a device delivering in real time.
+  void Record(std::uint32_t ms, std::uint32_t stepMs = 8) {
+    for (std::uint32_t done = 0; done < ms; done += stepMs) {
+      backend.Advance(stepMs);
+      HandleEvents();
+    }
+  }
 
   // A user's drag of a slider to a position.
   static void Drag(TrackBar& slider, int position) {
@@ -52,8 +85,16 @@ class Windows : public ::testing::Test {
     }
   }
 
-  TForm1 form1;
+  SimulatedBackend backend;
+  QTemporaryDir folder;
+  std::vector<QString> errorBoxes;
+  TForm1 form1{backend};
   TForm2 form2;
+};
+
+class Windows : public UnstartedWindows {
+ protected:
+  Windows() { form1.FormCreate(); }
 };
 
 }  // namespace tavri

@@ -1,13 +1,29 @@
 #include "platform/qt/ImageView.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace tavri {
 
+namespace {
+
+bool Reported(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+// The left button holds the capture from its press to its release; the
+// events of other buttons pressed meanwhile go to the capturing image too.
+bool Captured(const QMouseEvent& event) {
+  return event.button() == Qt::LeftButton || event.buttons().testFlag(Qt::LeftButton);
+}
+
+}  // namespace
+
 ImageView::ImageView(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void ImageView::ResizeBitmap(int width, int height) {
@@ -40,6 +56,49 @@ void ImageView::paintEvent(QPaintEvent*) {
   }
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.drawImage(QPoint(0, 0), bitmap_);
+}
+
+// Qt sends every event to the widget a button was first pressed on until
+// all buttons are up. Without the left button's capture such an event
+// belongs where the mouse is: here, on another image of the window, or
+// nowhere.
+ImageView* ImageView::Receiver(const QMouseEvent& event, QPoint& at) {
+  const QPoint local = event.position().toPoint();
+  if (Captured(event) || rect().contains(local)) {
+    at = local;
+    return this;
+  }
+  const QPoint global = event.globalPosition().toPoint();
+  QWidget* top = window();
+  auto* under = dynamic_cast<ImageView*>(top->childAt(top->mapFromGlobal(global)));
+  if (under != nullptr) {
+    at = under->mapFromGlobal(global);
+  }
+  return under;
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  QPoint at;
+  ImageView* receiver = Receiver(*event, at);
+  if (receiver != nullptr && Reported(event->button()) && receiver->OnMouseDown) {
+    receiver->OnMouseDown(event->button(), at.x(), at.y());
+  }
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+  QPoint at;
+  ImageView* receiver = Receiver(*event, at);
+  if (receiver != nullptr && receiver->OnMouseMove) {
+    receiver->OnMouseMove(at.x(), at.y());
+  }
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+  QPoint at;
+  ImageView* receiver = Receiver(*event, at);
+  if (receiver != nullptr && Reported(event->button()) && receiver->OnMouseUp) {
+    receiver->OnMouseUp(event->button(), at.x(), at.y());
+  }
 }
 
 }  // namespace tavri

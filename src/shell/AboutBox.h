@@ -1,0 +1,33 @@
+#pragma once
+// TAboutBox: the About box, shown once, modally, as the start-up splash. Its
+// timer ends the modal display with result 1 after the splash time; the box
+// has no close box and nothing else of the program runs meanwhile.
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tavri {
+
+class Panel;
+class Timer;
+
+class TAboutBox : public QDialog {
+ public:
+  // How long the splash stands, in milliseconds.
+  static constexpr int SplashMs = 4000;
+
+  // `splashMs` is the timer's interval; the program uses SplashMs, tests a
+  // shorter one. The timer runs from creation.
+  explicit TAboutBox(int splashMs = SplashMs);
+
+  // Hides the box and ends its modal display with result 1.
+  void Timer1Timer();
+
+  Panel* Panel1;
+  QLabel* ProgramIcon;
+  QLabel* ProductName;
+  Timer* Timer1;
+};
+
+}  // namespace tavri

@@ -1,0 +1,140 @@
+// TForm1: the device's notifications, the capture restart at a new rate, the
+// device error box, and the ports through which the capture lifecycle, the
+// data handler and the throughput monitor reach the windows.
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "capture/ErrorText.h"
+#include "platform/qt/CheckBox.h"
+#include "platform/qt/ImageView.h"
+#include "platform/qt/Panel.h"
+#include "platform/qt/RadioButton.h"
+#include "platform/qt/SpeedButton.h"
+#include "platform/qt/Timer.h"
+#include "platform/qt/TrackBar.h"
+#include "settings/SettingsWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/WaveEvent.h"
+
+namespace tavri {
+
+void TForm1::ConnectCapture() {
+  connect(&waveNotifier_, &QSocketNotifier::activated, this, [this] { waveIn_.Pump(); });
+  waveIn_.SetDeviceFailureHandler([this](MMRESULT code) { lifecycle_.DeviceFailed(code); });
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() != WaveEvent::Type()) {
+    return QWidget::event(event);
+  }
+  const WaveMessage& message = static_cast<const WaveEvent*>(event)->Message();
+  switch (message.message) {
+    case MM_WIM_OPEN:
+      MMWimOpen(message);
+      break;
+    case MM_WIM_CLOSE:
+      MMWimClose(message);
+      break;
+    case MM_WIM_DATA:
+      MMWimData(message);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void TForm1::MMWimOpen(const WaveMessage& message) { lifecycle_.MMWimOpen(message); }
+
+void TForm1::MMWimClose(const WaveMessage& message) { lifecycle_.MMWimClose(message); }
+
+void TForm1::MMWimData(const WaveMessage& message) { tavri::MMWimData(state_, ports_, message); }
+
+// Without an open device (during start-up) there is nothing to restart.
+void TForm1::SamplerateChange(RadioButton*) { lifecycle_.SamplerateChange(); }
+
+// Modal: its own event loop handles the messages queued meanwhile.
+void TForm1::ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void CapturePorts::PostWaveMessage(const WaveMessage& message) {
+  QCoreApplication::postEvent(&form1_, new WaveEvent(message));
+}
+
+void CapturePorts::EnableRateButton(std::uint32_t rate, bool enabled) {
+  TForm2& form2 = *form1_.form2_;
+  const std::array<std::pair<std::uint32_t, RadioButton*>, 5> buttons{{{8000, form2.Sample8},
+                                                                        {11025, form2.Sample11},
+                                                                        {22050, form2.Sample22},
+                                                                        {44100, form2.Sample44},
+                                                                        {48000, form2.Sample48}}};
+  for (const auto& [buttonRate, button] : buttons) {
+    if (buttonRate == rate) {
+      button->setEnabled(enabled);
+    }
+  }
+}
+
+void CapturePorts::ShowDeviceError(MMRESULT code) {
+  form1_.DeviceErrorBox(QString::fromLatin1(WaveErrorText(static_cast<std::uint16_t>(code))));
+}
+
+void CapturePorts::CloseMainWindow() { form1_.close(); }
+
+void CapturePorts::PressFreeze() { form1_.Onbutton->SetDown(true); }
+
+void CapturePorts::GetValues() { form1_.GetValues(); }
+
+void CapturePorts::DisplayCursorValue() { form1_.DisplayCursorValue(); }
+
+void CapturePorts::PerformanceReset() { tavri::PerformanceReset(form1_.state_, *this); }
+
+void CapturePorts::WriteSpecData() { form1_.WriteSpecData(); }
+
+bool CapturePorts::RingLive() const { return form1_.waveDev_.RingLive(); }
+
+bool CapturePorts::Frozen() const { return form1_.Onbutton->Down(); }
+
+ShownMode CapturePorts::Shown() const { return form1_.Shown(); }
+
+bool CapturePorts::RefreshTimerEnabled() const { return form1_.Timer1->Enabled(); }
+
+int CapturePorts::DisplayHeight() const { return form1_.SpecDisplay->Bitmap().height(); }
+
+bool CapturePorts::TriggerChecked() const { return form1_.form2_->cbTrigger->Checked(); }
+
+bool CapturePorts::PerformanceCheck() { return tavri::PerformanceCheck(form1_.state_, *this); }
+
+void CapturePorts::Refresh() { form1_.Timer1Timer(); }
+
+void CapturePorts::AddBuffer(WaveInHandle device, WaveHeader* header) {
+  form1_.waveIn_.waveInAddBuffer(device, header, WaveHeaderSize);
+}
+
+std::uint32_t CapturePorts::TimeGetTime() { return form1_.waveIn_.timeGetTime(); }
+
+void CapturePorts::SetOverLate(bool late) {
+  Panel& over = *form1_.Over;
+  over.SetColor(late ? QColor(255, 0, 0) : over.palette().color(QPalette::Button));
+}
+
+bool CapturePorts::SampleSpeedChecked() const { return form1_.form2_->cbSampleSpeed->Checked(); }
+
+// The slider limits the position to its range and runs its handler if the
+// position changed.
+void CapturePorts::RaiseUpdateSpeed(int ms) {
+  TrackBar& speed = *form1_.form2_->tbSpeed;
+  speed.SetPosition(speed.Position() + ms);
+}
+
+void CapturePorts::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace tavri
