@@ -1,11 +1,20 @@
 # Shared by the end-to-end tests in tests/e2e: a private X server, the
 # program run from a folder of its own, bounded waits for windows and for
 # the program's exit, and clean-up of everything started here however the
-# test ends. Source it from a bash script running with `set -euo pipefail`.
+# test ends. Source it from a bash script running with `set -euo pipefail`;
+# it also sources picture.sh (screenshots and their measures) and
+# settings-record.sh (the settings file, field by field).
 #
+#   e2e_test NAME PROGRAM CLOSE_HELPER ARTIFACT_ROOT
+#                                  how a test in tests/e2e begins, with its
+#                                  name and arguments: PROGRAM kept in
+#                                  $e2e_program, E2E_CLOSE_WINDOW set to
+#                                  CLOSE_HELPER, then e2e_begin
 #   e2e_begin NAME ARTIFACT_ROOT   work folder, artifact folder ARTIFACT_ROOT/NAME,
 #                                  clean-up trap; E2E_CLOSE_WINDOW must name
 #                                  the x11-close-window helper (tests/e2e)
+#   e2e_start                      e2e_start_xvfb, then e2e_start_program
+#                                  with $e2e_program
 #   e2e_start_xvfb                 private X server; exports DISPLAY
 #   e2e_start_program BINARY       copies BINARY into the work folder's app/
 #                                  and starts it there; its settings file is
@@ -17,17 +26,19 @@
 #                                  close box sends it
 #   e2e_press_key ID KEY           focuses the window and types KEY
 #   e2e_wait_exit SECONDS          waits for the program; sets e2e_status
+#   e2e_expect_clean_exit SECONDS  e2e_wait_exit, failing unless the status is 0
 #   e2e_poll SECONDS COMMAND...    runs COMMAND every 0.3 s until it succeeds
 #   e2e_fail MESSAGE               reports and ends the test with status 1
 #
 # Every wait is bounded. Processes started here also get the parent-death
 # signal (where setpriv offers it), so a test killed by its time-out leaves
 # neither the X server nor the program behind.
-# shellcheck shell=bash disable=SC2034  # the e2e_ variables are read by the tests
+# shellcheck shell=bash source-path=SCRIPTDIR disable=SC2034  # the e2e_ variables are read by the tests
 
 e2e_lib_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 e2e_name=""
+e2e_program=""
 e2e_work=""
 e2e_app=""
 e2e_artifacts=""
@@ -47,6 +58,12 @@ e2e_log() {
 e2e_fail() {
   e2e_log "FAIL: $*"
   exit 1
+}
+
+e2e_test() {
+  e2e_program="$2"
+  export E2E_CLOSE_WINDOW="$3"
+  e2e_begin "$1" "$4"
 }
 
 e2e_begin() {
@@ -163,6 +180,11 @@ e2e_start_program() {
   e2e_log "program started (pid $e2e_program_pid)"
 }
 
+e2e_start() {
+  e2e_start_xvfb
+  e2e_start_program "$e2e_program"
+}
+
 # Prints the id of the first visible window titled to match REGEX, or fails
 # (status 1) if none is there.
 e2e_find_window() {
@@ -232,6 +254,11 @@ e2e_wait_exit() {
   e2e_program_pid=""
 }
 
+e2e_expect_clean_exit() {
+  e2e_wait_exit "$1"
+  [ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+}
+
 # Waits through the start-up splash: the About box appears, goes away after
 # its four seconds, and only then is the main window shown. Prints the main
 # window's id.
@@ -244,3 +271,8 @@ e2e_wait_past_splash() {
   main="$(e2e_wait_window '^Tavri V2\.01$' 15)" || e2e_fail "the main window did not appear after the splash"
   echo "$main"
 }
+
+# shellcheck source=picture.sh
+source "$e2e_lib_dir/picture.sh"
+# shellcheck source=settings-record.sh
+source "$e2e_lib_dir/settings-record.sh"

@@ -1,5 +1,5 @@
 # Screenshots of a window and the measures the end-to-end tests take from
-# them. Source after lib.sh.
+# them. Sourced by lib.sh.
 # shellcheck shell=bash disable=SC2034,SC2154  # shares variables with lib.sh and the tests
 #
 #   e2e_shot ID NAME        screenshot of window ID into the artifact folder

@@ -1,10 +1,11 @@
 # The program's settings file tavri.cfg, read and written field by field:
-# one 56-byte little-endian record. Source after lib.sh.
+# one 56-byte little-endian record. Sourced by lib.sh.
 # shellcheck shell=bash disable=SC2034,SC2154  # shares variables with lib.sh and the tests
 #
-#   e2e_cfg_new FILE                  a record as a run with the form's window
+#   e2e_cfg_new FILE [FIELD=VALUE...] a record as a run with the form's window
 #                                     size would leave it: spectrum at 8000 Hz,
-#                                     bandwidths 4000, cursors 50 and 100
+#                                     bandwidths 4000, cursors 50 and 100; then
+#                                     the integer fields given set to VALUE
 #   e2e_cfg_set FILE FIELD VALUE      one integer field
 #   e2e_cfg_get FILE FIELD            prints one field
 #   e2e_cfg_expect FILE FIELD=VALUE...
@@ -46,13 +47,14 @@ e2e_cfg_set() {
 
 e2e_cfg_new() {
   local file="$1"
+  shift
   head -c "$e2e_cfg_size" /dev/zero >"$file"
   local pair
   for pair in Mode=1000 MarkX=50 SpaceX=100 AvgCount=1 \
     WaveRate=8000 SonaRate=8000 SonaBW=4000 SpecRate=8000 SpecBW=4000 \
     SpecGainPos=1 WaveGainPos=1 BandwidthPos=4000 \
     WinTop=138 WinLeft=281 WinHeight=207 WinWidth=520 \
-    SonaFlow=0 TrackMode=0 SpeedPos=100 SampleSpeedOn=1 NyquistOn=0 TriggerOn=0; do
+    SonaFlow=0 TrackMode=0 SpeedPos=100 SampleSpeedOn=1 NyquistOn=0 TriggerOn=0 "$@"; do
     e2e_cfg_set "$file" "${pair%%=*}" "${pair#*=}"
   done
 }

@@ -14,8 +14,6 @@
 
 #include <poll.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,71 +23,12 @@
 #include "capture/WaveDev.h"
 #include "platform/audio/PortAudioBackend.h"
 #include "platform/audio/WaveIn.h"
+#include "support/LatencyReport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using tavri::MMRESULT;
-
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-      .count();
-}
-
-// Stamps every capture callback (time, samples so far) into a log taken in
-// advance, then passes the samples on.
-class StampingSink final : public tavri::CaptureSink {
- public:
-  struct Stamp {
-    std::int64_t ns;
-    std::uint64_t samplesSoFar;
-  };
-
-  explicit StampingSink(std::size_t capacity) : log_(capacity) {}
-
-  void Forward(tavri::CaptureSink& target) { target_ = &target; }
-
-  void Capture(const std::int16_t* samples, std::size_t count) override {
-    const std::int64_t now = NowNs();
-    total_ += count;
-    const std::size_t i = written_.load(std::memory_order_relaxed);
-    if (i < log_.size()) {
-      log_[i] = {now, total_};
-      written_.store(i + 1, std::memory_order_release);
-    }
-    target_->Capture(samples, count);
-  }
-  void Fail(tavri::MMRESULT code) override { target_->Fail(code); }
-
-  std::size_t Written() const { return written_.load(std::memory_order_acquire); }
-  const Stamp& At(std::size_t i) const { return log_[i]; }
-
- private:
-  std::vector<Stamp> log_;
-  std::atomic<std::size_t> written_{0};
-  std::uint64_t total_ = 0;  // capture thread only
-  tavri::CaptureSink* target_ = nullptr;
-};
-
-// The PortAudio backend with the stamping sink between it and the layer.
-class StampingBackend final : public tavri::WaveBackend {
- public:
-  StampingBackend(tavri::PortAudioBackend& inner, StampingSink& stamps)
-      : inner_(inner), stamps_(stamps) {}
-  MMRESULT Query(std::uint32_t rate) override { return inner_.Query(rate); }
-  MMRESULT Open(std::uint32_t rate, tavri::CaptureSink& sink) override {
-    stamps_.Forward(sink);
-    return inner_.Open(rate, stamps_);
-  }
-  MMRESULT Start() override { return inner_.Start(); }
-  void Stop() override { inner_.Stop(); }
-  void Close() override { inner_.Close(); }
-  std::uint32_t NowMs() const override { return inner_.NowMs(); }
-
- private:
-  tavri::PortAudioBackend& inner_;
-  StampingSink& stamps_;
-};
+using tavri::test::NowNs;
 
 // Notes the delivery time of every data notification.
 class Deliveries final : public tavri::WaveMessageSink {
@@ -104,8 +43,6 @@ class Deliveries final : public tavri::WaveMessageSink {
   std::vector<Delivery> pending;
 };
 
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,8 +54,8 @@ int main(int argc, char** argv) {
   }
 
   tavri::PortAudioBackend portAudio;
-  StampingSink stamps(static_cast<std::size_t>(seconds + 10) * rate / 16 + 1024);
-  StampingBackend backend(portAudio, stamps);
+  tavri::test::StampingSink stamps(static_cast<std::size_t>(seconds + 10) * rate / 16 + 1024);
+  tavri::test::StampingBackend backend(portAudio, stamps);
   tavri::WaveIn waveIn(backend);
   tavri::WaveDev waveDev(waveIn);
   Deliveries deliveries;
@@ -141,13 +78,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<std::int64_t> latencies;
-  latencies.reserve(static_cast<std::size_t>(seconds + 10) * rate / 512);
+  tavri::test::LatencyLog latencies(stamps, static_cast<std::size_t>(seconds + 10) * rate / 512);
   std::uint64_t delivered = 0;
-  std::size_t stamp = 0;
   std::uint64_t droppedBefore = 0;
-  const auto end = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < end && failure == tavri::MMSYSERR_NOERROR) {
+  const auto end = tavri::test::LatencyClock::now() + std::chrono::seconds(seconds);
+  while (tavri::test::LatencyClock::now() < end && failure == tavri::MMSYSERR_NOERROR) {
     pollfd readable{waveIn.NotifyFd(), POLLIN, 0};
     if (poll(&readable, 1, 100) != 1) {
       continue;
@@ -158,13 +93,7 @@ int main(int argc, char** argv) {
     droppedBefore = droppedNow;
     for (const Deliveries::Delivery& delivery : deliveries.pending) {
       ++delivered;
-      const std::uint64_t completedAt = delivered * tavri::CaptureBlockBytes / 2 + droppedNow;
-      while (settled && stamp < stamps.Written() && stamps.At(stamp).samplesSoFar < completedAt) {
-        ++stamp;
-      }
-      if (settled && stamp < stamps.Written()) {
-        latencies.push_back(delivery.ns - stamps.At(stamp).ns);
-      }
+      latencies.Add(delivery.ns, delivered * tavri::CaptureBlockBytes / 2 + droppedNow, settled);
       waveIn.waveInAddBuffer(delivery.message.device, delivery.message.header,
                              tavri::WaveHeaderSize);
     }
@@ -184,17 +113,7 @@ int main(int argc, char** argv) {
   }
   std::printf("rate %u Hz, %d s: %llu buffers delivered (%.2f per second expected)\n", rate,
               seconds, static_cast<unsigned long long>(delivered), rate / 512.0);
-  if (!latencies.empty()) {
-    std::vector<std::int64_t> sorted = latencies;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("callback to delivery over %zu buffers: median %.3f ms, 99th percentile %.3f ms, "
-                "worst %.3f ms\n",
-                sorted.size(), Ms(sorted[sorted.size() / 2]),
-                Ms(sorted[sorted.size() * 99 / 100]), Ms(sorted.back()));
-  }
-  std::printf("lost: %llu samples (%.1f buffers) dropped for want of a queued buffer, "
-              "%llu callbacks with input overflow\n",
-              static_cast<unsigned long long>(dropped), static_cast<double>(dropped) / 512,
-              static_cast<unsigned long long>(portAudio.Overflows()));
+  latencies.Print("callback to delivery");
+  std::printf("%s\n", tavri::test::LostText(dropped, portAudio.Overflows()).c_str());
   return failure == tavri::MMSYSERR_NOERROR ? 0 : 1;
 }

@@ -2,31 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SettingsRecords.h"
+
 namespace tavri {
 namespace {
 
 TEST(SpecDataTest, EncodesEveryFieldLittleEndianAtItsOffset) {
-  TSpecData d;
+  // The sample record with every field set; the fields whose bytes are
+  // checked below are set here, to values that show byte order and sign.
+  TSpecData d = SampleRecord();
   d.Mode = 3000;
   d.MarkX = 0x0102;
-  d.SpaceX = 0x0304;
-  d.AvgCount = 7;
-  d.WaveRate = 22050;
-  d.SonaRate = 11025;
-  d.SonaBW = 2756;
   d.SpecRate = 48000;
-  d.SpecBW = 24000;
-  d.SpecGainPos = 42;
-  d.WaveGainPos = 99;
   d.HzPerBin = 15.625;
   d.BandwidthPos = -2;
-  d.WinTop = 1001;
   d.WinLeft = 0xFFFF;
-  d.WinHeight = 207;
-  d.WinWidth = 520;
   d.SonaFlow = 1;
   d.TrackMode = 5000;
-  d.SpeedPos = 500;
   d.SampleSpeedOn = 1;
   d.NyquistOn = 0;
   d.TriggerOn = 1;

@@ -10,18 +10,11 @@
 #   first-run.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
-program="$1"
-export E2E_CLOSE_WINDOW="$2"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
-# shellcheck source=picture.sh
-source "$e2e_lib_dir/picture.sh"
-# shellcheck source=settings-record.sh
-source "$e2e_lib_dir/settings-record.sh"
 
-e2e_begin first-run "$3"
-e2e_start_xvfb
-e2e_start_program "$program"
+e2e_test first-run "$@"
+e2e_start
 main="$(e2e_wait_past_splash)"
 
 # First run: outer 520 x 200, so the client area is 512 x 173.
@@ -49,8 +42,7 @@ space="$(e2e_columns_of_colour 255 0 0 0 "$bottom")"
 [ "$space" = 100 ] || e2e_fail "space cursor (red) in columns '$space', want 100"
 
 e2e_close_window "$main"
-e2e_wait_exit 20
-[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+e2e_expect_clean_exit 20
 e2e_cfg_expect "$e2e_app/tavri.cfg" \
   Mode=1000 SpecRate=8000 WaveRate=8000 SonaRate=8000 SpecBW=4000 SonaBW=4000 \
   MarkX=50 SpaceX=100 TrackMode=0 SpecGainPos=1 WaveGainPos=1 \

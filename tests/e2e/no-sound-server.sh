@@ -10,24 +10,17 @@
 #   no-sound-server.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT ASOUND_CONF
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
-program="$1"
-export E2E_CLOSE_WINDOW="$2"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
-# shellcheck source=picture.sh
-source "$e2e_lib_dir/picture.sh"
-# shellcheck source=settings-record.sh
-source "$e2e_lib_dir/settings-record.sh"
 
-e2e_begin no-sound-server "$3"
+e2e_test no-sound-server "$1" "$2" "$3"
 export ALSA_CONFIG_PATH="$4"
 export PULSE_SERVER="unix:$e2e_work/no-such-server"
 export JACK_NO_START_SERVER=1
 export XDG_CONFIG_HOME="$e2e_work/config"
 unset PULSE_SINK PULSE_SOURCE
 
-e2e_start_xvfb
-e2e_start_program "$program"
+e2e_start
 e2e_wait_window '^About$' 30 >/dev/null || e2e_fail "the About box did not appear"
 e2e_wait_window_gone '^About$' 15 || e2e_fail "the About box stayed longer than 15 s"
 
@@ -51,6 +44,5 @@ dismiss_error_boxes() {
   e2e_program_ended
 }
 e2e_poll 20 dismiss_error_boxes || e2e_fail "the program did not end after its error box"
-e2e_wait_exit 5
-[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+e2e_expect_clean_exit 5
 e2e_cfg_expect "$e2e_app/tavri.cfg" Mode=1000 SpecRate=8000 SpecBW=4000 MarkX=50 SpaceX=100

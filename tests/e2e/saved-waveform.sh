@@ -10,22 +10,13 @@
 #   saved-waveform.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
-program="$1"
-export E2E_CLOSE_WINDOW="$2"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
-# shellcheck source=picture.sh
-source "$e2e_lib_dir/picture.sh"
-# shellcheck source=settings-record.sh
-source "$e2e_lib_dir/settings-record.sh"
 
-e2e_begin saved-waveform "$3"
+e2e_test saved-waveform "$@"
 cfg="$e2e_app/tavri.cfg"
-e2e_cfg_new "$cfg"
-e2e_cfg_set "$cfg" Mode 2000
-e2e_cfg_set "$cfg" WaveRate 22050
-e2e_start_xvfb
-e2e_start_program "$program"
+e2e_cfg_new "$cfg" Mode=2000 WaveRate=22050
+e2e_start
 main="$(e2e_wait_past_splash)"
 
 size="$(e2e_window_size "$main")"
@@ -44,7 +35,6 @@ e2e_poll 15 tone_at_22050_hz ||
 e2e_log "waveform: columns, periods, span in px = $shape"
 
 e2e_close_window "$main"
-e2e_wait_exit 20
-[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+e2e_expect_clean_exit 20
 e2e_cfg_expect "$cfg" Mode=2000 WaveRate=22050 SpecRate=8000 SonaRate=8000 SpecBW=4000 SonaBW=4000 \
   TriggerOn=0 WinHeight=207 WinWidth=520

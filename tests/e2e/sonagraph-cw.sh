@@ -14,24 +14,13 @@
 #   sonagraph-cw.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
-program="$1"
-export E2E_CLOSE_WINDOW="$2"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
-# shellcheck source=picture.sh
-source "$e2e_lib_dir/picture.sh"
-# shellcheck source=settings-record.sh
-source "$e2e_lib_dir/settings-record.sh"
 
-e2e_begin sonagraph-cw "$3"
+e2e_test sonagraph-cw "$@"
 cfg="$e2e_app/tavri.cfg"
-e2e_cfg_new "$cfg"
-e2e_cfg_set "$cfg" Mode 3000
-e2e_cfg_set "$cfg" TrackMode 5000
-e2e_cfg_set "$cfg" MarkX 300
-e2e_cfg_set "$cfg" SpaceX 450
-e2e_start_xvfb
-e2e_start_program "$program"
+e2e_cfg_new "$cfg" Mode=3000 TrackMode=5000 MarkX=300 SpaceX=450
+e2e_start
 main="$(e2e_wait_past_splash)"
 
 readonly strip=10
@@ -53,6 +42,5 @@ e2e_log "sonagraph: rows, line column, dark share, clean share elsewhere = $line
 [ "$space" = 450 ] || e2e_fail "space cursor (red) in columns '$space', want it left at 450"
 
 e2e_close_window "$main"
-e2e_wait_exit 20
-[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+e2e_expect_clean_exit 20
 e2e_cfg_expect "$cfg" Mode=3000 TrackMode=5000 SonaRate=8000 SonaBW=4000 MarkX=126..130 SpaceX=450

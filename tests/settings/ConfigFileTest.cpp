@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/SettingsRecords.h"
 
 namespace tavri {
 namespace {
@@ -17,37 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr SliderMaxima Maxima{100, 100, 100};
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A record with every field set to a distinct value within the limits.
-TSpecData SampleRecord() {
-  TSpecData d;
-  d.Mode = 3000;
-  d.MarkX = 123;
-  d.SpaceX = 456;
-  d.AvgCount = 17;
-  d.WaveRate = 22050;
-  d.SonaRate = 11025;
-  d.SonaBW = 2756;
-  d.SpecRate = 48000;
-  d.SpecBW = 24000;
-  d.SpecGainPos = 42;
-  d.WaveGainPos = 100;
-  d.HzPerBin = 93.75;
-  d.BandwidthPos = 0x12345;
-  d.WinTop = 0xFFF0;
-  d.WinLeft = 1000;
-  d.WinHeight = 300;
-  d.WinWidth = 640;
-  d.SonaFlow = 1;
-  d.TrackMode = 4000;
-  d.SpeedPos = 250;
-  d.SampleSpeedOn = 1;
-  d.NyquistOn = 0;
-  d.TriggerOn = 1;
-  return d;
-}
 
 // Records compare through their file bytes, which cover every field.
 void ExpectSameRecord(const TSpecData& actual, const TSpecData& expected) {
@@ -64,21 +34,9 @@ class ConfigFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // Writes the configuration file, or `file`, checking that the write worked.
   void WriteBytes(const Bytes& bytes) { WriteBytes(bytes, file_); }
-  static void WriteBytes(const Bytes& bytes, const fs::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-  Bytes ReadBytes() const { return ReadBytes(file_); }
-  static Bytes ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static Bytes RecordBytes(const TSpecData& d) {
-    const SpecDataBytes b = EncodeSpecData(d);
-    return Bytes(b.begin(), b.end());
-  }
+  static void WriteBytes(const Bytes& bytes, const fs::path& file) { ASSERT_TRUE(tavri::WriteBytes(file, bytes)); }
   // Every entry of the folder other than the configuration file itself.
   std::vector<fs::path> Strays() const {
     std::vector<fs::path> found;
@@ -95,7 +53,7 @@ class ConfigFileTest : public ::testing::Test {
 TEST_F(ConfigFileTest, RoundTripGivesTheSameRecordInExactlyFiftySixBytes) {
   const TSpecData written = SampleRecord();
   WriteSpecData(written, file_);
-  EXPECT_EQ(ReadBytes(), RecordBytes(written));
+  EXPECT_EQ(ReadBytes(file_), RecordBytes(written));
   EXPECT_TRUE(Strays().empty());
 
   TSpecData read;
@@ -116,7 +74,7 @@ TEST_F(ConfigFileTest, LongerFileUsesTheFirstRecordAndIsRewrittenAsOne) {
   ExpectSameRecord(read, first);
 
   WriteSpecData(read, file_);
-  EXPECT_EQ(ReadBytes(), RecordBytes(first));
+  EXPECT_EQ(ReadBytes(file_), RecordBytes(first));
 }
 
 TEST_F(ConfigFileTest, MissingShortOrUnreadableFileFailsAndKeepsTheTarget) {

@@ -1,35 +1,12 @@
 #pragma once
-// Configuration files for the start-up tests: a settings record as the
-// file's bytes, written whole or cut, and the record a close wrote.
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+// Configuration files for the start-up tests: a record as a close of the
+// program writes it, and (from support/SettingsRecords.h) records as the
+// file's bytes, written whole or cut and read back.
 
 #include "core/SpecData.h"
+#include "support/SettingsRecords.h"
 
 namespace tavri {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes RecordBytes(const TSpecData& record) {
-  const SpecDataBytes bytes = EncodeSpecData(record);
-  return Bytes(bytes.begin(), bytes.end());
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A record as a close of this program writes it: the sonagraph shown at
 // 11025 Hz with the Nyquist bandwidth, the other modes remembering their own

@@ -20,9 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,73 +32,13 @@
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WaveEvent.h"
+#include "support/LatencyReport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using tavri::MMRESULT;
-
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-// Stamps every capture callback, then passes the samples on.
-class StampingSink final : public tavri::CaptureSink {
- public:
-  struct Stamp {
-    std::int64_t ns;
-    std::uint64_t samplesSoFar;
-  };
-
-  explicit StampingSink(std::size_t capacity) : log_(capacity) {}
-
-  void Forward(tavri::CaptureSink& target) { target_ = &target; }
-
-  void Capture(const std::int16_t* samples, std::size_t count) override {
-    const std::int64_t now = NowNs();
-    total_ += count;
-    const std::size_t i = written_.load(std::memory_order_relaxed);
-    if (i < log_.size()) {
-      log_[i] = {now, total_};
-      written_.store(i + 1, std::memory_order_release);
-    }
-    target_->Capture(samples, count);
-  }
-  void Fail(MMRESULT code) override { target_->Fail(code); }
-
-  std::size_t Written() const { return written_.load(std::memory_order_acquire); }
-  const Stamp& At(std::size_t i) const { return log_[i]; }
-  std::uint64_t Total() const { return Written() == 0 ? 0 : log_[Written() - 1].samplesSoFar; }
-
- private:
-  std::vector<Stamp> log_;
-  std::atomic<std::size_t> written_{0};
-  std::uint64_t total_ = 0;  // capture thread only
-  tavri::CaptureSink* target_ = nullptr;
-};
-
-// PortAudio with the stamping sink between it and the wave-input layer. The
-// layer's sink is its capture queue, which counts the samples it drops.
-class StampingBackend final : public tavri::WaveBackend {
- public:
-  StampingBackend(tavri::PortAudioBackend& inner, StampingSink& stamps) : inner_(inner), stamps_(stamps) {}
-  MMRESULT Query(std::uint32_t rate) override { return inner_.Query(rate); }
-  MMRESULT Open(std::uint32_t rate, tavri::CaptureSink& sink) override {
-    stamps_.Forward(sink);
-    queue = dynamic_cast<const tavri::CaptureQueue*>(&sink);
-    return inner_.Open(rate, stamps_);
-  }
-  MMRESULT Start() override { return inner_.Start(); }
-  void Stop() override { inner_.Stop(); }
-  void Close() override { inner_.Close(); }
-  std::uint32_t NowMs() const override { return inner_.NowMs(); }
-
-  const tavri::CaptureQueue* queue = nullptr;  // of the open device
-
- private:
-  tavri::PortAudioBackend& inner_;
-  StampingSink& stamps_;
-};
+using tavri::test::NowNs;
+using tavri::test::StampingSink;
 
 // Notes each data notification as the main window dispatches it, until the
 // window closes (the device's queue is gone after that).
@@ -112,12 +49,12 @@ class DeliveryProbe final : public QObject {
     std::uint64_t droppedSoFar;
   };
 
-  DeliveryProbe(const tavri::TForm1& form1, const StampingBackend& backend) : form1_(form1), backend_(backend) {}
+  DeliveryProbe(const tavri::TForm1& form1, const StampingSink& stamps) : form1_(form1), stamps_(stamps) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == tavri::WaveEvent::Type() && !form1_.HasClosed() &&
         static_cast<const tavri::WaveEvent*>(event)->Message().message == tavri::MM_WIM_DATA) {
-      deliveries.push_back({NowNs(), backend_.queue->DroppedSamples()});
+      deliveries.push_back({NowNs(), Queue().DroppedSamples()});
     }
     return false;
   }
@@ -125,8 +62,14 @@ class DeliveryProbe final : public QObject {
   std::vector<Delivery> deliveries;
 
  private:
+  // The wave-input layer's sink behind the stamps: the open device's capture
+  // queue, which counts the samples it drops.
+  const tavri::CaptureQueue& Queue() const {
+    return dynamic_cast<const tavri::CaptureQueue&>(*stamps_.Target());
+  }
+
   const tavri::TForm1& form1_;
-  const StampingBackend& backend_;
+  const StampingSink& stamps_;
 };
 
 // The spectrum at 48000 Hz with the full bandwidth, refreshed per buffer,
@@ -150,8 +93,6 @@ tavri::TSpecData Spectrum48k() {
   return record;
 }
 
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,7 +110,7 @@ int main(int argc, char** argv) {
 
   tavri::PortAudioBackend portAudio;
   StampingSink stamps(static_cast<std::size_t>(seconds + 10) * Rate / 16 + 1024);
-  StampingBackend backend(portAudio, stamps);
+  tavri::test::StampingBackend backend(portAudio, stamps);
   tavri::TForm1 form1(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
@@ -179,7 +120,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "device error: %s\n", text.toLocal8Bit().constData());
     failure = tavri::MMSYSERR_ERROR;
   };
-  DeliveryProbe probe(form1, backend);
+  DeliveryProbe probe(form1, stamps);
   form1.installEventFilter(&probe);
 
   form1.FormCreate();
@@ -190,20 +131,13 @@ int main(int argc, char** argv) {
   QTimer::singleShot(seconds * 1000, &form1, [&form1] { form1.close(); });
   QApplication::exec();
 
-  std::vector<std::int64_t> latencies;
-  std::size_t stamp = 0;
+  tavri::test::LatencyLog latencies(stamps, probe.deliveries.size());
   std::uint64_t droppedBefore = 0;
   for (std::size_t k = 0; k < probe.deliveries.size(); ++k) {
     const DeliveryProbe::Delivery& delivery = probe.deliveries[k];
     const bool settled = delivery.droppedSoFar == droppedBefore;
     droppedBefore = delivery.droppedSoFar;
-    const std::uint64_t completedAt = (k + 1) * 512 + delivery.droppedSoFar;
-    while (stamp < stamps.Written() && stamps.At(stamp).samplesSoFar < completedAt) {
-      ++stamp;
-    }
-    if (settled && stamp < stamps.Written()) {
-      latencies.push_back(delivery.ns - stamps.At(stamp).ns);
-    }
+    latencies.Add(delivery.ns, (k + 1) * 512 + delivery.droppedSoFar, settled);
   }
 
   const std::uint64_t dropped = droppedBefore;
@@ -215,17 +149,8 @@ int main(int argc, char** argv) {
   }
   std::printf("rate %u Hz, %d s: %zu buffers dispatched to MMWimData (%.2f per second expected)\n", Rate, seconds,
               probe.deliveries.size(), Rate / 512.0);
-  if (!latencies.empty()) {
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("capture callback to MMWimData over %zu buffers: median %.3f ms, 99th percentile %.3f ms, "
-                "worst %.3f ms\n",
-                latencies.size(), Ms(latencies[latencies.size() / 2]), Ms(latencies[latencies.size() * 99 / 100]),
-                Ms(latencies.back()));
-  }
-  std::printf("lost: %llu samples (%.1f buffers) dropped for want of a queued buffer, "
-              "%llu callbacks with input overflow; %llu samples captured in all\n",
-              static_cast<unsigned long long>(dropped), static_cast<double>(dropped) / 512,
-              static_cast<unsigned long long>(portAudio.Overflows()),
+  latencies.Print("capture callback to MMWimData");
+  std::printf("%s; %llu samples captured in all\n", tavri::test::LostText(dropped, portAudio.Overflows()).c_str(),
               static_cast<unsigned long long>(stamps.Total()));
   return failure == tavri::MMSYSERR_NOERROR ? 0 : 1;
 }
