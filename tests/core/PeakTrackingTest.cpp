@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ struct Case {
   const char* name;
   BinValues bins;      // every other bin is 0
   int fskMark, fskSpace, cwMark;  // bins
+  friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class PeakTrackingTest : public testing::TestWithParam<Case> {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <ostream>
 #include <functional>
 #include <random>
 #include <string>
@@ -35,6 +36,7 @@ struct Format {
   // Fields holding sizes, counts and offsets.
   std::function<std::vector<Field>(const QByteArray&)> fields;
   std::uint32_t seed;
+  friend void PrintTo(const Format& c, std::ostream* out) { *out << c.name; }
 };
 
 ByteView View(const QByteArray& b) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 
 #include "TestPictures.h"
 #include "snapshot/PictureLoader.h"
@@ -23,6 +24,7 @@ struct Sample {
   const char* extension;
   std::function<QByteArray()> bytes;
   bool transparentBackground;  // metafiles draw only what they record
+  friend void PrintTo(const Sample& c, std::ostream* out) { *out << c.name; }
 };
 
 const Sample Samples[] = {
