@@ -1,40 +1,41 @@
 #!/usr/bin/env bash
-# Takes the screenshots of this folder from a built program:
-#   docs/screenshots/take-screenshots.sh [path/to/tavri]
-# Runs the program on a private X server (Xvfb), captures the main window,
-# clicks its Settings button and captures the settings window. Needs xvfb,
-# xdotool and imagemagick.
+# Takes main-window.png and settings-window.png of this folder from a built
+# program:
+#   docs/screenshots/take-screenshots.sh [path/to/tavri [path/to/x11_close_window]]
+# Runs a copy of the program in a temporary folder, on a private X server
+# (Xvfb, no window manager), recording a 1000 Hz tone from a private
+# PulseAudio daemon (scripts/with-pulseaudio.sh). It captures the main
+# window, clicks its Settings button and captures the settings window. Needs
+# xvfb, xdotool, imagemagick and pulseaudio; logs go to the artifact folder
+# beside the close helper.
+# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-program="${1:-$here/../../build/tavri}"
+program="$(realpath "${1:-$here/../../build/tavri}")"
+export E2E_CLOSE_WINDOW
+E2E_CLOSE_WINDOW="$(realpath "${2:-$(dirname "$program")/tests/e2e/x11_close_window}")"
 
-if [ -z "${DISPLAY:-}" ] || [ -z "${TAVRI_SCREENSHOT_INNER:-}" ]; then
-  exec env TAVRI_SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+if [ -z "${TAVRI_PULSE_DAEMON_PID:-}" ]; then
+  exec "$here/../../scripts/with-pulseaudio.sh" "$0" "$program" "$E2E_CLOSE_WINDOW"
 fi
+# shellcheck source=lib.sh
+source "$here/../../scripts/e2e/lib.sh"
 
-"$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-main=""
-for _ in $(seq 50); do
-  main="$(xdotool search --name '^Tavri V2.01$' 2>/dev/null | head -1 || true)"
-  [ -n "$main" ] && break
-  sleep 0.2
-done
-[ -n "$main" ] || { echo "main window did not appear" >&2; exit 1; }
-sleep 1
+e2e_begin window-screenshots "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
+e2e_start_xvfb
+e2e_start_program "$program"
+main="$(e2e_wait_past_splash)"
+read -r _ height < <(e2e_window_size "$main")
+sleep 3 # the first buffers take about 1.5 s to arrive
 import -window "$main" "$here/main-window.png"
 
 # The Settings button: toolbar x 143..166, 28 px toolbar at the bottom.
-height="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
 xdotool mousemove --window "$main" 154 $((height - 14)) click 1
-settings=""
-for _ in $(seq 50); do
-  settings="$(xdotool search --onlyvisible --name '^Tavri $' 2>/dev/null | head -1 || true)"
-  [ -n "$settings" ] && break
-  sleep 0.2
-done
-[ -n "$settings" ] || { echo "settings window did not appear" >&2; exit 1; }
+settings="$(e2e_wait_window '^Tavri $' 10)" || e2e_fail "the settings window did not appear"
 sleep 1
 import -window "$settings" "$here/settings-window.png"
-echo "written: $here/main-window.png $here/settings-window.png"
+echo "written: $here/main-window.png $here/settings-window.png" >&2
+
+e2e_close_window "$main"
+e2e_wait_exit 20
+[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"

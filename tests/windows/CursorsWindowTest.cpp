@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "TestPixels.h"
 #include "WindowsFixture.h"
 #include "core/BufferProcessing.h"
 #include "display/TraceRenderer.h"
@@ -15,17 +16,12 @@
 namespace tavri {
 namespace {
 
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Blue = qRgb(0, 0, 255);
-const QRgb Green = qRgb(0, 128, 0);
+using test::Blue;
+using test::Flat;
+using test::Green;
+using test::White;
 const QRgb Dirty = qRgb(1, 2, 3);
 const QRgb SilentGrey = qRgb(253, 253, 253);
-
-Polyline Flat(int y) {
-  Polyline line{};
-  for (int i = 1; i <= PointCount; ++i) line[i] = {i, y};
-  return line;
-}
 
 // Shown so that the images are visible children: the events of a button
 // other than the left one go to the image under the mouse.

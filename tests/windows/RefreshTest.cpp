@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
+#include "TestPixels.h"
 #include "WindowsFixture.h"
 #include "display/TraceRenderer.h"
 
 namespace tavri {
 namespace {
 
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Blue = qRgb(0, 0, 255);
-const QRgb Green = qRgb(0, 128, 0);
-const QRgb Red = qRgb(255, 0, 0);
-
-// A straight polyline along row y from x = 1 to x = 511.
-Polyline Flat(int y) {
-  Polyline line{};
-  for (int i = 1; i <= PointCount; ++i) {
-    line[i] = {i, y};
-  }
-  return line;
-}
+using test::Blue;
+using test::Flat;
+using test::Green;
+using test::Red;
+using test::White;
 
 TEST(TraceRenderer, PolylineLeavesOutItsLastPoint) {
   QImage bitmap(20, 10, QImage::Format_RGB32);

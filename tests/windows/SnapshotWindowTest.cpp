@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "TestPixels.h"
 #include "WindowsFixture.h"
 #include "snapshot/ImageViewer.h"
 #include "snapshot/ScriptedDialogs.h"
@@ -15,8 +16,8 @@
 namespace tavri {
 namespace {
 
-const QRgb Green = qRgb(0, 128, 0);
-const QRgb Red = qRgb(255, 0, 0);
+using test::Green;
+using test::Red;
 
 class SnapshotWindow : public Windows {
  protected:
