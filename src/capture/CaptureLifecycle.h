@@ -15,13 +15,11 @@
 
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
+#include "core/SampleRates.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/audio/WaveTypes.h"
 
 namespace tavri {
-
-// The rates the analyser records at, in the order they are probed.
-constexpr std::array<std::uint32_t, 5> SampleRateTable{8000, 11025, 22050, 44100, 48000};
 
 // What the lifecycle needs from the main window and the settings window.
 class CaptureWindowPorts {

@@ -3,7 +3,7 @@
 // two calls that open or query the wave-input device in the one capture
 // format (16-bit mono PCM). The main window owns one WaveDev.
 //
-// The ring is numbered 1 to 8 in the design; here the indices are 0 to 7:
+// The ring's buffers are indexed 0 to 7 (the first to eighth buffer):
 // header i always addresses block i. Each header and each 1024-byte block is
 // a separate zero-filled allocation at a fixed address, taken once by
 // AllocateWaveBuffers() and given back once by FreeWaveBuffers(). Between

@@ -1,6 +1,6 @@
 #pragma once
-// The analyser state: every working field of the main window, with the widths
-// and start values of the original design. The main window owns exactly one
+// The analyser state: every working field of the main window, each with the
+// width and start value its users rely on. The main window owns exactly one
 // AnalyserState; every routine of the analyser reads or writes it. All fields
 // start at zero or false.
 
@@ -22,8 +22,8 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Points are numbered 1 to 511; element 0 exists only so that the numbering
-// of the design holds as written, and is never written or drawn.
+// Points are numbered 1 to 511; element 0 exists only so that every routine
+// can count from 1, and is never written or drawn.
 using Polyline = std::array<Point, PointCount + 1>;
 using Bins = std::array<std::int32_t, BinCount>;
 

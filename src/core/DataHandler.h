@@ -5,7 +5,7 @@
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
-#include "platform/audio/WaveTypes.h"
+#include "core/WaveMessage.h"
 
 namespace tavri {
 

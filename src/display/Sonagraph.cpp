@@ -21,7 +21,7 @@ std::uint32_t PointValue(int height, std::int32_t y) {
   return static_cast<std::int32_t>(v) < 0 ? 0u - v : v;
 }
 
-// The specified flow refresh scrolls columns 0..limit-1 down by one row,
+// A flow refresh, as a picture, scrolls columns 0..limit-1 down by one row,
 // writes row 0 and scrolls again: done literally, that moves the whole image
 // twice per row. One move by two rows, the row write, and a copy of the new
 // row 0 into row 1 leave exactly the same picture for half the memory

@@ -26,8 +26,8 @@ void DrawTracePolyline(QImage& bitmap, const Polyline& points) {
   }
   QPainter painter(&bitmap);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  // A flat cap on a 1-pixel pen leaves out the end point of each stroke,
-  // which is the original surface's line rule.
+  // A flat cap on a 1-pixel pen leaves out the end point of each stroke:
+  // the line rule of TraceRenderer.h.
   QPen pen(TraceColour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   painter.setPen(pen);
   painter.drawPolyline(corners.data(), PointCount);

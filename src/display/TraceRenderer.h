@@ -1,23 +1,18 @@
 #pragma once
 // Drawing of the traces and cursors on a 32-bit bitmap (QImage::Format_RGB32),
-// without antialiasing, with the line rule of the original drawing surface:
-// a line's end point is not drawn. So a polyline through n points draws n - 1
-// segments and leaves its last point out, and a cursor line from (x, 0) to
-// (x, h) covers rows 0 to h - 1. Coordinates outside the bitmap are clipped.
+// in the colours of display/Colours.h, without antialiasing, and with this
+// line rule: a line's end point is not drawn. So a polyline through n points
+// draws n - 1 segments and leaves its last point out, and a cursor line from
+// (x, 0) to (x, h) covers rows 0 to h - 1. Coordinates outside the bitmap are clipped.
 
-#include <QColor>
 #include <QImage>
 
 #include <cstdint>
 
 #include "core/AnalyserState.h"
+#include "display/Colours.h"
 
 namespace tavri {
-
-inline const QColor BackgroundColour{255, 255, 255};
-inline const QColor TraceColour{0, 0, 255};
-inline const QColor MarkColour{0, 128, 0};
-inline const QColor SpaceColour{255, 0, 0};
 
 // White fill of the rectangle (0, 0) to (width, height), pixels.
 void FillBackground(QImage& bitmap, int width, int height);

@@ -1,9 +1,9 @@
 #include "settings/ConfigLocation.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/files/FolderWritable.h"
 
 namespace tavri {
 namespace {
@@ -33,10 +33,6 @@ ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool pro
   }
   const std::filesystem::path userFile = userFolder / ConfigFileName;
   return {userFileExists ? userFile : besideProgram, userFile};
-}
-
-bool FolderWritable(const std::filesystem::path& folder) {
-  return ::access(folder.c_str(), W_OK) == 0;
 }
 
 ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir) {

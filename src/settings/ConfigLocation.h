@@ -34,9 +34,6 @@ ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool pro
                                const std::string& xdgConfigHome, const std::string& home,
                                bool userFileExists);
 
-// True when the current process may write into `folder` (access(W_OK)).
-bool FolderWritable(const std::filesystem::path& folder);
-
 // ResolveConfigPaths with its inputs taken from this process: the program
 // folder's write access, $XDG_CONFIG_HOME, $HOME and the per-user file.
 ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir);

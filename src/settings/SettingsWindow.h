@@ -1,9 +1,11 @@
 #pragma once
-// TForm2: the settings window. It holds only its controls; its handlers
-// write into the main window's analyser state or call the main window's
-// routines at once (there is no OK or Cancel). Several of its controls are
-// the authority for a setting that other code reads: the checked rate
+// TForm2: the settings window. Its handlers write into the analyser state
+// or call the analyser's routines at once (there is no OK or Cancel), through
+// AnalyserPorts, which the main window implements. Several of its controls
+// are the authority for a setting that other code reads: the checked rate
 // button, cbTrigger, FlowButton/SweepButton, AudioBandwidth and tbSpeed.
+// Other windows read and set them through the named accessors below, never
+// through the controls themselves.
 //
 // Setting a control from code runs its handler exactly as a user's action
 // does (see the adapters in platform/qt), so the handlers nest: a rate
@@ -13,11 +15,17 @@
 // again, without making it modal.
 //
 // Split: SettingsWindowLayout.cpp builds and places the controls,
-// SettingsWindowHandlers.cpp holds the handlers.
+// SettingsWindowHandlers.cpp holds the handlers, SettingsWindowAccessors.cpp
+// the accessors.
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+
+#include "core/SpecData.h"
+#include "settings/AnalyserPorts.h"
+#include "settings/ConfigFile.h"
 
 class QGroupBox;
 
@@ -27,14 +35,56 @@ class CheckBox;
 class Label;
 class Panel;
 class RadioButton;
-class TForm1;
 class TrackBar;
 
 class TForm2 : public QWidget {
  public:
-  // The main window must outlive this window.
-  explicit TForm2(TForm1& form1);
+  // The analyser (the main window) must outlive this window.
+  explicit TForm2(AnalyserPorts& analyser);
   ~TForm2() override;
+
+  // Sample rate. A rate's button is the one whose tag holds it.
+  // The rate of the checked button, looking from the highest rate down;
+  // the lowest rate when none is checked.
+  std::uint16_t CheckedRate() const;
+  // Checks the button of `rate`, or the lowest rate's for any rate without
+  // one; runs SampleClick if that button was not checked.
+  void CheckRate(std::uint16_t rate);
+  // Enables or disables the button of `rate`; no button, no change.
+  void EnableRate(std::uint32_t rate, bool enabled);
+
+  // Bandwidth slider (Hz) and the two sliders a display mode greys.
+  int BandwidthPosition() const;
+  // Limited to the slider's range; runs AudioBandwidthChange if it moved.
+  void SetBandwidthPosition(int hz);
+  void EnableBandwidth(bool enabled);
+  void EnableAveraging(bool enabled);
+
+  // Slider positions set as a user would, so their handlers run on a change.
+  void SetAveraging(int count);
+  void SetSpecGain(int level);
+  void SetWaveGain(int level);
+  // The largest positions of the gain and averaging sliders.
+  SliderMaxima SliderLimits() const;
+
+  // The read settings.
+  bool TriggerOn() const;                  // cbTrigger checked
+  bool SampleSpeedOn() const;              // cbSampleSpeed checked
+  bool FlowOn() const;                     // FlowButton checked
+  bool SweepOn() const;                    // SweepButton checked
+  int UpdateInterval() const;              // tbSpeed position, ms
+  // Moves the speed slider on by `ms`, limited to its range.
+  void RaiseUpdateInterval(int ms);
+
+  // The settings record's part that this window holds. Restore sets, in this
+  // order, the sonagraph layout, the speed slider, the sampling-speed mark
+  // (then runs tbSpeedChange), the Nyquist mark (then runs cbNyquistClick)
+  // and the trigger mark. Store writes those and the bandwidth slider's
+  // position.
+  void RestoreDisplaySettings(const TSpecData& saved);
+  void StoreDisplaySettings(TSpecData& record) const;
+
+  // Handlers.
 
   void SpecGainChange();
   void WavegainChange();
@@ -78,6 +128,8 @@ class TForm2 : public QWidget {
   RadioButton* Sample22;
   RadioButton* Sample11;
   RadioButton* Sample8;
+  // The five, highest rate first (top to bottom).
+  std::array<RadioButton*, 5> RateButtons() const { return {Sample48, Sample44, Sample22, Sample11, Sample8}; }
 
   // Sonagraph layout.
   RadioButton* FlowButton;
@@ -99,7 +151,10 @@ class TForm2 : public QWidget {
   void BuildSpeedGroup();
   void BindHandlers();
 
-  TForm1& form1_;
+  // The button whose tag is `rate`, or null.
+  RadioButton* RateButton(std::uint32_t rate) const;
+
+  AnalyserPorts& analyser_;
   bool placed_ = false;
 };
 

@@ -1,5 +1,5 @@
-// TForm2: the handlers. Each writes into the main window's analyser state or
-// calls its routines at once.
+// TForm2: the handlers. Each writes into the analyser state or calls the
+// analyser's routines at once.
 
 #include <QString>
 
@@ -7,10 +7,8 @@
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/RadioButton.h"
-#include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
-#include "shell/MainWindow.h"
 
 namespace tavri {
 
@@ -24,18 +22,18 @@ int RateFraction(std::uint16_t rate, int divisor) {
 }  // namespace
 
 void TForm2::SpecGainChange() {
-  form1_.State().SpecGainLevel = static_cast<std::uint16_t>(SpecGain->Position());
+  analyser_.State().SpecGainLevel = static_cast<std::uint16_t>(SpecGain->Position());
   pSpecGain->SetCaption(QString::number(SpecGain->Position()));
 }
 
 void TForm2::WavegainChange() {
-  form1_.State().WaveGainLevel = static_cast<std::uint16_t>(Wavegain->Position());
+  analyser_.State().WaveGainLevel = static_cast<std::uint16_t>(Wavegain->Position());
   pWavegain->SetCaption(QString::number(Wavegain->Position()));
 }
 
 // The averaging accumulators are left as they are.
 void TForm2::AVGChange() {
-  form1_.State().AvgCount = static_cast<std::uint16_t>(AVG->Position());
+  analyser_.State().AvgCount = static_cast<std::uint16_t>(AVG->Position());
   pAVG->SetCaption(QString::number(AVG->Position()));
 }
 
@@ -43,7 +41,7 @@ void TForm2::AVGChange() {
 // are compared as reals: at 11025 Hz a position of 2756 lies below 2756.25
 // and is set to 2756 again, which is no change.
 void TForm2::BandwidthCheck(std::uint16_t position) {
-  const auto rate = static_cast<Extended>(form1_.State().SampleRate);
+  const auto rate = static_cast<Extended>(analyser_.State().SampleRate);
   if (position > rate / 2) {
     AudioBandwidth->SetPosition(static_cast<int>(Trunc(rate / 2)));
   } else if (position < rate / 4) {
@@ -58,28 +56,28 @@ void TForm2::BandwidthCheck(std::uint16_t position) {
 // so a change to a much lower rate needs a nested run to bring the maximum
 // down.
 void TForm2::AudioBandwidthChange() {
-  const AnalyserState& state = form1_.State();
+  const AnalyserState& state = analyser_.State();
   cbNyquistClick();
   AudioBandwidth->SetMax(RateFraction(state.SampleRate, 2));
   AudioBandwidth->SetMin(RateFraction(state.SampleRate, 4));
   BandwidthCheck(static_cast<std::uint16_t>(AudioBandwidth->Position()));
-  form1_.SelectBW();
-  form1_.GetValues();
-  form1_.DisplayCursorValue();
+  analyser_.SelectBW();
+  analyser_.GetValues();
+  analyser_.DisplayCursorValue();
   pBandwidth->SetCaption(QString::number(AudioBandwidth->Position()));
   AudioBandwidth->SetFrequency(static_cast<int>(Trunc(static_cast<Extended>(AudioBandwidth->Max()) / 10)));
 }
 
 // A rate button became checked (by the user or by a mode switch).
 void TForm2::SampleClick(RadioButton* sender) {
-  AnalyserState& state = form1_.State();
+  AnalyserState& state = analyser_.State();
   state.SampleRate = static_cast<std::uint16_t>(sender->Tag);
-  form1_.SetBW();
+  analyser_.SetBW();
   BandwidthCheck(static_cast<std::uint16_t>(AudioBandwidth->Position()));
-  form1_.SelectBW();
+  analyser_.SelectBW();
   AudioBandwidthChange();
-  form1_.SelectSampleRate(state.SampleRate);
-  form1_.SamplerateChange(sender);
+  analyser_.SelectSampleRate(state.SampleRate);
+  analyser_.SamplerateChange();
   cbNyquistClick();
 }
 
@@ -87,16 +85,16 @@ void TForm2::SampleClick(RadioButton* sender) {
 // change handler comes back here first.
 void TForm2::cbNyquistClick() {
   if (cbNyquist->Checked()) {
-    AudioBandwidth->SetPosition(RateFraction(form1_.State().SampleRate, 2));
+    AudioBandwidth->SetPosition(RateFraction(analyser_.State().SampleRate, 2));
   }
 }
 
 void TForm2::cbTriggerClick() {
-  form1_.DisplayCursorValue();
+  analyser_.DisplayCursorValue();
 }
 
 void TForm2::tbSpeedChange() {
-  form1_.Timer1->SetInterval(tbSpeed->Position());
+  analyser_.SetRefreshInterval(tbSpeed->Position());
   pSpeed->SetCaption(QString::number(tbSpeed->Position()));
   cbSampleSpeedClick();
 }
@@ -106,7 +104,7 @@ void TForm2::tbSpeedChange() {
 void TForm2::cbSampleSpeedClick() {
   const bool timerDriven = !cbSampleSpeed->Checked();
   tbSpeed->setEnabled(timerDriven);
-  form1_.Timer1->SetEnabled(timerDriven);
+  analyser_.SetRefreshTimerEnabled(timerDriven);
 }
 
 }  // namespace tavri

@@ -68,10 +68,10 @@ RadioButton* Radio(QWidget* parent, int x, int y, const char* caption, int tag, 
 
 }  // namespace
 
-TForm2::TForm2(TForm1& form1)
+TForm2::TForm2(AnalyserPorts& analyser)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
-      form1_(form1) {
+      analyser_(analyser) {
   setWindowTitle(QStringLiteral("Tavri "));
   setFont(FormFont());
   setFixedSize(ClientWidth, ClientHeight);
@@ -152,7 +152,7 @@ void TForm2::BindHandlers() {
   cbTrigger->OnClick = [this] { cbTriggerClick(); };
   tbSpeed->OnChange = [this] { tbSpeedChange(); };
   cbSampleSpeed->OnClick = [this] { cbSampleSpeedClick(); };
-  for (RadioButton* rate : {Sample48, Sample44, Sample22, Sample11, Sample8}) {
+  for (RadioButton* rate : RateButtons()) {
     rate->OnClick = [this, rate] { SampleClick(rate); };
   }
 }

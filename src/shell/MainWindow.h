@@ -4,10 +4,12 @@
 // its methods are the handlers and working routines of the display modes,
 // the rate and bandwidth memory, the refresh and the link panel.
 //
-// The settings window (TForm2) is created after this window and attached
-// with AttachSettingsWindow; until then FormResize does only its bitmap work.
-// The mode switches, GetValues, SetSampleRate, SetBW, SelectBW and the
-// refresh need it attached.
+// The settings window (TForm2) is created after this window, over the
+// AnalyserPorts this window implements, and attached with
+// AttachSettingsWindow; until then FormResize does only its bitmap work. The
+// mode switches, GetValues, SetSampleRate, SetBW, SelectBW and the refresh
+// need it attached. This window reads and sets the settings that window
+// holds through its named accessors only.
 //
 // Split by responsibility: MainWindowLayout.cpp (construction, placement),
 // MainWindowModes.cpp (mode switches, rate and bandwidth memory, scales,
@@ -15,13 +17,14 @@
 // MainWindowToolbar.cpp (freeze, tracking, settings and link handlers),
 // MainWindowCapture.cpp (device notifications, capture restart, the ports
 // of the capture code), MainWindowStartup.cpp (FormCreate),
-// MainWindowShutdown.cpp (close and the settings record).
+// MainWindowShutdown.cpp (close and the settings record),
+// MainWindowCursors.cpp (mouse and arrow handlers of the cursors),
+// MainWindowSnapshot.cpp (save and open buttons).
 //
 // Capture: the window is given the sound source (a WaveBackend) and owns the
 // wave-input layer over it, the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
-#include <QColor>
 #include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
@@ -35,8 +38,10 @@
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "display/Colours.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
+#include "settings/AnalyserPorts.h"
 #include "settings/ConfigLocation.h"
 #include "shell/CapturePorts.h"
 #include "snapshot/SnapshotDialogs.h"
@@ -50,64 +55,42 @@ class ImageView;
 class TEditForm;
 class Label;
 class Panel;
-class RadioButton;
 class SpeedButton;
 class TForm2;
 class Timer;
 class UpDown;
+struct DisplayModeSwitch;  // one mode switch's steps, MainWindowModes.cpp
 
-// The link panel's caption and text colour as built, and its colour while it
-// shows LinkAddress.
+// The link panel's caption as built (its colours are in display/Colours.h).
 inline const QString MakerName = QStringLiteral("Kovane Software");
-inline const QColor LinkGrey{128, 128, 128};
-inline const QColor LinkBlue{0, 0, 255};
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public AnalyserPorts {
  public:
+  // --- Construction and what is attached later ---------------------------
   // `backend` is the sound source (PortAudio in the program, simulated in
   // tests); it must outlive the window. A device still open when the window
   // is destroyed is stopped and closed first.
   explicit TForm1(WaveBackend& backend);
   ~TForm1() override;
-
   void AttachSettingsWindow(TForm2* settings) { form2_ = settings; }
-  AnalyserState& State() { return state_; }
-  const AnalyserState& State() const { return state_; }
-
+  // The image viewer (EditForm), created after this window; the open button
+  // needs it.
+  void AttachImageViewer(TEditForm* viewer) { editForm_ = viewer; }
+  // The dialogs and the folder of the snapshot handlers, in place of the Qt
+  // dialogs and the folder this process finds (SnapshotFolderForThisProcess).
+  // The save dialog then starts again from "Untitled".
+  void UseSnapshotDialogs(SnapshotDialogs& dialogs, std::filesystem::path folder);
+  // The folder the configuration file belongs to, in place of the program's
+  // own folder; for tests, and only before FormCreate.
+  void SetProgramFolder(const std::filesystem::path& folder) { programFolder_ = folder; }
+  // The device error box: shows the text modally with one "OK" button and
+  // returns when it is pressed. Tests put an answer of their own here.
+  std::function<void(const QString& text)> DeviceErrorBox = [this](const QString& text) { ShowErrorBox(text); };
   // The maker's web address, opened by a click on the link panel and shown
   // on it while the mouse is over it.
   QString LinkAddress = QStringLiteral("https://www.kovanesoftware.com");
 
-  // Outer window geometry (see platform/qt/OuterSize.h).
-  int OuterWidth() const;
-  int OuterHeight() const;
-  void SetOuterWidth(int width);
-  void SetOuterHeight(int height);
-  void SetOuterLeft(int left);
-  void SetOuterTop(int top);
-
-  // Display modes.
-  void WantSpectrumClick();
-  void WantTimeClick();
-  void WantSona();
-  // Which of the three mode buttons is down (the authority for drawing,
-  // processing and read-outs).
-  ShownMode Shown() const;
-
-  // Rate and bandwidth memory of the current mode (SpecData.Mode).
-  void SetSampleRate(std::uint16_t rate);
-  void SelectSampleRate(std::uint16_t rate);
-  void SetBW();
-  void SelectBW();
-  // Rate from the checked rate button, bandwidth memory, scales and the
-  // MaxAudioFreq label. Always returns true.
-  bool GetValues();
-  // Capture restart at the rate just chosen (sender: the rate button).
-  // Without an open device there is nothing to restart.
-  void SamplerateChange(RadioButton* sender);
-
-  void FormResize();
-
+  // --- Start-up and close --------------------------------------------------
   // Start-up (after the splash, once the settings window is attached): probes
   // the rates, restores the settings file or applies the first-run defaults,
   // allocates the capture ring, computes the scales and opens the device. A
@@ -123,19 +106,44 @@ class TForm1 : public QWidget {
   // configuration file.
   void WriteSpecData();
 
-  // The device's notifications, handed over by event().
-  void MMWimOpen(const WaveMessage& message);
-  void MMWimClose(const WaveMessage& message);
-  void MMWimData(const WaveMessage& message);
+  // --- Outer window geometry (see platform/qt/OuterSize.h) ----------------
+  int OuterWidth() const;
+  int OuterHeight() const;
+  void SetOuterWidth(int width);
+  void SetOuterHeight(int height);
+  void SetOuterLeft(int left);
+  void SetOuterTop(int top);
 
-  // The device error box: shows the text modally with one "OK" button and
-  // returns when it is pressed. Tests put an answer of their own here.
-  std::function<void(const QString& text)> DeviceErrorBox = [this](const QString& text) { ShowErrorBox(text); };
-  // The folder the configuration file belongs to, in place of the program's
-  // own folder; for tests, and only before FormCreate.
-  void SetProgramFolder(const std::filesystem::path& folder) { programFolder_ = folder; }
+  // --- Display modes ---------------------------------------------------------
+  // The three mode switches (the mode buttons' handlers; start-up calls them
+  // too). Each runs its steps in its own order; see MainWindowModes.cpp.
+  void WantSpectrumClick();
+  void WantTimeClick();
+  void WantSona();
+  // Which of the three mode buttons is down (the authority for drawing,
+  // processing and read-outs).
+  ShownMode Shown() const;
+  // Checks the settings window's button for `rate` (the lowest rate's for a
+  // rate without one); a newly checked button runs its SampleClick.
+  void SetSampleRate(std::uint16_t rate);
+  // Runs on every size change and from each mode switch.
+  void FormResize();
 
-  // Toolbar handlers.
+  // --- What the settings window asks of the analyser (AnalyserPorts) ------
+  AnalyserState& State() override { return state_; }
+  const AnalyserState& State() const { return state_; }
+  void SetBW() override;
+  void SelectBW() override;
+  void SelectSampleRate(std::uint16_t rate) override;
+  bool GetValues() override;
+  // Capture restart at the rate just chosen. Without an open device there is
+  // nothing to restart.
+  void SamplerateChange() override;
+  void DisplayCursorValue() override;
+  void SetRefreshInterval(int ms) override;
+  void SetRefreshTimerEnabled(bool enabled) override;
+
+  // --- Handlers of the toolbar, the cursors and the refresh ---------------
   void OnbuttonClick();
   void fskbuttonClick();
   void cwbuttonClick();
@@ -143,50 +151,53 @@ class TForm1 : public QWidget {
   void Panel1MouseMove();
   void Panel3MouseMove();
   void Panel1Click();
-
-  // Refresh and drawing.
+  void SaveButtonClick();
+  void OpenButtonClick();
+  // Mouse on either image (SpecDisplay, CursorDisplay), x relative to it;
+  // both start at the window's left edge, so x is a SpecDisplay x.
+  // Left drags the mark, right the space, middle neither.
+  void dMouseDown(Qt::MouseButton button, int x);
+  void DisplayPanelMouseMove(int x);
+  void dMouseUp(Qt::MouseButton button);
+  // One arrow step of MarkUpDown or SpaceUpDown (the sender).
+  void MarkUpDownClick(const UpDown* sender, UpDownButton direction);
+  // One refresh of the picture shown (Timer1's handler).
   void Timer1Timer();
-  void ClearDisplay(ImageView& image);
-  void ClearSonaDisplay(ImageView& image);
-  void DisplaySpectrum(ImageView& image);
-  void DisplaySinewave();
-  void DrawCursor(ImageView& image);
-  void DrawSonagraph(const Polyline& points, std::int32_t limit);
-  void DisplayCursorValue();
 
+  // --- Controls, top to bottom ----------------------------------------------
   // Display area.
-  ImageView* CursorDisplay;
-  ImageView* SpecDisplay;
-  Panel* Panel6;  // cursor bar
-  Panel* Panel3;  // toolbar
+  ImageView* CursorDisplay;  // cursor strip over the picture: 1 px high, 10 in the sonagraph
+  ImageView* SpecDisplay;    // the picture: spectrum, waveform or sonagraph
+  Panel* Panel6;             // the cursor bar
+  Panel* Panel3;             // the toolbar, below the cursor bar
 
-  // Toolbar.
-  SpeedButton* Specbutton;
-  SpeedButton* WaveButton;
-  SpeedButton* SonaButton;
-  SpeedButton* fskbutton;
-  SpeedButton* cwbutton;
-  SpeedButton* SpeedButton3;
-  SpeedButton* SaveButton;
-  SpeedButton* OpenButton;
-  Panel* Panel1;  // link panel
-  SpeedButton* Onbutton;
-  Panel* Over;
+  // Toolbar, left to right.
+  SpeedButton* Specbutton;    // spectrum mode (one of the three mode buttons is down)
+  SpeedButton* WaveButton;    // waveform mode
+  SpeedButton* SonaButton;    // sonagraph mode
+  SpeedButton* fskbutton;     // both cursors track the two strongest peaks (FSK)
+  SpeedButton* cwbutton;      // the mark cursor tracks the strongest peak (Morse)
+  SpeedButton* SpeedButton3;  // shows the settings window
+  SpeedButton* SaveButton;    // saves the frozen picture; enabled only while frozen
+  SpeedButton* OpenButton;    // opens a saved picture in the image viewer
+  Panel* Panel1;              // link panel: the maker's name, its address under the mouse
+  SpeedButton* Onbutton;      // freeze: while down no buffer is processed
+  Panel* Over;                // missed-buffer indicator: red while buffers come late
 
-  // Cursor bar.
-  Label* Label4;
-  UpDown* MarkUpDown;
-  Panel* MarkLabel;
-  Label* Label1;
-  Label* Label10;
-  Panel* Panel5;
-  Label* Label5;
-  UpDown* SpaceUpDown;
-  Panel* SpaceLabel;
-  Label* Label3;
-  Label* MaxAudioFreq;
+  // Cursor bar, left to right.
+  Label* Label4;        // low end of the scale, always "0"
+  UpDown* MarkUpDown;   // steps the mark cursor
+  Panel* MarkLabel;     // mark read-out (green)
+  Label* Label1;        // unit of the mark read-out: "hz" or "ms"
+  Label* Label10;       // title of the middle read-out: "Shift" (Hz) or "Freq " (waveform)
+  Panel* Panel5;        // middle read-out: the cursors' distance, or the waveform's frequency
+  Label* Label5;        // unit of the middle read-out, always "Hz"
+  UpDown* SpaceUpDown;  // steps the space cursor
+  Panel* SpaceLabel;    // space read-out (red)
+  Label* Label3;        // unit of the space read-out: "hz" or "ms"
+  Label* MaxAudioFreq;  // high end of the scale, in Hz or ms
 
-  Timer* Timer1;
+  Timer* Timer1;  // the refresh timer, disabled while the display follows every buffer
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -194,16 +205,47 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  friend class CapturePorts;
+
+  // Construction and placement (MainWindowLayout.cpp).
   void BuildToolbar();
   void BuildCursorBar();
   void BindHandlers();
   // Places the areas in the client rectangle, scrolled as the window's
-  // scroll range requires; see MainWindowLayout.cpp.
+  // scroll range requires.
   void ArrangeAreas();
   void SetCursorDisplayHeight(int height);
+
+  // Mode switches (MainWindowModes.cpp).
+  void SwitchMode(const DisplayModeSwitch& to);
   void SetUnitLabels(const QString& unit);
   void SetTrackingEnabled(bool enabled);
+
+  // Refresh and drawing (MainWindowRefresh.cpp).
   void RunTracking();
+  void ClearDisplay(ImageView& image);
+  void ClearSonaDisplay(ImageView& image);
+  void DisplaySpectrum(ImageView& image);
+  void DisplaySinewave();
+  void DrawCursor(ImageView& image);
+  void DrawSonagraph(const Polyline& points, std::int32_t limit);
+
+  // Cursors and snapshots (MainWindowCursors.cpp, MainWindowSnapshot.cpp).
+  void CursorsMoved();
+  void RedrawFrozenCursors();
+  std::filesystem::path SnapshotFolder() const;
+
+  // Start-up's two ways to its settings, and the modal error box.
+  void ApplyDefaultSettings();
+  void RestoreSettings();
+  void ShowErrorBox(const QString& text);
+
+  // The device's notifications, handed over by event(); and the binding of
+  // the layer's descriptor and device failures to the lifecycle.
+  void MMWimOpen(const WaveMessage& message);
+  void MMWimClose(const WaveMessage& message);
+  void MMWimData(const WaveMessage& message);
+  void ConnectCapture();
 
   AnalyserState state_;
   TForm2* form2_ = nullptr;
@@ -211,14 +253,6 @@ class TForm1 : public QWidget {
   QScrollBar* horzScroll_;
   int cursorDisplayHeight_ = 27;
 
-  // Start-up's two ways to its settings, and the modal error box.
-  void ApplyDefaultSettings();
-  void RestoreSettings();
-  void ShowErrorBox(const QString& text);
-  // Binds the layer's descriptor and device failures to the lifecycle.
-  void ConnectCapture();
-
-  friend class CapturePorts;
   std::filesystem::path programFolder_;
   ConfigPaths configPaths_;
   bool closed_ = false;
@@ -231,34 +265,6 @@ class TForm1 : public QWidget {
   WaveDev waveDev_;
   CaptureLifecycle lifecycle_;
   QSocketNotifier waveNotifier_;
-
-  // Cursors and snapshots.
-  // MainWindowCursors.cpp (mouse and arrow handlers), MainWindowSnapshot.cpp
-  // (save and open buttons).
- public:
-  // Mouse on either image (SpecDisplay, CursorDisplay), x relative to it;
-  // both start at the window's left edge, so x is a SpecDisplay x.
-  // Left drags the mark, right the space, middle neither.
-  void dMouseDown(Qt::MouseButton button, int x);
-  void DisplayPanelMouseMove(int x);
-  void dMouseUp(Qt::MouseButton button);
-  // One arrow step of MarkUpDown or SpaceUpDown (the sender).
-  void MarkUpDownClick(const UpDown* sender, UpDownButton direction);
-
-  void SaveButtonClick();
-  void OpenButtonClick();
-  // The image viewer (EditForm), created after this window; the open button
-  // needs it.
-  void AttachImageViewer(TEditForm* viewer) { editForm_ = viewer; }
-  // The dialogs and the folder of the snapshot handlers, in place of the Qt
-  // dialogs and the folder this process finds (SnapshotFolderForThisProcess).
-  // The save dialog then starts again from "Untitled".
-  void UseSnapshotDialogs(SnapshotDialogs& dialogs, std::filesystem::path folder);
-
- private:
-  void CursorsMoved();
-  void RedrawFrozenCursors();
-  std::filesystem::path SnapshotFolder() const;
 
   QtSnapshotDialogs qtDialogs_{this};
   SnapshotDialogs* snapshotDialogs_ = &qtDialogs_;

@@ -5,19 +5,14 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include <array>
 #include <chrono>
 #include <thread>
-#include <utility>
 
 #include "capture/ErrorText.h"
-#include "platform/qt/CheckBox.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Panel.h"
-#include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
-#include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WaveEvent.h"
@@ -57,7 +52,7 @@ void TForm1::MMWimClose(const WaveMessage& message) { lifecycle_.MMWimClose(mess
 void TForm1::MMWimData(const WaveMessage& message) { tavri::MMWimData(state_, ports_, message); }
 
 // Without an open device (during start-up) there is nothing to restart.
-void TForm1::SamplerateChange(RadioButton*) { lifecycle_.SamplerateChange(); }
+void TForm1::SamplerateChange() { lifecycle_.SamplerateChange(); }
 
 // Modal: its own event loop handles the messages queued meanwhile.
 void TForm1::ShowErrorBox(const QString& text) {
@@ -69,19 +64,7 @@ void CapturePorts::PostWaveMessage(const WaveMessage& message) {
   QCoreApplication::postEvent(&form1_, new WaveEvent(message));
 }
 
-void CapturePorts::EnableRateButton(std::uint32_t rate, bool enabled) {
-  TForm2& form2 = *form1_.form2_;
-  const std::array<std::pair<std::uint32_t, RadioButton*>, 5> buttons{{{8000, form2.Sample8},
-                                                                        {11025, form2.Sample11},
-                                                                        {22050, form2.Sample22},
-                                                                        {44100, form2.Sample44},
-                                                                        {48000, form2.Sample48}}};
-  for (const auto& [buttonRate, button] : buttons) {
-    if (buttonRate == rate) {
-      button->setEnabled(enabled);
-    }
-  }
-}
+void CapturePorts::EnableRateButton(std::uint32_t rate, bool enabled) { form1_.form2_->EnableRate(rate, enabled); }
 
 void CapturePorts::ShowDeviceError(MMRESULT code) {
   form1_.DeviceErrorBox(QString::fromLatin1(WaveErrorText(static_cast<std::uint16_t>(code))));
@@ -109,7 +92,7 @@ bool CapturePorts::RefreshTimerEnabled() const { return form1_.Timer1->Enabled()
 
 int CapturePorts::DisplayHeight() const { return form1_.SpecDisplay->Bitmap().height(); }
 
-bool CapturePorts::TriggerChecked() const { return form1_.form2_->cbTrigger->Checked(); }
+bool CapturePorts::TriggerChecked() const { return form1_.form2_->TriggerOn(); }
 
 bool CapturePorts::PerformanceCheck() { return tavri::PerformanceCheck(form1_.state_, *this); }
 
@@ -123,17 +106,14 @@ std::uint32_t CapturePorts::TimeGetTime() { return form1_.waveIn_.timeGetTime();
 
 void CapturePorts::SetOverLate(bool late) {
   Panel& over = *form1_.Over;
-  over.SetColor(late ? QColor(255, 0, 0) : over.palette().color(QPalette::Button));
+  over.SetColor(late ? LateColour : over.palette().color(QPalette::Button));
 }
 
-bool CapturePorts::SampleSpeedChecked() const { return form1_.form2_->cbSampleSpeed->Checked(); }
+bool CapturePorts::SampleSpeedChecked() const { return form1_.form2_->SampleSpeedOn(); }
 
 // The slider limits the position to its range and runs its handler if the
 // position changed.
-void CapturePorts::RaiseUpdateSpeed(int ms) {
-  TrackBar& speed = *form1_.form2_->tbSpeed;
-  speed.SetPosition(speed.Position() + ms);
-}
+void CapturePorts::RaiseUpdateSpeed(int ms) { form1_.form2_->RaiseUpdateInterval(ms); }
 
 void CapturePorts::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "display/TraceRenderer.h"
+#include "display/Colours.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"

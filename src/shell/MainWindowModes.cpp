@@ -7,57 +7,74 @@
 #include "core/Scales.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
-#include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
-#include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
 
-void TForm1::WantSpectrumClick() {
-  state_.SpecData.Mode = ModeSpectrum;
-  SetSampleRate(state_.SpecData.SpecRate);
-  form2_->AudioBandwidth->setEnabled(true);
-  form2_->AVG->setEnabled(true);
-  SetCursorDisplayHeight(1);
-  FormResize();
-  MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(state_, false)));
-  SetUnitLabels(QStringLiteral("hz"));
-  DisplayCursorValue();
-  SetTrackingEnabled(true);
-}
+// What distinguishes the three mode switches. Each runs these steps in this
+// order: mode code; rate (unless selected last); the two sliders; cursor
+// strip height; FormResize; scale label; unit labels; read-outs; the picture
+// cleared (sonagraph); rate (if selected last); tracking buttons.
+//
+// The waveform switch selects its rate last, and fixes the bandwidth at half
+// the waveform rate as the mode is entered, in the rate's place; a later
+// rate change in this mode leaves it (SetBW does nothing in the waveform
+// mode).
+struct DisplayModeSwitch {
+  std::uint16_t mode;                 // SpecData.Mode
+  std::uint16_t TSpecData::*rate;     // the mode's rate memory
+  bool rateSelectedLast;              // waveform: bandwidth fixed first, rate last
+  bool bandwidthSlider;               // settings window's AudioBandwidth enabled
+  bool averagingSlider;               // settings window's AVG enabled
+  int cursorStripHeight;              // CursorDisplay height, pixels
+  bool waveformScale;                 // MaxAudioFreq in ms rather than Hz
+  const char* unit;                   // Label1 and Label3
+  bool clearsPicture;                 // sonagraph: wiped and restarted at row 0
+  bool tracking;                      // fskbutton and cwbutton enabled
+};
 
-void TForm1::WantSona() {
-  state_.SpecData.Mode = ModeSonagraph;
-  SetSampleRate(state_.SpecData.SonaRate);
-  form2_->AudioBandwidth->setEnabled(true);
-  form2_->AVG->setEnabled(false);
-  SetCursorDisplayHeight(10);
-  FormResize();
-  MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(state_, false)));
-  SetUnitLabels(QStringLiteral("hz"));
-  DisplayCursorValue();
-  ClearSonaDisplay(*SpecDisplay);
-  state_.SonaRow = 0;
-  SetTrackingEnabled(true);
-}
+namespace {
 
-// The rate is selected last here, and the bandwidth is fixed at half the
-// waveform rate as the mode is entered; a later rate change in this mode
-// leaves it (SetBW does nothing in the waveform mode).
-void TForm1::WantTimeClick() {
-  state_.SpecData.Mode = ModeWaveform;
-  state_.Bandwidth = static_cast<std::uint16_t>(Trunc(static_cast<Extended>(state_.SpecData.WaveRate) / 2));
-  form2_->AudioBandwidth->setEnabled(false);
-  form2_->AVG->setEnabled(false);
-  SetCursorDisplayHeight(1);
+constexpr DisplayModeSwitch SpectrumSwitch{ModeSpectrum, &TSpecData::SpecRate, false, true, true, 1, false, "hz",
+                                            false, true};
+constexpr DisplayModeSwitch WaveformSwitch{ModeWaveform, &TSpecData::WaveRate, true, false, false, 1, true, "ms",
+                                            false, false};
+constexpr DisplayModeSwitch SonagraphSwitch{ModeSonagraph, &TSpecData::SonaRate, false, true, false, 10, false, "hz",
+                                             true, true};
+
+}  // namespace
+
+void TForm1::WantSpectrumClick() { SwitchMode(SpectrumSwitch); }
+
+void TForm1::WantTimeClick() { SwitchMode(WaveformSwitch); }
+
+void TForm1::WantSona() { SwitchMode(SonagraphSwitch); }
+
+void TForm1::SwitchMode(const DisplayModeSwitch& to) {
+  TSpecData& memory = state_.SpecData;
+  memory.Mode = to.mode;
+  if (to.rateSelectedLast) {
+    state_.Bandwidth = static_cast<std::uint16_t>(Trunc(static_cast<Extended>(memory.*to.rate) / 2));
+  } else {
+    SetSampleRate(memory.*to.rate);
+  }
+  form2_->EnableBandwidth(to.bandwidthSlider);
+  form2_->EnableAveraging(to.averagingSlider);
+  SetCursorDisplayHeight(to.cursorStripHeight);
   FormResize();
-  MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(state_, true)));
-  SetUnitLabels(QStringLiteral("ms"));
+  MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(state_, to.waveformScale)));
+  SetUnitLabels(QString::fromLatin1(to.unit));
   DisplayCursorValue();
-  SetSampleRate(state_.SpecData.WaveRate);
-  SetTrackingEnabled(false);
+  if (to.clearsPicture) {
+    ClearSonaDisplay(*SpecDisplay);
+    state_.SonaRow = 0;
+  }
+  if (to.rateSelectedLast) {
+    SetSampleRate(memory.*to.rate);
+  }
+  SetTrackingEnabled(to.tracking);
 }
 
 ShownMode TForm1::Shown() const {
@@ -86,22 +103,10 @@ void TForm1::SetTrackingEnabled(bool enabled) {
 // Checking a button that was not checked runs the settings window's
 // SampleClick (new rate, bandwidth memory, capture restart); checking the
 // one already checked changes nothing.
-void TForm1::SetSampleRate(std::uint16_t rate) {
-  RadioButton* button = form2_->Sample8;
-  if (rate == 48000) {
-    button = form2_->Sample48;
-  } else if (rate == 44100) {
-    button = form2_->Sample44;
-  } else if (rate == 22050) {
-    button = form2_->Sample22;
-  } else if (rate == 11025) {
-    button = form2_->Sample11;
-  }
-  button->SetChecked(true);
-}
+void TForm1::SetSampleRate(std::uint16_t rate) { form2_->CheckRate(rate); }
 
 void TForm1::SelectSampleRate(std::uint16_t rate) {
-  const auto position = static_cast<std::uint16_t>(form2_->AudioBandwidth->Position());
+  const auto position = static_cast<std::uint16_t>(form2_->BandwidthPosition());
   TSpecData& memory = state_.SpecData;
   switch (memory.Mode) {
     case ModeSpectrum:
@@ -126,11 +131,11 @@ void TForm1::SetBW() {
   TSpecData& memory = state_.SpecData;
   switch (memory.Mode) {
     case ModeSpectrum:
-      form2_->AudioBandwidth->SetPosition(memory.SpecBW);
+      form2_->SetBandwidthPosition(memory.SpecBW);
       state_.Bandwidth = memory.SpecBW;
       break;
     case ModeSonagraph:
-      form2_->AudioBandwidth->SetPosition(memory.SonaBW);
+      form2_->SetBandwidthPosition(memory.SonaBW);
       state_.Bandwidth = memory.SonaBW;
       break;
     default:
@@ -139,7 +144,7 @@ void TForm1::SetBW() {
 }
 
 void TForm1::SelectBW() {
-  const auto position = static_cast<std::uint16_t>(form2_->AudioBandwidth->Position());
+  const auto position = static_cast<std::uint16_t>(form2_->BandwidthPosition());
   switch (state_.SpecData.Mode) {
     case ModeSpectrum:
       state_.SpecData.SpecBW = position;
@@ -153,16 +158,7 @@ void TForm1::SelectBW() {
 }
 
 bool TForm1::GetValues() {
-  std::uint16_t rate = 8000;
-  if (form2_->Sample48->Checked()) {
-    rate = 48000;
-  } else if (form2_->Sample44->Checked()) {
-    rate = 44100;
-  } else if (form2_->Sample22->Checked()) {
-    rate = 22050;
-  } else if (form2_->Sample11->Checked()) {
-    rate = 11025;
-  }
+  const std::uint16_t rate = form2_->CheckedRate();
   state_.SampleRate = rate;
   SetBW();
   ApplyScales(state_);

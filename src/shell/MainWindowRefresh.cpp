@@ -8,14 +8,11 @@
 #include "display/Cursors.h"
 #include "display/Sonagraph.h"
 #include "display/TraceRenderer.h"
-#include "platform/qt/CheckBox.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
 #include "platform/qt/Panel.h"
-#include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
-#include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -41,7 +38,7 @@ char DecimalSeparator() {
 // not consulted here.
 void TForm1::Timer1Timer() {
   state_.Busy = true;
-  Timer1->SetInterval(form2_->tbSpeed->Position());
+  Timer1->SetInterval(form2_->UpdateInterval());
   ClearDisplay(*CursorDisplay);
   if (SonaButton->Down()) {
     DrawSonagraph(state_.SpecPoints, SpecDisplay->width() - 1);
@@ -98,9 +95,9 @@ void TForm1::DrawCursor(ImageView& image) {
 // the layout the settings window's Flow/Sweep buttons choose.
 void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   SonaLayout layout = SonaLayout::None;
-  if (form2_->FlowButton->Checked()) {
+  if (form2_->FlowOn()) {
     layout = SonaLayout::Flow;
-  } else if (form2_->SweepButton->Checked()) {
+  } else if (form2_->SweepOn()) {
     layout = SonaLayout::Sweep;
   }
   QImage& bitmap = SpecDisplay->Bitmap();
@@ -113,8 +110,12 @@ void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   SpecDisplay->Changed();
 }
 
+void TForm1::SetRefreshInterval(int ms) { Timer1->SetInterval(ms); }
+
+void TForm1::SetRefreshTimerEnabled(bool enabled) { Timer1->SetEnabled(enabled); }
+
 void TForm1::DisplayCursorValue() {
-  const bool triggered = form2_ != nullptr && form2_->cbTrigger->Checked();
+  const bool triggered = form2_ != nullptr && form2_->TriggerOn();
   const CursorReadouts texts = ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator());
   if (!texts.changed) {
     return;

@@ -2,10 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "platform/qt/CheckBox.h"
 #include "platform/qt/OuterSize.h"
-#include "platform/qt/RadioButton.h"
-#include "platform/qt/TrackBar.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
@@ -61,12 +58,7 @@ void TForm1::WriteSpecData() {
   record.WinLeft = static_cast<std::uint16_t>(OuterLeft(*this));
   record.WinHeight = static_cast<std::uint16_t>(OuterHeight());
   record.WinWidth = static_cast<std::uint16_t>(OuterWidth());
-  record.SonaFlow = form2_->FlowButton->Checked() ? 1 : 0;
-  record.BandwidthPos = form2_->AudioBandwidth->Position();
-  record.SpeedPos = static_cast<std::uint16_t>(form2_->tbSpeed->Position());
-  record.SampleSpeedOn = form2_->cbSampleSpeed->Checked() ? 1 : 0;
-  record.NyquistOn = form2_->cbNyquist->Checked() ? 1 : 0;
-  record.TriggerOn = form2_->cbTrigger->Checked() ? 1 : 0;
+  form2_->StoreDisplaySettings(record);
   tavri::WriteSpecData(record, configPaths_.writePath);
 }
 

@@ -11,11 +11,9 @@
 #include <QFile>
 
 #include "core/Modes.h"
-#include "platform/qt/CheckBox.h"
+#include "core/SampleRates.h"
 #include "platform/qt/ImageView.h"
-#include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
-#include "platform/qt/TrackBar.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
@@ -43,10 +41,7 @@ void TForm1::FormCreate() {
   lifecycle_.DriverGetSampleRate();
 
   configPaths_ = ResolveConfigPathsForThisProcess(programFolder_.empty() ? ProgramFolder() : programFolder_);
-  const SliderMaxima maxima{static_cast<std::uint16_t>(form2_->SpecGain->Max()),
-                            static_cast<std::uint16_t>(form2_->Wavegain->Max()),
-                            static_cast<std::uint16_t>(form2_->AVG->Max())};
-  if (ReadSpecData(state_.SpecData, configPaths_.readPath, maxima) == 0) {
+  if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();
   } else {
     ApplyDefaultSettings();
@@ -65,17 +60,18 @@ void TForm1::FormCreate() {
 // No mode switch runs here: the cursor strip keeps its built height and the
 // unit labels their built texts until the user picks a mode, AvgCount stays
 // 0 (averaging treats it as 1) and the window keeps its built place and
-// width. Checking Sample8 (Sample48 is the built one) runs the rate handler,
-// which applies the spectrum bandwidth 4000 and sets the rate.
+// width. Checking the 8000 Hz button Sample8 (Sample48 is the built one)
+// runs the rate handler, which applies the spectrum bandwidth 4000 and sets
+// the rate.
 void TForm1::ApplyDefaultSettings() {
   state_.SpecGainLevel = 1;
   state_.WaveGainLevel = 1;
   state_.MarkPos = 50;
   state_.SpacePos = 100;
   Specbutton->SetDown(true);
-  form2_->AVG->SetPosition(1);
-  form2_->SpecGain->SetPosition(1);
-  form2_->Wavegain->SetPosition(1);
+  form2_->SetAveraging(1);
+  form2_->SetSpecGain(1);
+  form2_->SetWaveGain(1);
   state_.SampleRate = 8000;
   state_.HalfRate = 4000;
   TSpecData& memory = state_.SpecData;
@@ -86,7 +82,7 @@ void TForm1::ApplyDefaultSettings() {
   memory.SonaBW = 4000;
   memory.Mode = ModeSpectrum;
   SetOuterHeight(200);
-  form2_->Sample8->SetChecked(true);
+  form2_->CheckRate(static_cast<std::uint16_t>(LowestSampleRate));
   form2_->tbSpeedChange();
 }
 
@@ -102,20 +98,14 @@ void TForm1::RestoreSettings() {
     fskbutton->SetDown(true);
   }
   state_.AvgCount = saved.AvgCount;
-  form2_->AVG->SetPosition(saved.AvgCount);
+  form2_->SetAveraging(saved.AvgCount);
   state_.MarkPos = saved.MarkX;
   state_.SpacePos = saved.SpaceX;
-  form2_->SpecGain->SetPosition(saved.SpecGainPos);
+  form2_->SetSpecGain(saved.SpecGainPos);
   state_.SpecGainLevel = saved.SpecGainPos;
-  form2_->Wavegain->SetPosition(saved.WaveGainPos);
+  form2_->SetWaveGain(saved.WaveGainPos);
   state_.WaveGainLevel = saved.WaveGainPos;
-  form2_->FlowButton->SetChecked(saved.SonaFlow != 0);
-  form2_->tbSpeed->SetPosition(saved.SpeedPos);
-  form2_->cbSampleSpeed->SetChecked(saved.SampleSpeedOn != 0);
-  form2_->tbSpeedChange();
-  form2_->cbNyquist->SetChecked(saved.NyquistOn != 0);
-  form2_->cbNyquistClick();
-  form2_->cbTrigger->SetChecked(saved.TriggerOn != 0);
+  form2_->RestoreDisplaySettings(saved);
   state_.Bandwidth = static_cast<std::uint16_t>(saved.BandwidthPos);
   SetOuterHeight(saved.WinHeight);
   SetOuterWidth(saved.WinWidth);

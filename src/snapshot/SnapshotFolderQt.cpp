@@ -7,7 +7,7 @@
 
 #include <system_error>
 
-#include "settings/ConfigLocation.h"
+#include "platform/files/FolderWritable.h"
 #include "snapshot/SnapshotText.h"
 
 namespace tavri {

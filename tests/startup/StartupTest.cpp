@@ -126,7 +126,7 @@ TEST_F(Startup, DeviceThatCannotBeOpenedIsReportedAndTheSettingsAreStillWritten)
   EXPECT_TRUE(State().Closing);
   EXPECT_EQ(ReadBytes(ConfigFile()).size(), SpecDataSize);
   // The close's unprepare then meets a device that was never opened, which
-  // the layer refuses: the second box of the design.
+  // the layer refuses: the second of the two error boxes.
   ASSERT_EQ(errorBoxes.size(), 2u);
   EXPECT_EQ(errorBoxes[1], QString::fromLatin1(WaveErrorText(MMSYSERR_INVALHANDLE)));
 }

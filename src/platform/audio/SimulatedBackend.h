@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/SampleRates.h"
 #include "platform/audio/SimulatedSignal.h"
 #include "platform/audio/WaveBackend.h"
 
@@ -45,8 +46,6 @@ class SimulatedBackend final : public WaveBackend {
   bool IsOpen() const { return sink_ != nullptr; }
   bool IsRunning() const { return running_; }
   std::uint32_t OpenRate() const { return rate_; }
-  // Samples recorded since construction (the position in the signal).
-  std::uint64_t SamplesProduced() const { return produced_; }
 
   MMRESULT Refusal(WaveOperation op) override;
   MMRESULT Query(std::uint32_t rate) override;
@@ -59,7 +58,7 @@ class SimulatedBackend final : public WaveBackend {
  private:
   bool Supports(std::uint32_t rate) const;
 
-  std::vector<std::uint32_t> rates_{8000, 11025, 22050, 44100, 48000};
+  std::vector<std::uint32_t> rates_{SampleRateTable.begin(), SampleRateTable.end()};
   SimulatedSignal signal_ = SimulatedSignal::Silence();
   std::map<std::pair<WaveOperation, std::uint32_t>, MMRESULT> failures_;
   std::array<std::uint32_t, static_cast<std::size_t>(WaveOperation::Close) + 1> calls_{};
@@ -68,7 +67,7 @@ class SimulatedBackend final : public WaveBackend {
   std::uint32_t rate_ = 0;
   bool running_ = false;
   std::uint64_t carry_ = 0;     // rate x ms not yet turned into a sample
-  std::uint64_t produced_ = 0;
+  std::uint64_t produced_ = 0;  // samples recorded: the position in the signal
 };
 
 }  // namespace tavri

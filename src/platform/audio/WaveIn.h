@@ -36,8 +36,8 @@
 
 namespace tavri {
 
-// The size argument of the header operations: the size of WaveHeader (the
-// original interface passes the size of its own header record the same way).
+// The size argument of the header operations: the size of WaveHeader, passed
+// with each header so the layer can tell a header record it does not know.
 // A smaller size fails with MMSYSERR_INVALPARAM.
 constexpr std::uint32_t WaveHeaderSize = sizeof(WaveHeader);
 

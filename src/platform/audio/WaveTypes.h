@@ -1,10 +1,13 @@
 #pragma once
-// Plain types of the wave-input layer: result codes, message numbers, the
-// capture format and the buffer header. They mirror the multimedia wave-input
-// interface that the analyser was designed against, so that its callers keep
-// their contracts word for word. No behaviour lives here.
+// Plain types of the wave-input layer: result codes, flags and the capture
+// format, beside the buffer header and notification of core/WaveMessage.h.
+// Names and numbers are those of the multimedia wave-input interface, so that
+// the capture code's contracts read the same at every level. No behaviour
+// lives here.
 
 #include <cstdint>
+
+#include "core/WaveMessage.h"
 
 namespace tavri {
 
@@ -26,11 +29,6 @@ constexpr MMRESULT WAVERR_BADFORMAT = 32;
 constexpr MMRESULT WAVERR_STILLPLAYING = 33;
 constexpr MMRESULT WAVERR_UNPREPARED = 34;
 
-// Notification message numbers, posted to the receiver's event queue.
-constexpr std::uint32_t MM_WIM_OPEN = 0x3BE;
-constexpr std::uint32_t MM_WIM_CLOSE = 0x3BF;
-constexpr std::uint32_t MM_WIM_DATA = 0x3C0;
-
 // Header flags.
 constexpr std::uint32_t WHDR_DONE = 0x01;
 constexpr std::uint32_t WHDR_PREPARED = 0x02;
@@ -49,29 +47,6 @@ struct WaveFormat {
   std::uint16_t nBlockAlign = 2;
   std::uint16_t wBitsPerSample = 16;
   std::uint16_t cbSize = 0;
-};
-
-// A capture buffer header. lpData addresses the header's block; the device
-// records dwBytesRecorded bytes into it before handing the header back.
-struct WaveHeader {
-  char* lpData = nullptr;
-  std::uint32_t dwBufferLength = 0;
-  std::uint32_t dwBytesRecorded = 0;
-  std::uintptr_t dwUser = 0;
-  std::uint32_t dwFlags = 0;
-  std::uint32_t dwLoops = 0;
-  WaveHeader* lpNext = nullptr;
-  std::uintptr_t reserved = 0;
-};
-
-// An open device; null (0) while none is open.
-using WaveInHandle = std::uintptr_t;
-
-// One notification as the receiver sees it.
-struct WaveMessage {
-  std::uint32_t message = 0;   // MM_WIM_OPEN, MM_WIM_DATA or MM_WIM_CLOSE
-  WaveInHandle device = 0;     // first parameter: the device handle
-  WaveHeader* header = nullptr;  // second parameter (MM_WIM_DATA only)
 };
 
 }  // namespace tavri

@@ -1,8 +1,8 @@
 #pragma once
-// The font of the windows: the original "MS Sans Serif" with a character
-// height of 13 pixels is not available on a Linux desktop; its place is
-// taken by the desktop's sans-serif face at an 11-pixel em, which gives the
-// same 13-pixel line and fits the fixed control sizes of the layouts.
+// The font of the windows: "MS Sans Serif" with a character height of 13
+// pixels, which a Linux desktop does not have; its place is taken by the
+// desktop's sans-serif face at an 11-pixel em, which gives the same 13-pixel
+// line and fits the fixed control sizes of the layouts.
 
 #include <QFont>
 

@@ -1,8 +1,7 @@
 #pragma once
 // Window sizes and places as the analyser states them: outer sizes of a frame
 // that is 8 px wider and 27 px taller than the client area (a 4 px border on
-// each side and a 23 px caption under the original desktop), and left/top of
-// that frame on the screen.
+// each side and a 23 px caption), and left/top of that frame on the screen.
 //
 // Why fixed numbers: the desktop's own frame varies (and is absent under a
 // bare X server), but the window's content is laid out in client pixels, and
