@@ -1,106 +1,72 @@
 #include "core/SpecData.h"
 
 #include <bit>
+#include <cstddef>
+#include <type_traits>
 
 namespace tavri {
 namespace {
 
-class Writer {
- public:
-  explicit Writer(SpecDataBytes& out) : out_(out) { out_.fill(0); }
-  void U8(std::size_t at, std::uint8_t v) { out_[at] = v; }
-  void U16(std::size_t at, std::uint16_t v) {
-    out_[at] = static_cast<std::uint8_t>(v);
-    out_[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  }
-  void U32(std::size_t at, std::uint32_t v) {
-    U16(at, static_cast<std::uint16_t>(v));
-    U16(at + 2, static_cast<std::uint16_t>(v >> 16));
-  }
-  void U64(std::size_t at, std::uint64_t v) {
-    U32(at, static_cast<std::uint32_t>(v));
-    U32(at + 4, static_cast<std::uint32_t>(v >> 32));
-  }
+// The record's fields, each with its offset in the file; the one list that
+// both directions follow. Padding is not listed.
+template <class Record, class Visit>
+void ForEachField(Record& d, Visit&& visit) {
+  visit(offsetof(TSpecData, Mode), d.Mode);
+  visit(offsetof(TSpecData, MarkX), d.MarkX);
+  visit(offsetof(TSpecData, SpaceX), d.SpaceX);
+  visit(offsetof(TSpecData, AvgCount), d.AvgCount);
+  visit(offsetof(TSpecData, WaveRate), d.WaveRate);
+  visit(offsetof(TSpecData, SonaRate), d.SonaRate);
+  visit(offsetof(TSpecData, SonaBW), d.SonaBW);
+  visit(offsetof(TSpecData, SpecRate), d.SpecRate);
+  visit(offsetof(TSpecData, SpecBW), d.SpecBW);
+  visit(offsetof(TSpecData, SpecGainPos), d.SpecGainPos);
+  visit(offsetof(TSpecData, WaveGainPos), d.WaveGainPos);
+  visit(offsetof(TSpecData, HzPerBin), d.HzPerBin);
+  visit(offsetof(TSpecData, BandwidthPos), d.BandwidthPos);
+  visit(offsetof(TSpecData, WinTop), d.WinTop);
+  visit(offsetof(TSpecData, WinLeft), d.WinLeft);
+  visit(offsetof(TSpecData, WinHeight), d.WinHeight);
+  visit(offsetof(TSpecData, WinWidth), d.WinWidth);
+  visit(offsetof(TSpecData, SonaFlow), d.SonaFlow);
+  visit(offsetof(TSpecData, TrackMode), d.TrackMode);
+  visit(offsetof(TSpecData, SpeedPos), d.SpeedPos);
+  visit(offsetof(TSpecData, SampleSpeedOn), d.SampleSpeedOn);
+  visit(offsetof(TSpecData, NyquistOn), d.NyquistOn);
+  visit(offsetof(TSpecData, TriggerOn), d.TriggerOn);
+}
 
- private:
-  SpecDataBytes& out_;
-};
-
-class Reader {
- public:
-  explicit Reader(const SpecDataBytes& in) : in_(in) {}
-  std::uint8_t U8(std::size_t at) const { return in_[at]; }
-  std::uint16_t U16(std::size_t at) const {
-    return static_cast<std::uint16_t>(in_[at] | (in_[at + 1] << 8));
-  }
-  std::uint32_t U32(std::size_t at) const {
-    return U16(at) | (static_cast<std::uint32_t>(U16(at + 2)) << 16);
-  }
-  std::uint64_t U64(std::size_t at) const {
-    return U32(at) | (static_cast<std::uint64_t>(U32(at + 4)) << 32);
-  }
-
- private:
-  const SpecDataBytes& in_;
-};
+// The unsigned integer of a field's size: the field's bytes, little-endian
+// in the file.
+template <class Field>
+using Bits = std::conditional_t<sizeof(Field) == 1, std::uint8_t,
+             std::conditional_t<sizeof(Field) == 2, std::uint16_t,
+             std::conditional_t<sizeof(Field) == 4, std::uint32_t, std::uint64_t>>>;
 
 }  // namespace
 
 SpecDataBytes EncodeSpecData(const TSpecData& d) {
   SpecDataBytes bytes{};
-  Writer w(bytes);
-  w.U16(0, static_cast<std::uint16_t>(d.Mode));
-  w.U16(2, d.MarkX);
-  w.U16(4, d.SpaceX);
-  w.U16(6, d.AvgCount);
-  w.U16(8, d.WaveRate);
-  w.U16(10, d.SonaRate);
-  w.U16(12, d.SonaBW);
-  w.U16(14, d.SpecRate);
-  w.U16(16, d.SpecBW);
-  w.U16(18, d.SpecGainPos);
-  w.U16(20, d.WaveGainPos);
-  w.U64(24, std::bit_cast<std::uint64_t>(d.HzPerBin));
-  w.U32(32, static_cast<std::uint32_t>(d.BandwidthPos));
-  w.U16(36, d.WinTop);
-  w.U16(38, d.WinLeft);
-  w.U16(40, d.WinHeight);
-  w.U16(42, d.WinWidth);
-  w.U8(44, d.SonaFlow);
-  w.U16(46, static_cast<std::uint16_t>(d.TrackMode));
-  w.U16(48, d.SpeedPos);
-  w.U8(50, d.SampleSpeedOn);
-  w.U8(51, d.NyquistOn);
-  w.U8(52, d.TriggerOn);
+  ForEachField(d, [&bytes](std::size_t at, const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    const auto bits = std::bit_cast<Bits<Field>>(field);
+    for (std::size_t i = 0; i < sizeof(Field); ++i) {
+      bytes[at + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bits) >> (8 * i));
+    }
+  });
   return bytes;
 }
 
 TSpecData DecodeSpecData(const SpecDataBytes& bytes) {
-  const Reader r(bytes);
   TSpecData d;
-  d.Mode = static_cast<std::int16_t>(r.U16(0));
-  d.MarkX = r.U16(2);
-  d.SpaceX = r.U16(4);
-  d.AvgCount = r.U16(6);
-  d.WaveRate = r.U16(8);
-  d.SonaRate = r.U16(10);
-  d.SonaBW = r.U16(12);
-  d.SpecRate = r.U16(14);
-  d.SpecBW = r.U16(16);
-  d.SpecGainPos = r.U16(18);
-  d.WaveGainPos = r.U16(20);
-  d.HzPerBin = std::bit_cast<double>(r.U64(24));
-  d.BandwidthPos = static_cast<std::int32_t>(r.U32(32));
-  d.WinTop = r.U16(36);
-  d.WinLeft = r.U16(38);
-  d.WinHeight = r.U16(40);
-  d.WinWidth = r.U16(42);
-  d.SonaFlow = r.U8(44);
-  d.TrackMode = static_cast<std::int16_t>(r.U16(46));
-  d.SpeedPos = r.U16(48);
-  d.SampleSpeedOn = r.U8(50);
-  d.NyquistOn = r.U8(51);
-  d.TriggerOn = r.U8(52);
+  ForEachField(d, [&bytes](std::size_t at, auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    Bits<Field> bits = 0;
+    for (std::size_t i = sizeof(Field); i-- > 0;) {
+      bits = static_cast<Bits<Field>>((static_cast<std::uint64_t>(bits) << 8) | bytes[at + i]);
+    }
+    field = std::bit_cast<Field>(bits);
+  });
   return d;
 }
 

@@ -23,7 +23,7 @@ namespace tavri {
 // rate change in this mode leaves it (SetBW does nothing in the waveform
 // mode).
 struct DisplayModeSwitch {
-  std::uint16_t mode;                 // SpecData.Mode
+  std::int16_t mode;                  // SpecData.Mode
   std::uint16_t TSpecData::*rate;     // the mode's rate memory
   bool rateSelectedLast;              // waveform: bandwidth fixed first, rate last
   bool bandwidthSlider;               // settings window's AudioBandwidth enabled
@@ -37,12 +37,37 @@ struct DisplayModeSwitch {
 
 namespace {
 
-constexpr DisplayModeSwitch SpectrumSwitch{ModeSpectrum, &TSpecData::SpecRate, false, true, true, 1, false, "hz",
-                                            false, true};
-constexpr DisplayModeSwitch WaveformSwitch{ModeWaveform, &TSpecData::WaveRate, true, false, false, 1, true, "ms",
-                                            false, false};
-constexpr DisplayModeSwitch SonagraphSwitch{ModeSonagraph, &TSpecData::SonaRate, false, true, false, 10, false, "hz",
-                                             true, true};
+// One row per mode; the steps run in the order above.
+constexpr DisplayModeSwitch SpectrumSwitch{.mode = ModeSpectrum,
+                                           .rate = &TSpecData::SpecRate,
+                                           .rateSelectedLast = false,
+                                           .bandwidthSlider = true,
+                                           .averagingSlider = true,
+                                           .cursorStripHeight = 1,
+                                           .waveformScale = false,
+                                           .unit = "hz",
+                                           .clearsPicture = false,
+                                           .tracking = true};
+constexpr DisplayModeSwitch SonagraphSwitch{.mode = ModeSonagraph,
+                                            .rate = &TSpecData::SonaRate,
+                                            .rateSelectedLast = false,
+                                            .bandwidthSlider = true,
+                                            .averagingSlider = false,
+                                            .cursorStripHeight = 10,
+                                            .waveformScale = false,
+                                            .unit = "hz",
+                                            .clearsPicture = true,
+                                            .tracking = true};
+constexpr DisplayModeSwitch WaveformSwitch{.mode = ModeWaveform,
+                                           .rate = &TSpecData::WaveRate,
+                                           .rateSelectedLast = true,
+                                           .bandwidthSlider = false,
+                                           .averagingSlider = false,
+                                           .cursorStripHeight = 1,
+                                           .waveformScale = true,
+                                           .unit = "ms",
+                                           .clearsPicture = false,
+                                           .tracking = false};
 
 }  // namespace
 

@@ -145,7 +145,7 @@ TEST_P(Malformed, ExtremeSizesCountsAndOffsetsAreReadOrRefused) {
   }
 }
 
-TEST_P(Malformed, RandomBytesBehindAValidStartAreRefused) {
+TEST_P(Malformed, RandomBytesBehindAValidStartAreReadOrRefused) {
   const QByteArray valid = GetParam().valid();
   std::mt19937 random(GetParam().seed + 100);
   for (int n = 0; n < 100; ++n) {

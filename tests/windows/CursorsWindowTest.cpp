@@ -108,7 +108,9 @@ TEST_F(CursorsWindow, LeftDragIsHeldWithinTheImageWhereverTheMouseGoes) {
   EXPECT_EQ(State().MarkPos, 70);
 }
 
-TEST_F(CursorsWindow, MiddleButtonNeitherStartsNorEndsADrag) {
+// A middle press starts no drag (it ends one, as any press of another button
+// would); a middle release leaves a left drag going.
+TEST_F(CursorsWindow, MiddlePressStartsNoDragAndMiddleReleaseEndsNone) {
   form1.Specbutton->click();
   Press(Spec(), Qt::MiddleButton, {200, 20});
   Move(Spec(), Qt::MiddleButton, {220, 20});

@@ -1,5 +1,5 @@
 // The settings window's other handlers: gains, averaging, the refresh
-// regime, the speed slider's ceiling.
+// regime, the speed slider's range.
 
 #include "WindowsFixture.h"
 
@@ -51,13 +51,22 @@ TEST_F(Settings, SamplingSpeedChoosesTheRefreshRegime) {
   EXPECT_FALSE(form1.Timer1->Enabled());
 }
 
-TEST_F(Settings, SpeedSliderStopsAt500) {
+// The slider holds the refresh interval within 50 to 500 ms at either end;
+// the timer takes what the slider shows.
+TEST_F(Settings, SpeedSliderHoldsTheIntervalWithin50And500) {
   form2.cbSampleSpeed->click();
   form2.tbSpeed->SetPosition(498);
   form2.tbSpeed->SetPosition(form2.tbSpeed->Position() + 5);
   EXPECT_EQ(form2.tbSpeed->Position(), 500);
   EXPECT_EQ(form2.pSpeed->Caption(), QStringLiteral("500"));
   EXPECT_EQ(form1.Timer1->Interval(), 500);
+  EXPECT_TRUE(form1.Timer1->Enabled());
+
+  form2.tbSpeed->SetPosition(52);
+  form2.tbSpeed->SetPosition(form2.tbSpeed->Position() - 5);
+  EXPECT_EQ(form2.tbSpeed->Position(), 50);
+  EXPECT_EQ(form2.pSpeed->Caption(), QStringLiteral("50"));
+  EXPECT_EQ(form1.Timer1->Interval(), 50);
   EXPECT_TRUE(form1.Timer1->Enabled());
 }
 

@@ -17,12 +17,6 @@ void Label::SetCaption(const QString& caption) {
   FitToCaption();
 }
 
-void Label::SetFontColor(const QColor& color) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, color);
-  setPalette(colours);
-}
-
 void Label::SetRightJustify(bool right) {
   rightJustify_ = right;
   setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -14,7 +14,6 @@ class Label : public QLabel {
 
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption);
-  void SetFontColor(const QColor& color);
   void SetRightJustify(bool right);
 
  private:

@@ -59,11 +59,6 @@ void Panel::SetBorderSingle(bool single) {
   update();
 }
 
-void Panel::SetAlignment(Qt::Alignment horizontal) {
-  alignment_ = horizontal & Qt::AlignHorizontal_Mask;
-  update();
-}
-
 void Panel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QRect rect = this->rect();
@@ -84,7 +79,7 @@ void Panel::paintEvent(QPaintEvent*) {
   painter.fillRect(rect, color_);
   if (!caption_.isEmpty()) {
     painter.setPen(fontColor_);
-    painter.drawText(rect, static_cast<int>(alignment_ | Qt::AlignVCenter | Qt::TextSingleLine), caption_);
+    painter.drawText(rect, static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine), caption_);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Panel: a rectangular surface with an optional single-line border, an outer
 // and an inner bevel, a face colour and a caption drawn in a font colour with
-// an alignment (vertically centred, one line).
+// centred on one line.
 //
 // OnMouseMove runs only while the mouse moves over the panel's bare surface,
 // not over a control placed on it; OnClick runs for a left-button press and
@@ -34,7 +34,6 @@ class Panel : public QWidget {
   void SetBevelOuter(Bevel bevel);
   void SetBevelInner(Bevel bevel);
   void SetBorderSingle(bool single);
-  void SetAlignment(Qt::Alignment horizontal);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,7 +48,6 @@ class Panel : public QWidget {
   Bevel outer_ = Bevel::Raised;
   Bevel inner_ = Bevel::None;
   bool borderSingle_ = false;
-  Qt::Alignment alignment_ = Qt::AlignHCenter;
   bool leftPressed_ = false;
 };
 

@@ -32,7 +32,7 @@
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WaveEvent.h"
-#include "support/LatencyReport.h"
+#include "LatencyReport.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "capture/WaveDev.h"
 #include "platform/audio/PortAudioBackend.h"
 #include "platform/audio/WaveIn.h"
-#include "support/LatencyReport.h"
+#include "LatencyReport.h"
 
 namespace {
 

@@ -1,0 +1,85 @@
+# Checks that every project include under src/ points down the layers, never
+# up:
+#
+#   core                                   the analyser's own logic; includes
+#                                          only core and the standard library
+#   platform/*                             adapters to Qt, audio and the file
+#                                          system; include core and platform
+#   capture, display, settings, snapshot   include core, platform and each other
+#   shell                                  the program's windows; anything
+#
+# Run as a script: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+# Prints "<file>:<line>: includes "<header>": <folder> may not include
+# <folder>" for each offending include (and each folder missing from the
+# table below) and fails if there is any; otherwise prints a summary.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not set")
+endif()
+
+# Each folder and the folders it may include (besides itself).
+set(middle capture display settings snapshot)
+set(platform platform/audio platform/files platform/qt)
+set(allowed_core "")
+foreach(adapter IN LISTS platform)
+  string(REPLACE "/" "_" key "${adapter}")
+  set(allowed_${key} core ${platform})
+endforeach()
+foreach(folder IN LISTS middle)
+  set(allowed_${folder} core ${platform} ${middle})
+endforeach()
+set(allowed_shell core ${platform} ${middle})
+set(layered core ${platform} ${middle} shell)
+
+# The layer folder of a path relative to src/ ("platform/qt/Panel.h" ->
+# "platform/qt"), or "" for a path outside every folder.
+function(layer_of path out)
+  string(REGEX MATCH "^platform/[^/]+" folder "${path}")
+  if(NOT folder)
+    string(REGEX MATCH "^[^/]+/" folder "${path}")
+    string(REGEX REPLACE "/$" "" folder "${folder}")
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(SORT sources)
+set(problems 0)
+set(checked 0)
+foreach(source IN LISTS sources)
+  layer_of("${source}" from)
+  if(NOT from IN_LIST layered)
+    message("${source}: folder \"${from}\" has no place in the layers of cmake/CheckLayers.cmake")
+    math(EXPR problems "${problems} + 1")
+    continue()
+  endif()
+  string(REPLACE "/" "_" key "${from}")
+  file(STRINGS "${SOURCE_DIR}/${source}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    layer_of("${header}" to)
+    # Only headers of the project's own folders are layered.
+    if(NOT to OR NOT IS_DIRECTORY "${SOURCE_DIR}/${to}")
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    if(to STREQUAL from OR to IN_LIST allowed_${key})
+      continue()
+    endif()
+    message("src/${source}:${number}: includes \"${header}\": ${from} may not include ${to}")
+    math(EXPR problems "${problems} + 1")
+  endforeach()
+endforeach()
+
+list(LENGTH sources files)
+if(problems GREATER 0)
+  message(FATAL_ERROR "CheckLayers: ${problems} include(s) against the layers")
+endif()
+message("CheckLayers: ${checked} project includes in ${files} files point down the layers")
