@@ -43,9 +43,11 @@ class TForm2 : public QWidget {
   explicit TForm2(AnalyserPorts& analyser);
   ~TForm2() override;
 
-  // Sample rate. A rate's button is the one whose tag holds it.
-  // The rate of the checked button, looking from the highest rate down;
-  // the lowest rate when none is checked.
+  // --- Accessors: what other windows read and set -------------------------
+  // Sample rate. A rate's button is the one whose tag holds it
+  // (core/SampleRates.h lists the rates). CheckedRate: the rate of the
+  // checked button, looking from the highest rate down; the lowest rate when
+  // none is checked.
   std::uint16_t CheckedRate() const;
   // Checks the button of `rate`, or the lowest rate's for any rate without
   // one; runs SampleClick if that button was not checked.
@@ -67,12 +69,12 @@ class TForm2 : public QWidget {
   // The largest positions of the gain and averaging sliders.
   SliderMaxima SliderLimits() const;
 
-  // The read settings.
-  bool TriggerOn() const;                  // cbTrigger checked
-  bool SampleSpeedOn() const;              // cbSampleSpeed checked
-  bool FlowOn() const;                     // FlowButton checked
-  bool SweepOn() const;                    // SweepButton checked
-  int UpdateInterval() const;              // tbSpeed position, ms
+  // The settings other code reads.
+  bool TriggerOn() const;      // cbTrigger checked
+  bool SampleSpeedOn() const;  // cbSampleSpeed checked
+  bool FlowOn() const;         // FlowButton checked
+  bool SweepOn() const;        // SweepButton checked
+  int UpdateInterval() const;  // tbSpeed position, ms
   // Moves the speed slider on by `ms`, limited to its range.
   void RaiseUpdateInterval(int ms);
 
@@ -84,8 +86,7 @@ class TForm2 : public QWidget {
   void RestoreDisplaySettings(const TSpecData& saved);
   void StoreDisplaySettings(TSpecData& record) const;
 
-  // Handlers.
-
+  // --- Handlers --------------------------------------------------------------
   void SpecGainChange();
   void WavegainChange();
   void AVGChange();
@@ -97,6 +98,7 @@ class TForm2 : public QWidget {
   void tbSpeedChange();
   void cbSampleSpeedClick();
 
+  // --- Controls (tests drive them as a user would) -------------------------
   QGroupBox* FrameGroup;  // the untitled box around everything
   QGroupBox* SpectrumGroup;
   QGroupBox* WaveformGroup;
