@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QStringDecoder>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 namespace tavri {
@@ -50,12 +55,35 @@ double Real(const QSettings& settings, const char* key, double fallback) {
   return ok ? value : fallback;
 }
 
+// True when `file` reads as an INI file that was written or edited as
+// text: UTF-8 without NUL bytes, every line blank, a comment (";" or "#"),
+// a [group] or a key=value pair. QSettings alone skips lines it cannot
+// read and keeps the rest, which would take the remains of a damaged file
+// for the user's choice.
+bool ReadsAsIniText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.find('\0') != std::string::npos) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArray::fromStdString(bytes));
+  if (utf8.hasError()) return false;
+  for (const QString& raw : text.split('\n')) {
+    const QString line = raw.trimmed();
+    const bool fine = line.isEmpty() || line.startsWith(';') || line.startsWith('#') ||
+                      (line.startsWith('[') && line.endsWith(']')) || line.contains('=');
+    if (!fine) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Options ReadOptions(const std::filesystem::path& file) {
   const Options defaults;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return defaults;
+  if (!ReadsAsIniText(file)) return defaults;
   const QSettings settings(PathText(file), QSettings::IniFormat);
   if (settings.status() != QSettings::NoError) return defaults;
 
@@ -74,9 +102,11 @@ Options ReadOptions(const std::filesystem::path& file) {
 
 bool WriteOptions(const Options& options, const std::filesystem::path& file) {
   std::error_code error;
-  if (std::filesystem::exists(file, error)) {
+  if (std::filesystem::is_regular_file(file, error)) {
     const QSettings existing(PathText(file), QSettings::IniFormat);
-    if (existing.status() != QSettings::NoError) std::filesystem::remove(file, error);
+    if (!ReadsAsIniText(file) || existing.status() != QSettings::NoError) {
+      std::filesystem::remove(file, error);
+    }
   }
   QSettings settings(PathText(file), QSettings::IniFormat);
   const auto flag = [](bool on) { return QString(on ? "true" : "false"); };

@@ -24,10 +24,12 @@
 
 namespace tavri {
 
-// Reads the options. A missing, unreadable or damaged file (one QSettings
-// cannot parse) gives the defaults; unknown groups and keys are ignored; a
-// key that is missing, malformed or out of range gives that option's
-// default (ValidOptions).
+// Reads the options. A missing, unreadable or damaged file gives the
+// defaults; damaged is anything QSettings cannot parse, and text that is
+// not UTF-8, holds NUL bytes or has a line that is neither blank, a comment
+// (";" or "#"), a [group] nor a key=value pair. Unknown groups and keys are
+// ignored; a key that is missing, malformed or out of range gives that
+// option's default (ValidOptions).
 Options ReadOptions(const std::filesystem::path& file);
 
 // Writes every option into `file`, creating its folder when missing and
