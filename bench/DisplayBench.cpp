@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AnalyserState.h"
+#include "display/ColourSonagraph.h"
 #include "display/Sonagraph.h"
 
 namespace {
@@ -60,6 +61,33 @@ void BM_SonagraphLayout(benchmark::State& state, tavri::SonaLayout layout) {
 }
 BENCHMARK_CAPTURE(BM_SonagraphLayout, Flow, tavri::SonaLayout::Flow);
 BENCHMARK_CAPTURE(BM_SonagraphLayout, Sweep, tavri::SonaLayout::Sweep);
+
+// The colour sonagraph beside the grey one: the same trace, rows and layouts.
+void BM_ColourSonagraphRow(benchmark::State& state) {
+  Image image;
+  const tavri::Polyline points = Trace();
+  int row = 0;
+  for (auto _ : state) {
+    tavri::WriteColourSonagraphRow(image.Buffer(), row, points, kWidth - 1);
+    row = row + 1 < kHeight ? row + 1 : 0;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ColourSonagraphRow);
+
+void BM_ColourSonagraphLayout(benchmark::State& state, tavri::SonaLayout layout) {
+  Image image;
+  const tavri::Polyline points = Trace();
+  std::uint16_t sonaRow = 0;
+  for (auto _ : state) {
+    tavri::DrawColourSonagraph(image.Buffer(), points, kWidth - 1, layout, sonaRow);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ColourSonagraphLayout, Flow, tavri::SonaLayout::Flow);
+BENCHMARK_CAPTURE(BM_ColourSonagraphLayout, Sweep, tavri::SonaLayout::Sweep);
 
 }  // namespace
 

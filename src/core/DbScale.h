@@ -55,4 +55,18 @@ double DbLevel(std::int32_t magnitude, const DbWindow& window);
 // more) to base (bottom of the window or silence) and never leaves it.
 std::int32_t DbY(std::int32_t magnitude, const DbWindow& window, int displayHeight);
 
+// DbY for many magnitudes with one window and height: the same results,
+// with the constants worked out once.
+class DbPixelScale {
+ public:
+  DbPixelScale(const DbWindow& window, int displayHeight);
+  std::int32_t Y(std::int32_t magnitude) const;
+
+ private:
+  DbWindow window_;
+  std::int32_t base_;
+  double slope_;   // pixels per doubling of the magnitude
+  double offset_;  // y of a magnitude of 1, before clamping
+};
+
 }  // namespace tavri

@@ -28,9 +28,9 @@ void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, i
 void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
                         const TraceScale& scale, int displayHeight, Polyline& out) {
   if (scale.dbRange != 0) {
-    const DbWindow window = DbWindowFor(scale.gain, scale.dbRange);
+    const DbPixelScale pixels(DbWindowFor(scale.gain, scale.dbRange), displayHeight);
     Walk(values, halfRate, bandwidth, displayHeight, out,
-         [&](std::int32_t value) { return DbY(value, window, displayHeight); });
+         [&](std::int32_t value) { return pixels.Y(value); });
     return;
   }
   const std::int32_t base = displayHeight - 2;
