@@ -112,6 +112,9 @@ TEST_F(OptionsFileTest, ValuesByHandUnknownKeysAndBadValues) {
       {"a decimal comma is not a number", "[Measure]\nCwTargetHz=700,5\nFskShiftHz=170\n", Options{}},
       {"out of range frequencies, one good",
        "[Measure]\nCwTargetHz=800\nFskCentreHz=-5\nFskShiftHz=0\n", measureKept},
+      {"comments after values, as the README shows them",
+       "; written by hand\n[Display]\nDbSpectrum=true       ; true: spectrum trace in dB\n"
+       "PeakHold=1  ; on\n[Input]\nDevice=                ; empty: the default\n", upper},
       {"keys outside their group are not options", "DbSpectrum=true\n[Other]\nDbRange=60\n", Options{}},
   };
   for (const Case& c : cases) {
