@@ -1,7 +1,5 @@
 #include "display/ColourMap.h"
 
-#include <algorithm>
-
 #include "core/Numeric.h"
 
 namespace tavri {
@@ -158,11 +156,6 @@ const std::array<MapColour, ColourCount>& InfernoTable() { return kInferno; }
 const std::array<std::uint32_t, ColourCount>& InfernoPixels() {
   static const std::array<std::uint32_t, ColourCount> pixels = MakePixels();
   return pixels;
-}
-
-int ColourIndex(double level) {
-  const Extended clamped = std::clamp<Extended>(level, 0, 1);
-  return static_cast<int>(Trunc(clamped * (ColourCount - 1)));
 }
 
 }  // namespace tavri

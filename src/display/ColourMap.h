@@ -26,9 +26,4 @@ const std::array<MapColour, ColourCount>& InfernoTable();
 // i.e. 0xFFRRGGBB), each channel Round(channel * 255).
 const std::array<std::uint32_t, ColourCount>& InfernoPixels();
 
-// The colour index of a display level (0 bottom .. 1 top, DbLevel):
-// Trunc(level * 255) after clamping to 0..1, so only the top of the window
-// and above get the map's top colour.
-int ColourIndex(double level);
-
 }  // namespace tavri

@@ -34,19 +34,5 @@ TEST(ColourMapTest, PixelsAreTheMapsPublishedEightBitColours) {
   for (const Case& c : cases) EXPECT_EQ(InfernoPixels()[c.index], 0xFF000000u | c.rgb) << c.index;
 }
 
-TEST(ColourMapTest, IndexOfADisplayLevel) {
-  struct Case { double level; int index; };
-  const Case cases[] = {
-      {0.0, 0},      // silence and the bottom of the window
-      {-3.0, 0},     // below the window
-      {0.5, 127},
-      {254.5 / 255, 254},
-      {0.999, 254},  // only the top itself gets the top colour
-      {1.0, 255},    // full scale at gain 1
-      {7.0, 255},    // above the window
-  };
-  for (const Case& c : cases) EXPECT_EQ(ColourIndex(c.level), c.index) << c.level;
-}
-
 }  // namespace
 }  // namespace tavri

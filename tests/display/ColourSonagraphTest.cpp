@@ -128,27 +128,46 @@ TEST(ColourSonagraphTest, WritesMovesAndKeepsTheSamePixelsAsTheGreySonagraph) {
   }
 }
 
-TEST(ColourSonagraphTest, AFullScaleToneGetsTheTopColourAndSilenceTheBottom) {
-  // A full-scale sine on bin 64 through the real transform and the dB trace
-  // at the image's height, 8000 Hz at Nyquist bandwidth: bin 64 at x 128.
+// The colour index a row gives a tone's column: a sine on bin 64 through the
+// real transform and the dB trace at the image's height, 8000 Hz at Nyquist
+// bandwidth, so bin 64 lands in column 128.
+int ToneIndex(double amplitude, std::uint16_t gain, int dbRange, std::uint32_t* silentColumn) {
   std::array<std::int16_t, BufferSamples> samples{};
   for (int n = 0; n < BufferSamples; ++n) {
-    samples[n] = static_cast<std::int16_t>(std::lround(32767 * std::sin(2 * std::numbers::pi * 64 * n / BufferSamples)));
+    samples[n] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 64 * n / BufferSamples)));
   }
   AnalyserState s;
   s.HalfRate = 4000;
   s.Bandwidth = 4000;
-  s.SpecGainLevel = 1;
+  s.SpecGainLevel = gain;
   FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Spectrum.data());
   Canvas canvas(512, 200);
-  SpecToDbPoints(s, 200, 80);
+  SpecToDbPoints(s, 200, dbRange);
   std::uint16_t row = 0;
   DrawColourSonagraph(canvas.Buffer(), s.SpecPoints, 511, SonaLayout::Flow, row);
-
+  EXPECT_EQ(canvas.At(1, 128), canvas.At(0, 128));
+  *silentColumn = canvas.At(0, 300);
   const auto& map = InfernoPixels();
-  EXPECT_EQ(canvas.At(0, 128), map.back());
-  EXPECT_EQ(canvas.At(1, 128), map.back());
-  EXPECT_EQ(canvas.At(0, 300), map.front());
+  for (int i = 0; i < ColourCount; ++i) if (map[i] == canvas.At(0, 128)) return i;
+  return -1;
+}
+
+TEST(ColourSonagraphTest, ToneColoursFromFullScaleToBeyondTheWindow) {
+  struct Case { const char* what; double amplitude; std::uint16_t gain; int range; int lo, hi; };
+  const Case cases[] = {
+      {"full scale: the top colour", 32767, 1, 80, 255, 255},
+      {"full scale above a lowered top: still the top colour", 32767, 100, 80, 255, 255},
+      {"-40 dBFS: the middle of 80 dB", 327.67, 1, 80, 126, 128},
+      {"-40 dBFS at gain 81, top -40 dBFS: the top colour", 327.67, 81, 80, 254, 255},
+      {"-90 dBFS below a 60 dB window: the bottom colour", 1, 1, 60, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t silent = 0;
+    const int index = ToneIndex(c.amplitude, c.gain, c.range, &silent);
+    EXPECT_GE(index, c.lo) << c.what;
+    EXPECT_LE(index, c.hi) << c.what;
+    EXPECT_EQ(silent, InfernoPixels().front()) << c.what;  // silence: the bottom colour
+  }
 }
 
 }  // namespace
