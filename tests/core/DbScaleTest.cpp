@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -85,6 +86,28 @@ TEST(DbScaleTest, TraceHeightOverTheWindow) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DbY(c.magnitude, DbWindowFor(c.gain, c.range), kHeight), c.y) << c.what;
+  }
+}
+
+// The trace's quick double-precision path must give the pixel of the
+// extended-precision formula for every magnitude, edges of pixels included.
+TEST(DbScaleTest, TraceHeightMatchesTheExtendedFormulaEverywhere) {
+  for (const int height : {102, 508}) {
+    for (const std::uint16_t gain : {1, 37, 100}) {
+      for (const int range : DbRanges) {
+        const DbWindow window = DbWindowFor(gain, range);
+        const DbPixelScale pixels(window, height);
+        const long double base = height - 2;
+        const long double bottom = static_cast<long double>(window.topDbfs) - range;
+        for (std::int64_t m = 1; m < 2'100'000'000; m += 1 + m / 1000) {
+          const long double dbfs = 20 * std::log10(static_cast<long double>(m) / 8388352.0L);
+          const long double level = std::clamp<long double>((dbfs - bottom) / range, 0, 1);
+          const auto expected = static_cast<std::int32_t>(base - level * base);
+          ASSERT_EQ(pixels.Y(static_cast<std::int32_t>(m)), expected)
+              << "m " << m << " gain " << gain << " range " << range << " height " << height;
+        }
+      }
+    }
   }
 }
 
