@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AnalyserState.h"
+#include "display/ColourSonagraph.h"
 #include "display/Sonagraph.h"
 
 namespace {
@@ -35,31 +36,40 @@ struct Image {
   tavri::PixelBuffer Buffer() { return {pixels.data(), kWidth, kHeight, kWidth}; }
 };
 
-void BM_SonagraphRow(benchmark::State& state) {
+// The grey sonagraph and the colour one run the same trace, rows and
+// layouts, so their figures stand side by side.
+using RowWriter = void (*)(tavri::PixelBuffer, int, const tavri::Polyline&, std::int32_t);
+using Refresher = void (*)(tavri::PixelBuffer, const tavri::Polyline&, std::int32_t, tavri::SonaLayout,
+                           std::uint16_t&);
+
+void BM_SonagraphRow(benchmark::State& state, RowWriter write) {
   Image image;
   const tavri::Polyline points = Trace();
   int row = 0;
   for (auto _ : state) {
-    tavri::WriteSonagraphRow(image.Buffer(), row, points, kWidth - 1);
+    write(image.Buffer(), row, points, kWidth - 1);
     row = row + 1 < kHeight ? row + 1 : 0;
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SonagraphRow);
+BENCHMARK_CAPTURE(BM_SonagraphRow, Grey, &tavri::WriteSonagraphRow);
+BENCHMARK_CAPTURE(BM_SonagraphRow, Colour, &tavri::WriteColourSonagraphRow);
 
-void BM_SonagraphLayout(benchmark::State& state, tavri::SonaLayout layout) {
+void BM_SonagraphLayout(benchmark::State& state, Refresher refresh, tavri::SonaLayout layout) {
   Image image;
   const tavri::Polyline points = Trace();
   std::uint16_t sonaRow = 0;
   for (auto _ : state) {
-    tavri::DrawSonagraph(image.Buffer(), points, kWidth - 1, layout, sonaRow);
+    refresh(image.Buffer(), points, kWidth - 1, layout, sonaRow);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_SonagraphLayout, Flow, tavri::SonaLayout::Flow);
-BENCHMARK_CAPTURE(BM_SonagraphLayout, Sweep, tavri::SonaLayout::Sweep);
+BENCHMARK_CAPTURE(BM_SonagraphLayout, Flow, &tavri::DrawSonagraph, tavri::SonaLayout::Flow);
+BENCHMARK_CAPTURE(BM_SonagraphLayout, Sweep, &tavri::DrawSonagraph, tavri::SonaLayout::Sweep);
+BENCHMARK_CAPTURE(BM_SonagraphLayout, ColourFlow, &tavri::DrawColourSonagraph, tavri::SonaLayout::Flow);
+BENCHMARK_CAPTURE(BM_SonagraphLayout, ColourSweep, &tavri::DrawColourSonagraph, tavri::SonaLayout::Sweep);
 
 }  // namespace
 

@@ -1,0 +1,50 @@
+#include "core/SpectrumTrace.h"
+
+#include "core/DbScale.h"
+#include "core/Numeric.h"
+#include "core/Scales.h"
+
+namespace tavri {
+namespace {
+
+// The shared walk: yOf(value) gives a bin's y.
+template <class YOf>
+void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, int displayHeight,
+          Polyline& out, YOf yOf) {
+  const std::int32_t base = displayHeight - 2;
+  const double binStep = BinStep(halfRate, bandwidth);
+  int i = 1;
+  auto x = static_cast<std::int32_t>(Round(static_cast<Extended>(i) * binStep));
+  while (x <= 511 && i <= 510) {
+    out[i] = {x, yOf(i == 1 ? 1 : values[i])};
+    ++i;
+    x = static_cast<std::int32_t>(Round(static_cast<Extended>(i) * binStep));
+  }
+  for (int j = i; j <= PointCount; ++j) out[j] = {x, base};
+}
+
+}  // namespace
+
+void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
+                        const TraceScale& scale, int displayHeight, Polyline& out) {
+  if (scale.dbRange != 0) {
+    const DbPixelScale pixels(DbWindowFor(scale.gain, scale.dbRange), displayHeight);
+    Walk(values, halfRate, bandwidth, displayHeight, out,
+         [&](std::int32_t value) { return pixels.Y(value); });
+    return;
+  }
+  const std::int32_t base = displayHeight - 2;
+  const double factor = 0.04L / (102 - static_cast<int>(scale.gain));
+  Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) {
+    return static_cast<std::int32_t>(Trunc(base - static_cast<Extended>(value) * factor));
+  });
+}
+
+void SpecToDbPoints(AnalyserState& s, int displayHeight, int dbRange) {
+  s.Spectrum[0] = 1;
+  s.Spectrum[1] = 1;
+  BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, dbRange}, displayHeight,
+                     s.SpecPoints);
+}
+
+}  // namespace tavri

@@ -1,0 +1,36 @@
+#pragma once
+// Spectrum polylines from any row of bins, in the linear scale of the
+// specified trace or in dB: the live dB trace and the peak-hold trace.
+//
+// Every builder here follows SpecToPoints' geometry exactly: point i shows
+// bin i at x = Round(i * BinStep(halfRate, bandwidth)); bins are drawn while
+// x <= 511 and i <= 510; the remaining points up to 511 all lie at (x of the
+// first bin not drawn, base), base = displayHeight - 2. Bin 1, the lowest,
+// is drawn as the value 1, as the live trace flattens it. All 511 points are
+// written on every call; nothing allocates.
+
+#include <cstdint>
+
+#include "core/AnalyserState.h"
+
+namespace tavri {
+
+// How a magnitude becomes a height.
+struct TraceScale {
+  std::uint16_t gain = 0;  // spectrum gain position, 0..100
+  int dbRange = 0;         // 0: linear, as SpecToPoints; otherwise dB shown (DbScale.h)
+};
+
+// Builds `out` from `values`. Linear: y = Trunc(base - value * 0.04 /
+// (102 - gain)), y may be negative. dB: y = DbY(value, DbWindowFor(gain,
+// dbRange), displayHeight), always within 0..base.
+void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
+                        const TraceScale& scale, int displayHeight, Polyline& out);
+
+// The dB counterpart of SpecToPoints: sets s.Spectrum[0] and s.Spectrum[1]
+// to 1, then builds s.SpecPoints from s.Spectrum in dB with `dbRange` dB
+// shown and the gain s.SpecGainLevel. Averaging is left to AverageBuffers,
+// on the magnitudes, as in the linear display.
+void SpecToDbPoints(AnalyserState& s, int displayHeight, int dbRange);
+
+}  // namespace tavri

@@ -1,0 +1,33 @@
+#pragma once
+// The colour sonagraph: the grey sonagraph's rows, flow and sweep
+// (Sonagraph.h) with the colours of the inferno map (ColourMap.h) in place
+// of the grey rule.
+//
+// Its points are a dB trace built at the image's height (SpecToDbPoints),
+// so a point's y tells its level in the dB window: in an image h rows tall
+// with base = h - 2 (at least 1), y is first clamped to 0..base and gets
+// the colour index Trunc(255 * (base - y) / base). The top of the window
+// and above (y <= 0) get the map's top colour, silence (y >= base) its
+// bottom colour. Between two points the walk steps y exactly as the grey
+// walk steps its value, and each pixel takes the colour of its own y.
+
+#include <cstdint>
+
+#include "core/AnalyserState.h"
+#include "display/Sonagraph.h"
+
+namespace tavri {
+
+// The colour of a point at y in an image `height` rows tall (the rule above).
+std::uint32_t ColourSonagraphPixel(int height, std::int32_t y);
+
+// WriteSonagraphRow with colours: the same columns written, the same left
+// untouched.
+void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points,
+                             std::int32_t limit);
+
+// DrawSonagraph with colours: the same flow, sweep and row wrapping.
+void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
+                         SonaLayout layout, std::uint16_t& sonaRow);
+
+}  // namespace tavri

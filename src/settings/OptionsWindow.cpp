@@ -1,0 +1,123 @@
+#include "settings/OptionsWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace tavri {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
+    : QDialog(parent), handlers_(std::move(handlers)) {
+  setWindowTitle("Tavri Options");
+
+  dbSpectrum = new QCheckBox("&dB spectrum", this);
+  dbSpectrum->setToolTip("Show the spectrum trace in decibels below full scale");
+  dbRangeLabel = new QLabel("dB &range:", this);
+  dbRange = new QComboBox(this);
+  for (const int range : DbRanges) dbRange->addItem(QString("%1 dB").arg(range), range);
+  dbRange->setToolTip("How many decibels the dB spectrum and the colour sonagraph show, top to bottom");
+  dbRangeLabel->setBuddy(dbRange);
+  colourSonagraph = new QCheckBox("&Colour sonagraph", this);
+  colourSonagraph->setToolTip("Draw the sonagraph in colours, from black for silence to yellow for full scale");
+  peakHold = new QCheckBox("&Peak hold", this);
+  peakHold->setToolTip("Show the highest level each frequency has reached over the spectrum trace");
+  clearPeaks = new QPushButton("Cl&ear peaks", this);
+  clearPeaks->setToolTip("Forget the held peaks and start again");
+  clearPeaks->setAutoDefault(false);
+  inputLabel = new QLabel("&Input:", this);
+  input = new QComboBox(this);
+  input->setToolTip("The sound input to analyse");
+  inputLabel->setBuddy(input);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(dbSpectrum, 0, 0, 1, 2);
+  layout->addWidget(dbRangeLabel, 1, 0);
+  layout->addWidget(dbRange, 1, 1);
+  layout->addWidget(colourSonagraph, 2, 0, 1, 2);
+  layout->addWidget(peakHold, 3, 0);
+  layout->addWidget(clearPeaks, 3, 1);
+  layout->addWidget(inputLabel, 4, 0);
+  layout->addWidget(input, 4, 1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  SetOptions(Options{});
+
+  for (QCheckBox* box : {dbSpectrum, colourSonagraph, peakHold}) {
+    connect(box, &QCheckBox::toggled, this, [this] { UserChanged(); });
+  }
+  for (QComboBox* box : {dbRange, input}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
+  }
+  connect(clearPeaks, &QPushButton::clicked, this, [this] {
+    if (handlers_.clearPeaks) handlers_.clearPeaks();
+  });
+}
+
+void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
+  const std::string chosen = CurrentOptions().input;
+  inputs_ = inputs;
+  showing_ = true;
+  FillInputs(chosen);
+  showing_ = false;
+}
+
+void OptionsWindow::SetOptions(const Options& options) {
+  showing_ = true;
+  dbSpectrum->setChecked(options.dbSpectrum);
+  const int rangeIndex = dbRange->findData(options.dbRange);
+  dbRange->setCurrentIndex(rangeIndex >= 0 ? rangeIndex : dbRange->findData(DefaultDbRange));
+  colourSonagraph->setChecked(options.colourSonagraph);
+  peakHold->setChecked(options.peakHold);
+  FillInputs(options.input);
+  measure_ = options.measure;
+  UpdateEnabled();
+  showing_ = false;
+}
+
+Options OptionsWindow::CurrentOptions() const {
+  Options options;
+  options.dbSpectrum = dbSpectrum->isChecked();
+  options.dbRange = dbRange->currentData().toInt();
+  options.colourSonagraph = colourSonagraph->isChecked();
+  options.peakHold = peakHold->isChecked();
+  options.input = input->currentData().toString().toStdString();
+  options.measure = measure_;
+  return options;
+}
+
+void OptionsWindow::FillInputs(const std::string& chosen) {
+  input->clear();
+  input->addItem("System default", QString());
+  for (const InputChoice& choice : inputs_) {
+    input->addItem(FromUtf8(choice.description), FromUtf8(choice.id));
+  }
+  const bool offered = chosen.empty() || std::any_of(inputs_.begin(), inputs_.end(),
+                                                     [&](const InputChoice& c) { return c.id == chosen; });
+  if (!offered) input->addItem(FromUtf8(chosen) + " (not available)", FromUtf8(chosen));
+  input->setCurrentIndex(std::max(input->findData(FromUtf8(chosen)), 0));
+}
+
+void OptionsWindow::UpdateEnabled() {
+  const bool dbShown = dbSpectrum->isChecked() || colourSonagraph->isChecked();
+  dbRange->setEnabled(dbShown);
+  dbRangeLabel->setEnabled(dbShown);
+  clearPeaks->setEnabled(peakHold->isChecked());
+}
+
+void OptionsWindow::UserChanged() {
+  UpdateEnabled();
+  if (showing_) return;
+  if (handlers_.changed) handlers_.changed(CurrentOptions());
+}
+
+}  // namespace tavri

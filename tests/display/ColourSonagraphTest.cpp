@@ -1,0 +1,174 @@
+#include "display/ColourSonagraph.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "core/Fourier.h"
+#include "core/SpectrumTrace.h"
+#include "display/ColourMap.h"
+#include "display/Sonagraph.h"
+
+namespace tavri {
+namespace {
+
+// An image whose pixels all differ from each other, from any grey and from
+// any colour of the map (fourth byte 0x01), with guard pixels right of each
+// row and a guard row below.
+struct Canvas {
+  static constexpr std::uint32_t kGuard = 0x02BADBADu;
+  Canvas(int width, int height) : width(width), height(height), stride(width + 2),
+      pixels(static_cast<std::size_t>(stride * (height + 1)), kGuard) {
+    for (int r = 0; r < height; ++r)
+      for (int c = 0; c < width; ++c) pixels[r * stride + c] = 0x01000000u + r * 4096u + c;
+  }
+  PixelBuffer Buffer() { return {pixels.data(), width, height, stride}; }
+  std::uint32_t At(int r, int c) const { return pixels[r * stride + c]; }
+  bool GuardsIntact() const {
+    for (int r = 0; r <= height; ++r)
+      for (int c = 0; c < stride; ++c)
+        if ((r == height || c >= width) && pixels[r * stride + c] != kGuard) return false;
+    return true;
+  }
+  int width, height, stride;
+  std::vector<std::uint32_t> pixels;
+};
+
+bool IsGrey(std::uint32_t p) { return p == (p & 0xFFu) * 0x01010101u; }
+bool IsMapColour(std::uint32_t p) {
+  for (std::uint32_t c : InfernoPixels()) if (c == p) return true;
+  return false;
+}
+
+// A trace with ragged steps: x advancing by 0..4 (equal x included), y
+// anywhere from well above the image to well below it.
+Polyline RaggedTrace(std::mt19937& random, int height) {
+  Polyline points{};
+  std::uniform_int_distribution<int> dx(0, 4), y(-40, height + 40);
+  int x = -3;
+  for (int i = 1; i <= PointCount; ++i) {
+    x += dx(random);
+    points[i] = {x, y(random)};
+  }
+  return points;
+}
+
+TEST(ColourSonagraphTest, ColourOfAPointAtEachHeight) {
+  constexpr int kHeight = 102;  // base 100
+  const auto& map = InfernoPixels();
+  struct Case { std::int32_t y; int index; };
+  const Case cases[] = {
+      {0, 255},      // the top of the window: the strongest colour
+      {-7, 255},     // above it (a linear trace may go there)
+      {1, 252},      // Trunc(255 * 99 / 100)
+      {50, 127},
+      {99, 2},
+      {100, 0},      // silence, on the baseline
+      {101, 0},      // below it
+      {65536, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColourSonagraphPixel(kHeight, c.y), map[c.index]) << c.y;
+  // A two-row image has a one-pixel scale and still never divides by zero.
+  EXPECT_EQ(ColourSonagraphPixel(2, 0), map[255]);
+  EXPECT_EQ(ColourSonagraphPixel(2, 1), map[0]);
+}
+
+TEST(ColourSonagraphTest, RowStepsTheHeightBetweenPointsLikeTheGreyWalk) {
+  constexpr int kHeight = 102;
+  Canvas canvas(10, kHeight);
+  Polyline points{};
+  points[1] = {2, 100};  // column 0; columns 1..2 keep what they held
+  points[2] = {6, 0};    // n 3, dy -100, step -33: y 67, 34, 1 in columns 3..5
+  points[3] = {7, 0};    // its successor reaches the limit: column 7 keeps
+  for (int i = 4; i <= PointCount; ++i) points[i] = {9, 0};
+  WriteColourSonagraphRow(canvas.Buffer(), 4, points, 9);
+
+  const auto& map = InfernoPixels();
+  EXPECT_EQ(canvas.At(4, 0), map[0]);
+  EXPECT_EQ(canvas.At(4, 1), 0x01000000u + 4 * 4096u + 1);
+  EXPECT_EQ(canvas.At(4, 3), map[84]);
+  EXPECT_EQ(canvas.At(4, 4), map[168]);
+  EXPECT_EQ(canvas.At(4, 5), map[252]);
+  EXPECT_EQ(canvas.At(4, 6), map[255]);  // point 2's own column
+  EXPECT_EQ(canvas.At(4, 7), 0x01000000u + 4 * 4096u + 7);
+}
+
+// The colour sonagraph writes, moves and keeps exactly the pixels the grey
+// one does, over many refreshes of every layout with ragged traces, limits
+// inside and outside the image and a sweep row left outside it.
+TEST(ColourSonagraphTest, WritesMovesAndKeepsTheSamePixelsAsTheGreySonagraph) {
+  std::mt19937 random(5);
+  for (const SonaLayout layout : {SonaLayout::Flow, SonaLayout::Sweep, SonaLayout::None}) {
+    for (const std::int32_t limit : {0, 13, 39, 40, 600}) {
+      Canvas grey(40, 9), colour(40, 9);
+      std::uint16_t greyRow = 11, colourRow = 11;  // outside: writes nothing, wraps
+      for (int refresh = 0; refresh < 12; ++refresh) {
+        const Polyline points = RaggedTrace(random, 9);
+        DrawSonagraph(grey.Buffer(), points, limit, layout, greyRow);
+        DrawColourSonagraph(colour.Buffer(), points, limit, layout, colourRow);
+        ASSERT_EQ(colourRow, greyRow);
+        for (int r = 0; r < 9; ++r) {
+          for (int c = 0; c < 40; ++c) {
+            const std::uint32_t g = grey.At(r, c);
+            if (IsGrey(g)) {
+              ASSERT_TRUE(IsMapColour(colour.At(r, c))) << r << "," << c;
+            } else {
+              ASSERT_EQ(colour.At(r, c), g) << r << "," << c << " refresh " << refresh;
+            }
+          }
+        }
+        ASSERT_TRUE(colour.GuardsIntact());
+      }
+    }
+  }
+}
+
+// The colour index a row gives a tone's column: a sine on bin 64 through the
+// real transform and the dB trace at the image's height, 8000 Hz at Nyquist
+// bandwidth, so bin 64 lands in column 128.
+int ToneIndex(double amplitude, std::uint16_t gain, int dbRange, std::uint32_t* silentColumn) {
+  std::array<std::int16_t, BufferSamples> samples{};
+  for (int n = 0; n < BufferSamples; ++n) {
+    samples[n] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 64 * n / BufferSamples)));
+  }
+  AnalyserState s;
+  s.HalfRate = 4000;
+  s.Bandwidth = 4000;
+  s.SpecGainLevel = gain;
+  FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Spectrum.data());
+  Canvas canvas(512, 200);
+  SpecToDbPoints(s, 200, dbRange);
+  std::uint16_t row = 0;
+  DrawColourSonagraph(canvas.Buffer(), s.SpecPoints, 511, SonaLayout::Flow, row);
+  EXPECT_EQ(canvas.At(1, 128), canvas.At(0, 128));
+  *silentColumn = canvas.At(0, 300);
+  const auto& map = InfernoPixels();
+  for (int i = 0; i < ColourCount; ++i) if (map[i] == canvas.At(0, 128)) return i;
+  return -1;
+}
+
+TEST(ColourSonagraphTest, ToneColoursFromFullScaleToBeyondTheWindow) {
+  struct Case { const char* what; double amplitude; std::uint16_t gain; int range; int lo, hi; };
+  const Case cases[] = {
+      {"full scale: the top colour", 32767, 1, 80, 255, 255},
+      {"full scale above a lowered top: still the top colour", 32767, 100, 80, 255, 255},
+      {"-40 dBFS: the middle of 80 dB", 327.67, 1, 80, 126, 128},
+      {"-40 dBFS at gain 81, top -40 dBFS: the top colour", 327.67, 81, 80, 254, 255},
+      {"-90 dBFS below a 60 dB window: the bottom colour", 1, 1, 60, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t silent = 0;
+    const int index = ToneIndex(c.amplitude, c.gain, c.range, &silent);
+    EXPECT_GE(index, c.lo) << c.what;
+    EXPECT_LE(index, c.hi) << c.what;
+    EXPECT_EQ(silent, InfernoPixels().front()) << c.what;  // silence: the bottom colour
+  }
+}
+
+}  // namespace
+}  // namespace tavri
