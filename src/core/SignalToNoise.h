@@ -10,7 +10,9 @@
 // between bins spreads over them), less the floor of those bins.
 // The ratio is stated in a bandwidth of ReferenceBandwidthHz, the usual
 // reference for voice and data channels: the floor per bin is scaled by the
-// number of bins in that bandwidth.
+// number of bins in that bandwidth. A strong tone between bins leaks into
+// every bin of the unwindowed transform, which lifts the floor: the ratio
+// then reads low once the noise lies some 40 dB per bin under the tone.
 
 #include <optional>
 #include <span>
