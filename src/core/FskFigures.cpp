@@ -28,6 +28,17 @@ FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double s
   return f;
 }
 
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate,
+                          const std::optional<KeyedTones>& keyed) {
+  const FskFigures spectrum = MakeFskFigures(a, b, sampleRate);
+  if (!spectrum.Resolved || !keyed) return spectrum;
+  const auto& [low, high] =
+      keyed->Mark.Hz < keyed->Space.Hz ? std::pair(keyed->Mark, keyed->Space) : std::pair(keyed->Space, keyed->Mark);
+  const double binHz = sampleRate / BinCount;
+  if (std::fabs(low.Hz - spectrum.MarkHz) > binHz || std::fabs(high.Hz - spectrum.SpaceHz) > binHz) return spectrum;
+  return MakeFskFigures(low, high, sampleRate);
+}
+
 void ToneAverager::Add(const ToneEstimate& estimate, double sampleRate) {
   if (!estimate.Valid) return;
   const ToneEstimate mean = Mean();

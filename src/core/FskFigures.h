@@ -3,7 +3,9 @@
 // estimates over the last few buffers.
 
 #include <array>
+#include <optional>
 
+#include "core/BaudEstimator.h"
 #include "core/ToneEstimate.h"
 
 namespace tavri {
@@ -27,6 +29,14 @@ constexpr double ResolvableBins = 2.0;
 // Not Valid when either is invalid; not Resolved when they lie under
 // ResolvableBins apart, and then only CentreHz (the stronger tone) is set.
 FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate);
+
+// The same, preferring the tones that the keying estimator measured over
+// steady runs (BaudEstimator::Tones): the spectrum of a keyed pair pulls its
+// peaks towards each other by several hertz. They are taken when the
+// spectrum's pair is resolved and each keyed tone lies within a bin of the
+// spectrum's tone on its side; otherwise the spectrum's figures stand.
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate,
+                          const std::optional<KeyedTones>& keyed);
 
 // A tone's estimates over the last Capacity buffers, averaged with their
 // powers as weights: a keyed tone that is absent from a buffer adds little.

@@ -57,6 +57,52 @@ INSTANTIATE_TEST_SUITE_P(
                     BaudCase{"Bell103At8000Noisy", Bell103(8000, 3000), 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ToneCase {
+  const char* name;
+  test::FskSpec signal;
+  double tolerance;  // Hz, each tone
+};
+
+class KeyedTonesOfGeneratedFsk : public testing::TestWithParam<ToneCase> {};
+
+// Tuned several hertz off, inwards, as from the spectrum's estimates of a
+// keyed pair: the runs measure the tones themselves.
+TEST_P(KeyedTonesOfGeneratedFsk, ReadsBothTonesToTheHertz) {
+  const auto& c = GetParam();
+  const auto signal = test::Fsk(c.signal);
+  BaudEstimator estimator;
+  estimator.Tune(c.signal.markHz + 5, c.signal.spaceHz - 8, c.signal.rate);
+  for (std::size_t at = 0; at < signal.size(); at += 512) {
+    estimator.Process(signal.data() + at, static_cast<int>(std::min<std::size_t>(512, signal.size() - at)));
+  }
+  const auto tones = estimator.Tones();
+  ASSERT_TRUE(tones.has_value());
+  EXPECT_NEAR(tones->Mark.Hz, c.signal.markHz, c.tolerance);
+  EXPECT_NEAR(tones->Space.Hz, c.signal.spaceHz, c.tolerance);
+  EXPECT_NEAR(tones->Space.Hz - tones->Mark.Hz, c.signal.spaceHz - c.signal.markHz, 2 * c.tolerance);
+  EXPECT_NEAR(tones->Mark.Amplitude, c.signal.amplitude, 0.05 * c.signal.amplitude);
+  EXPECT_NEAR(tones->Space.Amplitude, c.signal.amplitude, 0.05 * c.signal.amplitude);
+  std::printf("%s: mark %+.3f space %+.3f Hz\n", c.name, tones->Mark.Hz - c.signal.markHz,
+              tones->Space.Hz - c.signal.spaceHz);
+}
+
+test::FskSpec RttyAt(double baud, double rate, double markHz, double sigma = 0) {
+  return {.rate = rate, .markHz = markHz, .spaceHz = markHz + 170, .baud = baud, .sigma = sigma};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tones, KeyedTonesOfGeneratedFsk,
+    testing::Values(ToneCase{"Rtty45At8000", RttyAt(45.45, 8000, 2125), 0.05},
+                    ToneCase{"Rtty50At8000", RttyAt(50, 8000, 1275.3), 0.05},
+                    ToneCase{"Rtty75At8000", RttyAt(75, 8000, 2125), 0.05},
+                    ToneCase{"Rtty45At11025", RttyAt(45.45, 11025, 1275), 0.05},
+                    ToneCase{"Rtty50At11025", RttyAt(50, 11025, 2125.7), 0.05},
+                    ToneCase{"Rtty75At11025Noisy", RttyAt(75, 11025, 1275, 3000), 0.6},
+                    ToneCase{"Rtty45At8000Noisy", RttyAt(45.45, 8000, 915, 3000), 0.6},
+                    ToneCase{"Rtty45At48000", RttyAt(45.45, 48000, 2125), 0.05},
+                    ToneCase{"Rtty75At48000", RttyAt(75, 48000, 1275), 0.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BaudEstimator, NoiseAndSilenceGiveNoEstimate) {
   for (const double rate : {8000.0, 48000.0}) {
     std::mt19937 random(3);
@@ -65,6 +111,10 @@ TEST(BaudEstimator, NoiseAndSilenceGiveNoEstimate) {
     for (auto& s : samples) s = test::Clip(noise(random));
     EXPECT_FALSE(Estimate(samples, 1275, 1445, rate).has_value()) << rate;
     EXPECT_FALSE(Estimate(samples, 1070, 1270, rate).has_value()) << rate;
+    BaudEstimator estimator;
+    estimator.Tune(1275, 1445, rate);
+    estimator.Process(samples.data(), static_cast<int>(samples.size()));
+    EXPECT_FALSE(estimator.Tones().has_value()) << rate;
     std::fill(samples.begin(), samples.end(), 0);
     EXPECT_FALSE(Estimate(samples, 1275, 1445, rate).has_value()) << rate;
   }

@@ -46,6 +46,26 @@ TEST(FskFigures, TonesUnderTwoBinsApartAreUnresolved) {
   EXPECT_FALSE(MakeFskFigures(At(1000, 1), ToneEstimate{}, 8000).Valid);
 }
 
+// The spectrum's keyed pair, pulled inwards, against the keying estimator's
+// tones (given in tuned order, here space first).
+TEST(FskFigures, PrefersTheKeyedTonesNearTheSpectrumPair) {
+  const auto low = At(2129.8, 1000), high = At(2286.6, 900);
+  const KeyedTones keyed{At(2295.0, 5000), At(2125.0, 5000)};
+  const auto f = MakeFskFigures(low, high, 8000, keyed);
+  ASSERT_TRUE(f.Resolved);
+  EXPECT_DOUBLE_EQ(f.MarkHz, 2125.0);
+  EXPECT_DOUBLE_EQ(f.SpaceHz, 2295.0);
+  EXPECT_DOUBLE_EQ(f.ShiftHz, 170.0);
+  EXPECT_DOUBLE_EQ(f.LevelDifferenceDb, 0.0);
+
+  // No keyed tones, or one more than a bin (15.6 Hz) from its side: the spectrum's.
+  EXPECT_DOUBLE_EQ(MakeFskFigures(low, high, 8000, std::nullopt).MarkHz, 2129.8);
+  const KeyedTones elsewhere{At(2125.0, 5000), At(2315.0, 5000)};
+  EXPECT_DOUBLE_EQ(MakeFskFigures(low, high, 8000, elsewhere).SpaceHz, 2286.6);
+  // A pair the spectrum cannot resolve stays unresolved.
+  EXPECT_FALSE(MakeFskFigures(At(2125, 900), At(2295, 1000), 48000, keyed).Resolved);
+}
+
 TEST(ToneAverager, WeighsByPowerAndStartsAfreshOnAJump) {
   ToneAverager avg;
   EXPECT_FALSE(avg.Mean().Valid);

@@ -28,6 +28,7 @@ struct Measured {
   FskFigures fsk;
   ToneEstimate pitch;
   std::optional<double> baud;
+  std::optional<KeyedTones> keyed;  // the keying estimator's tones
   std::optional<double> driftHzPerMinute;
   std::optional<double> snrDb;
 };
@@ -61,10 +62,14 @@ Measured Measure(const char* file, bool fsk, std::optional<std::pair<double, dou
       TrackPoints(s);
       low.Add(RefinePeak(bins, s.MarkPos / 2, rate), rate);
       high.Add(RefinePeak(bins, s.SpacePos / 2, rate), rate);
-      m.fsk = MakeFskFigures(low.Mean(), high.Mean(), rate);
       if (!baud.Tuned() && knownTones) baud.Tune(knownTones->first, knownTones->second, rate);
-      if (!baud.Tuned() && m.fsk.Resolved) baud.Tune(m.fsk.MarkHz, m.fsk.SpaceHz, rate);
+      if (!baud.Tuned()) {
+        const auto spectrum = MakeFskFigures(low.Mean(), high.Mean(), rate);
+        if (spectrum.Resolved) baud.Tune(spectrum.MarkHz, spectrum.SpaceHz, rate);
+      }
       baud.Process(samples.data() + at, BufferSamples);
+      m.fsk = MakeFskFigures(low.Mean(), high.Mean(), rate, baud.Tones());
+      m.keyed = baud.Tones();
       const std::array peaks{s.MarkPos / 2, s.SpacePos / 2};
       m.snrDb = SignalToNoiseDb(s.Spectrum, peaks, rate);
     } else {
@@ -85,23 +90,22 @@ Measured Measure(const char* file, bool fsk, std::optional<std::pair<double, dou
   return m;
 }
 
-// Keyed tones fill only part of a 64 ms buffer, and the keying spreads each
-// one towards the other: the estimates of a keyed pair are pulled inwards by
-// several hertz (steady tones meet the 1 Hz goal, see ToneEstimateTest). The
-// centre stays close and the keying speed, measured on the samples, holds.
+// The tones come from the keying estimator's steady runs (a transform over a
+// buffer of keyed signal pulls the pair towards each other by several hertz).
 TEST(RealSignals, MinimodemRttyReadsItsTonesShiftAndSpeed) {
   const auto m = Measure("rtty-45-170.wav", true);
   ASSERT_TRUE(m.fsk.Resolved);
-  EXPECT_NEAR(m.fsk.MarkHz, 2125, 10);
-  EXPECT_NEAR(m.fsk.SpaceHz, 2295, 10);
-  EXPECT_NEAR(m.fsk.ShiftHz, 170, 15);
-  EXPECT_NEAR(m.fsk.CentreHz, 2210, 3);
-  EXPECT_NEAR(m.fsk.LevelDifferenceDb, 0, 6);
+  ASSERT_TRUE(m.keyed.has_value());
+  EXPECT_NEAR(m.fsk.MarkHz, 2125, 0.1);
+  EXPECT_NEAR(m.fsk.SpaceHz, 2295, 0.1);
+  EXPECT_NEAR(m.fsk.ShiftHz, 170, 0.2);
+  EXPECT_NEAR(m.fsk.CentreHz, 2210, 0.1);
+  EXPECT_NEAR(m.fsk.LevelDifferenceDb, 0, 0.5);
   ASSERT_TRUE(m.baud.has_value());
   EXPECT_NEAR(*m.baud, 45.45, 1);
   ASSERT_TRUE(m.snrDb.has_value());
   EXPECT_GT(*m.snrDb, 15);
-  std::printf("RTTY: mark %.2f space %.2f shift %.2f level %.2f dB baud %.2f SNR %.1f dB\n", m.fsk.MarkHz,
+  std::printf("RTTY: mark %.3f space %.3f shift %.3f level %.2f dB baud %.2f SNR %.1f dB\n", m.fsk.MarkHz,
               m.fsk.SpaceHz, m.fsk.ShiftHz, m.fsk.LevelDifferenceDb, *m.baud, *m.snrDb);
 }
 
@@ -112,6 +116,12 @@ TEST(RealSignals, MinimodemBell103ReadsItsSpeedBetweenTheKnownTones) {
   ASSERT_TRUE(m.baud.has_value());
   EXPECT_NEAR(*m.baud, 300, 10);
   std::printf("Bell 103: baud %.2f\n", *m.baud);
+  // Its spectrum has no tone peaks, but tuned near the tones the keying
+  // estimator finds them on the steady runs of two bits or more.
+  ASSERT_TRUE(m.keyed.has_value());
+  EXPECT_NEAR(m.keyed->Mark.Hz, 1070, 0.5);
+  EXPECT_NEAR(m.keyed->Space.Hz, 1270, 0.5);
+  std::printf("Bell 103 tones: %.2f %.2f Hz\n", m.keyed->Mark.Hz, m.keyed->Space.Hz);
 }
 
 TEST(RealSignals, Ebook2cwMorseReadsItsPitchWithoutDrift) {
