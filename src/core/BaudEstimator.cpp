@@ -76,7 +76,7 @@ void BaudEstimator::Refresh() {
 void BaudEstimator::Process(const std::int16_t* samples, int count) {
   if (length_ == 0) return;
   const auto mask = static_cast<std::int64_t>(history_.size() - 1);
-  const double steadyOffset = length_ / 2.0 + length_ / 8.0 + 1;  // from a crossing into a steady window
+  const double steadyOffset = SteadyOffset();
   for (int i = 0; i < count; ++i, ++sample_) {
     const double x = samples[i];
     const double leaving = ring_[position_];
@@ -136,7 +136,7 @@ void BaudEstimator::Process(const std::int16_t* samples, int count) {
 // `crossing`: its steady part ends where the window last lay wholly inside.
 void BaudEstimator::EndRun(int state, double crossing) {
   if (startSeen_ < 2) return;
-  const double steadyOffset = length_ / 2.0 + length_ / 8.0 + 1;
+  const double steadyOffset = SteadyOffset();
   const auto end = static_cast<std::int64_t>(std::floor(crossing - steadyOffset));
   const auto history = static_cast<std::int64_t>(history_.size());
   if (end - runStart_ < MinSteady || sample_ - end >= history) return;

@@ -91,6 +91,9 @@ class BaudEstimator {
   void AddInterval(double samples);
   void Refresh();
   void EndRun(int state, double crossing);
+  // Samples from a contrast crossing (the window half in each tone) to a
+  // window wholly in one tone, with a margin for uneven tones and noise.
+  double SteadyOffset() const { return length_ / 2.0 + length_ / 8.0 + 1; }
 
   Filter mark_;
   Filter space_;
