@@ -37,14 +37,10 @@ void Butterfly(double* re, double* im, std::uint32_t j, std::uint32_t jj, double
   im[j] = static_cast<Extended>(im[j]) + ti;
 }
 
-}  // namespace
-
-void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples, double angle,
-             std::int32_t* magnitudes) {
+// The transform itself: n samples to n complex bins in re and im.
+void Transform(std::uint16_t n, const std::int16_t* samples, double angle, double* re, double* im) {
   // Counters are 32-bit so that doubling the stage size past n cannot wrap.
   const std::uint32_t size = n;
-  const auto re = std::make_unique_for_overwrite<double[]>(size);
-  const auto im = std::make_unique_for_overwrite<double[]>(size);
 
   const std::uint16_t bits = IndexBitCount(n);
   for (std::uint32_t i = 0; i < size; ++i) {
@@ -67,7 +63,7 @@ void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* sample
     // Position 0: the factor is exactly (1, 0), so the rotated value is the
     // lower value itself.
     for (std::uint32_t j = 0; j < size; j += step) {
-      Butterfly(re.get(), im.get(), j, j + half, re[j + half], im[j + half]);
+      Butterfly(re, im, j, j + half, re[j + half], im[j + half]);
     }
 
     double wr = 1;
@@ -81,15 +77,34 @@ void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* sample
         const std::uint32_t jj = j + half;
         const double tr = static_cast<Extended>(wr) * re[jj] - static_cast<Extended>(wi) * im[jj];
         const double ti = static_cast<Extended>(wr) * im[jj] + static_cast<Extended>(wi) * re[jj];
-        Butterfly(re.get(), im.get(), j, jj, tr, ti);
+        Butterfly(re, im, j, jj, tr, ti);
       }
     }
   }
+}
 
+// Round(|bin|) with halves to even for the first outCount bins.
+void RoundedMagnitudes(std::uint16_t outCount, const double* re, const double* im, std::int32_t* magnitudes) {
   for (std::uint32_t i = 0; i < outCount; ++i) {
     const Extended power = static_cast<Extended>(re[i]) * re[i] + static_cast<Extended>(im[i]) * im[i];
     magnitudes[i] = static_cast<std::int32_t>(Round(std::sqrt(power)));
   }
+}
+
+}  // namespace
+
+void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples, double angle,
+             std::int32_t* magnitudes) {
+  const auto re = std::make_unique_for_overwrite<double[]>(n);
+  const auto im = std::make_unique_for_overwrite<double[]>(n);
+  Transform(n, samples, angle, re.get(), im.get());
+  RoundedMagnitudes(outCount, re.get(), im.get(), magnitudes);
+}
+
+void FFTMagnitudesAndBins(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
+                          std::int32_t* magnitudes, double* re, double* im) {
+  Transform(n, samples, FullCircle, re, im);
+  RoundedMagnitudes(outCount, re, im, magnitudes);
 }
 
 void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,

@@ -37,4 +37,12 @@ void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* sample
 void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
                    std::int32_t* magnitudes);
 
+// FFTMagnitudes that also hands out the complex bins it rounded: the same
+// magnitudes, bit for bit, and in re[k], im[k] bin k of the transform with
+// angle FullCircle (X[k] = sum x[j] e^(+i 2 pi jk/n), unscaled), k = 0..n-1.
+// re and im (room for n doubles each) are the transform's working arrays, so
+// this costs no more than FFTMagnitudes and allocates nothing.
+void FFTMagnitudesAndBins(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
+                          std::int32_t* magnitudes, double* re, double* im);
+
 }  // namespace tavri

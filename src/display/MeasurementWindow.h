@@ -1,0 +1,73 @@
+#pragma once
+// The measurement view: a small window ("Tavri Measurements") that shows the
+// figures the analyser hands it on each refresh, takes the tuning target and
+// offers the spectrum export. It knows nothing of the main window: figures
+// come in as a plain struct, the target and the export go out through
+// callbacks.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "core/FskFigures.h"
+#include "core/TuningMeter.h"
+
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+
+namespace tavri {
+
+// The figures of one refresh; an empty optional shows as "-".
+struct MeasurementFigures {
+  enum class Kind { None, Fsk, Cw } Tracking = Kind::None;
+  FskFigures Fsk;                          // Tracking == Fsk
+  std::optional<double> Baud;              // Tracking == Fsk
+  std::optional<double> PitchHz;           // Tracking == Cw
+  std::optional<double> DriftHzPerMinute;  // Tracking == Cw
+  std::optional<double> SnrDb;             // in ReferenceBandwidthHz
+  std::optional<double> OffsetHz;          // measured minus target centre
+  double SecondsInTune = 0;                // within InTuneHz of the target
+};
+
+class MeasurementWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MeasurementWindow(QWidget* parent = nullptr);
+
+  void ShowFigures(const MeasurementFigures& figures);
+
+  // Called with the new target whenever a spin box changes.
+  void SetTargetChanged(std::function<void(const TuningTarget&)> callback) { targetChanged_ = std::move(callback); }
+  // Called when "Export CSV..." is pressed.
+  void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
+  TuningTarget Target() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QLabel* AddRow(QFormLayout* form, const QString& name);
+  void EmitTarget();
+
+  QLabel* mark_;
+  QLabel* space_;
+  QLabel* centre_;
+  QLabel* shift_;
+  QLabel* levels_;
+  QLabel* baud_;
+  QLabel* pitch_;
+  QLabel* drift_;
+  QLabel* snr_;
+  QLabel* offset_;
+  QLabel* inTune_;
+  QDoubleSpinBox* targetCentre_;
+  QDoubleSpinBox* targetShift_;
+  QPushButton* export_;
+  std::function<void(const TuningTarget&)> targetChanged_;
+  std::function<void()> exportRequested_;
+};
+
+}  // namespace tavri
