@@ -59,6 +59,7 @@ void WakeWaiters(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop,
 // One survey of the server: its default source, then its list of sources.
 struct PulseBackend::Survey {
   PulseBackend* backend;
+  std::uint64_t epoch;  // the backend's availability epoch at the start
   std::vector<SourceInfo> sources;
   std::string defaultSource;
 
@@ -109,6 +110,7 @@ MMRESULT PulseBackend::SetSource(std::string source) {
   }
   const Locked lock(loop_);
   source_ = std::move(source);
+  ForgetAvailability();
   return MMSYSERR_NOERROR;
 }
 
@@ -181,7 +183,7 @@ void PulseBackend::StartSurvey() {
   if (survey_ != nullptr || !ContextReady()) {
     return;
   }
-  survey_ = new Survey{this, {}, {}};
+  survey_ = new Survey{this, availabilityEpoch_, {}, {}};
   if (pa_operation* op = pa_context_get_server_info(context_, &Survey::OnServer, survey_)) {
     pa_operation_unref(op);
   } else {
@@ -203,10 +205,12 @@ void PulseBackend::FinishSurvey(Survey& survey) {
     return false;
   };
   const bool defaultExists = !surveyedDefault_.empty() && exists(surveyedDefault_);
-  if (source_.empty() ? defaultExists : exists(source_)) {
-    availability_ = Availability::Chosen;
-  } else {
-    availability_ = defaultExists ? Availability::DefaultOnly : Availability::None;
+  // A survey begun before a change says nothing about availability.
+  if (survey.epoch == availabilityEpoch_) {
+    const bool chosenExists = source_.empty() ? defaultExists : exists(source_);
+    availability_ = chosenExists    ? Availability::Chosen
+                    : defaultExists ? Availability::DefaultOnly
+                                    : Availability::None;
   }
   delete survey_;
   survey_ = nullptr;
@@ -418,9 +422,15 @@ void PulseBackend::DropStream() {
   running_ = false;
 }
 
+void PulseBackend::ForgetAvailability() {
+  availability_ = Availability::Unknown;
+  ++availabilityEpoch_;
+}
+
 void PulseBackend::FailStream() {
   if (stream_ != nullptr && !failed_) {
     failed_ = true;
+    ForgetAvailability();
     running_ = false;
     sink_->Fail(MIDIERR_NODEVICE);
   }

@@ -101,6 +101,9 @@ class PulseBackend final : public WaveBackend {
   void StartSurvey();
   void FinishSurvey(Survey& survey);  // on the loop's thread
   void FailStream();
+  // Forgets what the server said about availability (a survey in flight
+  // included): the source or the server's state has changed since.
+  void ForgetAvailability();
   void DropStream();
 
   static void OnContextState(pa_context* context, void* self);
@@ -123,6 +126,7 @@ class PulseBackend final : public WaveBackend {
   std::string surveyedDefault_;
   std::uint64_t surveys_ = 0;  // complete surveys so far
   Availability availability_ = Availability::Unknown;
+  std::uint64_t availabilityEpoch_ = 0;  // bumped by ForgetAvailability()
 };
 
 }  // namespace tavri
