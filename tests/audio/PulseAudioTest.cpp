@@ -90,6 +90,17 @@ long CountOf(const std::vector<int>& values, int value) {
   return std::count(values.begin(), values.end(), value);
 }
 
+// Opens at 8000 samples a second, records for a second, and expects every
+// buffer to peak at a tone of `hz`; shuts the recording.
+void ExpectOnlyTone(Recording& recording, double hz) {
+  ASSERT_EQ(recording.Open(8000), MMSYSERR_NOERROR);
+  ASSERT_TRUE(recording.WaitForFirst()) << "no buffer within 10 s";
+  const std::vector<int> peaks = PeaksOver(recording, 1000);
+  ASSERT_FALSE(peaks.empty());
+  EXPECT_EQ(CountOf(peaks, ToneBin(hz, 8000)), static_cast<long>(peaks.size())) << hz;
+  EXPECT_TRUE(recording.Shut());
+}
+
 // Counts what a stream delivers; the capture thread writes, the test reads.
 class CountingSink final : public CaptureSink {
  public:
@@ -193,12 +204,7 @@ TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
   ASSERT_EQ(inputs.Select("pulse:radio.monitor", chosen), MMSYSERR_NOERROR);
   EXPECT_EQ(chosen, (ResolvedInput{"", true}));
   Recording recording(inputs);
-  ASSERT_EQ(recording.Open(8000), MMSYSERR_NOERROR);
-  ASSERT_TRUE(recording.WaitForFirst());
-  const std::vector<int> peaks = PeaksOver(recording, 1000);
-  ASSERT_FALSE(peaks.empty());
-  EXPECT_EQ(CountOf(peaks, ToneBin(1000, 8000)), static_cast<long>(peaks.size()));
-  EXPECT_TRUE(recording.Shut());
+  ExpectOnlyTone(recording, 1000);
 }
 
 TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
@@ -236,12 +242,7 @@ TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
   }));
   {
     Recording recording(backend);
-    ASSERT_EQ(recording.Open(8000), MMSYSERR_NOERROR);
-    ASSERT_TRUE(recording.WaitForFirst());
-    const std::vector<int> peaks = PeaksOver(recording, 1000);
-    ASSERT_FALSE(peaks.empty());
-    EXPECT_EQ(CountOf(peaks, ToneBin(1000, 8000)), static_cast<long>(peaks.size()));
-    EXPECT_TRUE(recording.Shut());
+    ExpectOnlyTone(recording, 1000);
   }
   kill(daemon, SIGTERM);
   waitpid(daemon, nullptr, 0);

@@ -23,7 +23,6 @@ class Recording {
   explicit Recording(WaveBackend& backend) : waveIn_(backend), waveDev_(waveIn_) {
     waveDev_.AllocateWaveBuffers();
   }
-  ~Recording() { waveDev_.FreeWaveBuffers(); }
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 

@@ -254,14 +254,30 @@ PulseBackend::Availability PulseBackend::CheckAvailability() {
   return availability_;
 }
 
-MMRESULT PulseBackend::Query(std::uint32_t rate) {
-  const pa_sample_spec format{PA_SAMPLE_S16LE, rate, 1};
+MMRESULT PulseBackend::ReachServer(std::uint32_t rate, pa_sample_spec& format) {
+  format = pa_sample_spec{PA_SAMPLE_S16LE, rate, 1};
   if (pa_sample_spec_valid(&format) == 0) {
     return WAVERR_BADFORMAT;
   }
+  return ConnectLocked() ? MMSYSERR_NOERROR : MMSYSERR_NODRIVER;
+}
+
+bool PulseBackend::Await(pa_operation* op) {
+  WaitUntil([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING || ContextGone(); },
+            Clock::now() + ServerTimeout);
+  const pa_operation_state_t state = pa_operation_get_state(op);
+  if (state == PA_OPERATION_RUNNING) {
+    pa_operation_cancel(op);  // its callback is never called now
+  }
+  pa_operation_unref(op);
+  return state == PA_OPERATION_DONE;
+}
+
+MMRESULT PulseBackend::Query(std::uint32_t rate) {
   const Locked lock(loop_);
-  if (!ConnectLocked()) {
-    return MMSYSERR_NODRIVER;
+  pa_sample_spec format;
+  if (const MMRESULT unreachable = ReachServer(rate, format)) {
+    return unreachable;
   }
   // The source must exist; any valid rate can be recorded from it.
   struct Lookup {
@@ -279,11 +295,7 @@ MMRESULT PulseBackend::Query(std::uint32_t rate) {
   if (op == nullptr) {
     return FromPulse(pa_context_errno(context_));
   }
-  const bool answered = WaitUntil(
-      [&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING || ContextGone(); },
-      Clock::now() + ServerTimeout);
-  pa_operation_cancel(op);  // no effect once done; keeps `lookup` unreachable
-  pa_operation_unref(op);
+  const bool answered = Await(op);
   if (ContextGone()) {
     return MMSYSERR_NODRIVER;
   }
@@ -297,13 +309,10 @@ MMRESULT PulseBackend::Open(std::uint32_t rate, CaptureSink& sink) {
   if (stream_ != nullptr) {
     return MMSYSERR_ALLOCATED;
   }
-  const pa_sample_spec format{PA_SAMPLE_S16LE, rate, 1};
-  if (pa_sample_spec_valid(&format) == 0) {
-    return WAVERR_BADFORMAT;
-  }
   const Locked lock(loop_);
-  if (!ConnectLocked()) {
-    return MMSYSERR_NODRIVER;
+  pa_sample_spec format;
+  if (const MMRESULT unreachable = ReachServer(rate, format)) {
+    return unreachable;
   }
   pa_stream* stream = pa_stream_new(context_, "Tavri capture", &format, nullptr);
   if (stream == nullptr) {
@@ -370,10 +379,7 @@ MMRESULT PulseBackend::Start() {
   if (op == nullptr) {
     return MIDIERR_NODEVICE;
   }
-  WaitUntil([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING || ContextGone(); },
-            Clock::now() + ServerTimeout);
-  const bool done = pa_operation_get_state(op) == PA_OPERATION_DONE;
-  pa_operation_unref(op);
+  const bool done = Await(op);
   if (failed_ || ContextGone()) {
     return MIDIERR_NODEVICE;
   }

@@ -28,6 +28,8 @@
 #include "platform/audio/WaveBackend.h"
 
 struct pa_context;
+struct pa_operation;
+struct pa_sample_spec;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -91,6 +93,12 @@ class PulseBackend final : public WaveBackend {
 
   // All private members below run with the loop's lock held.
   bool ConnectLocked();
+  // The capture format at `rate`, and a connection to the server; else the
+  // result code that says why not.
+  MMRESULT ReachServer(std::uint32_t rate, pa_sample_spec& format);
+  // Waits (bounded) for an operation to end and releases it; true if it was
+  // carried out. One left unanswered is cancelled: its callback never runs.
+  bool Await(pa_operation* op);
   void StartConnecting();
   bool ContextReady() const;
   bool ContextGone() const;
