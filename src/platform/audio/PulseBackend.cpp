@@ -319,7 +319,6 @@ MMRESULT PulseBackend::Open(std::uint32_t rate, CaptureSink& sink) {
     return FromPulse(pa_context_errno(context_));
   }
   stream_ = stream;
-  sink_ = &sink;
   running_ = false;
   failed_ = false;
   lost_ = false;
@@ -349,6 +348,7 @@ MMRESULT PulseBackend::Open(std::uint32_t rate, CaptureSink& sink) {
       },
       Clock::now() + ServerTimeout);
   if (pa_stream_get_state(stream) == PA_STREAM_READY && !ContextGone()) {
+    sink_ = &sink;  // from now on failures are the sink's to hear
     return MMSYSERR_NOERROR;
   }
   const MMRESULT code = ContextGone() ? MMSYSERR_NODRIVER
@@ -434,7 +434,7 @@ void PulseBackend::ForgetAvailability() {
 }
 
 void PulseBackend::FailStream() {
-  if (stream_ != nullptr && !failed_) {
+  if (sink_ != nullptr && !failed_) {
     failed_ = true;
     ForgetAvailability();
     running_ = false;
