@@ -4,100 +4,33 @@
 // environment pointing at no server and no sound card.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "MessageQueue.h"
+#include "Recording.h"
 #include "capture/CaptureLifecycle.h"
 #include "capture/ErrorText.h"
-#include "capture/WaveDev.h"
-#include "core/Fourier.h"
 #include "platform/audio/PortAudioBackend.h"
-#include "platform/audio/WaveIn.h"
 
 namespace tavri {
 namespace {
 
-// A recording through WaveDev's ring, with the main window's part played
-// here: headers go back to the device as soon as they arrive.
-class Recording {
+// A recording from PortAudio's default input (the backend is a base so that
+// it outlives the layer over it).
+struct PortAudioHolder {
+  PortAudioBackend backend;
+};
+class Recording : private PortAudioHolder, public test::Recording {
  public:
-  Recording() : waveDev_(waveIn_) { waveDev_.AllocateWaveBuffers(); }
-
-  MMRESULT Open(std::uint32_t rate) {
-    const MMRESULT opened = waveDev_.OpenWaveIn(&messages_, &waveDev_.WaveInHandle, rate);
-    if (opened != MMSYSERR_NOERROR) {
-      return opened;
-    }
-    const WaveMessage open = messages_.Take();
-    EXPECT_EQ(open.message, MM_WIM_OPEN);
-    for (WaveHeader* header : waveDev_.CaptureHeaders) {
-      EXPECT_EQ(waveIn_.waveInPrepareHeader(open.device, header, WaveHeaderSize), MMSYSERR_NOERROR);
-      EXPECT_EQ(waveIn_.waveInAddBuffer(open.device, header, WaveHeaderSize), MMSYSERR_NOERROR);
-    }
-    return waveIn_.waveInStart(open.device);
-  }
-
-  // Waits up to `timeoutMs` for buffers; shows each that arrived to
-  // `inspect`, then queues it again. Returns how many arrived.
-  template <class Inspect>
-  int Wait(int timeoutMs, Inspect&& inspect) {
-    pollfd readable{waveIn_.NotifyFd(), POLLIN, 0};
-    if (poll(&readable, 1, timeoutMs) == 1) {
-      waveIn_.Pump();
-    }
-    int arrived = 0;
-    while (!messages_.Empty()) {
-      const WaveMessage message = messages_.Take();
-      if (message.message == MM_WIM_DATA) {
-        ++arrived;
-        inspect(*message.header);
-        waveIn_.waveInAddBuffer(message.device, message.header, WaveHeaderSize);
-      }
-    }
-    return arrived;
-  }
-  int Wait(int timeoutMs) {
-    return Wait(timeoutMs, [](const WaveHeader&) {});
-  }
-
-  // Reset, unprepare, close: true if each step did what it should.
-  bool Shut() {
-    const WaveInHandle handle = waveDev_.WaveInHandle;
-    bool clean = waveIn_.waveInReset(handle) == MMSYSERR_NOERROR;
-    for (WaveHeader* header : waveDev_.CaptureHeaders) {
-      clean = waveIn_.waveInUnprepareHeader(handle, header, WaveHeaderSize) == MMSYSERR_NOERROR && clean;
-    }
-    clean = waveIn_.waveInClose(handle) == MMSYSERR_NOERROR && clean;
-    waveDev_.FreeWaveBuffers();
-    return clean;
-  }
-
-  std::uint32_t Now() const { return waveIn_.timeGetTime(); }
-  WaveIn& Layer() { return waveIn_; }
-  WaveDev& Dev() { return waveDev_; }
-  test::MessageQueue& Messages() { return messages_; }
-
- private:
-  PortAudioBackend backend_;
-  WaveIn waveIn_{backend_};
-  WaveDev waveDev_;
-  test::MessageQueue messages_;
+  Recording() : test::Recording(backend) {}
 };
 
-int PeakBin(const WaveHeader& header) {
-  std::array<std::int32_t, 512> magnitudes{};
-  FFTMagnitudes(512, 512, reinterpret_cast<const std::int16_t*>(header.lpData), magnitudes.data());
-  return static_cast<int>(std::max_element(magnitudes.begin() + 1, magnitudes.begin() + 257) -
-                          magnitudes.begin());
-}
+using test::PeakBin;
 
 class RealAudio : public ::testing::Test {
  protected:
@@ -118,12 +51,7 @@ TEST_F(RealAudio, ProbesRatesAndRecordsTheToneInRealTime) {
   EXPECT_TRUE(recording.Messages().Empty());
 
   ASSERT_EQ(recording.Open(8000), MMSYSERR_NOERROR);
-  // The server may take a moment to deliver the first buffer.
-  int first = 0;
-  for (int i = 0; i < 100 && first == 0; ++i) {
-    first = recording.Wait(100);
-  }
-  ASSERT_GT(first, 0) << "no buffer within 10 s";
+  ASSERT_TRUE(recording.WaitForFirst()) << "no buffer within 10 s";
 
   // 8000 / 512 = 15.6 buffers a second: about 31 in two seconds.
   const std::uint32_t start = recording.Now();
@@ -147,11 +75,7 @@ TEST_F(RealAudio, ServerGoingAwayIsReportedAndShutsDownCleanly) {
   std::optional<MMRESULT> failure;
   recording.Layer().SetDeviceFailureHandler([&](MMRESULT code) { failure = code; });
   ASSERT_EQ(recording.Open(8000), MMSYSERR_NOERROR);
-  int first = 0;
-  for (int i = 0; i < 100 && first == 0; ++i) {
-    first = recording.Wait(100);
-  }
-  ASSERT_GT(first, 0) << "no buffer within 10 s";
+  ASSERT_TRUE(recording.WaitForFirst()) << "no buffer within 10 s";
 
   ASSERT_EQ(kill(std::stoi(std::getenv("TAVRI_PULSE_DAEMON_PID")), SIGKILL), 0);
   for (int i = 0; i < 100 && !failure; ++i) {

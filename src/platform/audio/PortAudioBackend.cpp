@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/audio/LibraryChatter.h"
+#include "platform/audio/MonotonicClock.h"
 
 namespace tavri {
 
@@ -82,7 +83,7 @@ MMRESULT PortAudioBackend::InputParameters(PaStreamParameters& parameters) const
   if (Pa_GetHostApiCount() <= 0 || Pa_GetDeviceCount() <= 0) {
     return MMSYSERR_NODRIVER;
   }
-  const PaDeviceIndex device = Pa_GetDefaultInputDevice();
+  const PaDeviceIndex device = device_ != paNoDevice ? device_ : Pa_GetDefaultInputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr || info->maxInputChannels < 1) {
     return MMSYSERR_BADDEVICEID;
@@ -235,11 +236,7 @@ void PortAudioBackend::Watch(StreamContext& context) {
   }
 }
 
-std::uint32_t PortAudioBackend::NowMs() const {
-  const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-}
+std::uint32_t PortAudioBackend::NowMs() const { return MonotonicMs(); }
 
 int PortAudioBackend::OnInput(const void* input, void*, unsigned long frames,
                               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags status,

@@ -65,6 +65,9 @@ class PortAudioBackend final : public WaveBackend {
   // capture thread was not scheduled in time), over every stream so far.
   std::uint64_t Overflows() const;
 
+  // The input device of the next Query and Open; paNoDevice: the default.
+  void SetDevice(PaDeviceIndex device) { device_ = device; }
+
  private:
   // What the capture callback may touch: one per stream, so that a stream
   // left behind after a failure can never reach a later stream's sink.
@@ -96,6 +99,7 @@ class PortAudioBackend final : public WaveBackend {
   void StopWatchdog();
 
   PaError initialised_;
+  PaDeviceIndex device_ = paNoDevice;
   PaStream* stream_ = nullptr;
   StreamContext* context_ = nullptr;  // owned, except once abandoned
   bool lost_ = false;                 // the last stream was abandoned

@@ -1,0 +1,140 @@
+#pragma once
+// A sound source on a PulseAudio-protocol server (PulseAudio itself, or
+// PipeWire through pipewire-pulse): one source of the server, or its default
+// source, recorded as 16-bit mono at the rate asked for. The server converts
+// from the source's own format and rate.
+//
+// Result codes, as PortAudioBackend's: no server answering ->
+// MMSYSERR_NODRIVER; the source does not exist -> MMSYSERR_BADDEVICEID;
+// source busy -> MMSYSERR_ALLOCATED; rate or format refused ->
+// WAVERR_BADFORMAT; out of memory -> MMSYSERR_NOMEM; anything else (a
+// server that does not answer within ServerTimeout) -> MMSYSERR_ERROR.
+//
+// Threads: libpulse's threaded main loop runs on a thread of its own for the
+// backend's whole life; it delivers the samples to the sink (no allocation,
+// nothing waited for but the loop's own lock, which the user-interface
+// thread holds only for short non-blocking calls). A chosen source that is
+// removed, or a server that goes away (its connection closes), is reported
+// to the sink once as MIDIERR_NODEVICE; the default source follows the
+// server's default instead. Every wait for the server is bounded by
+// ServerTimeout and ends at once when the connection is lost, so Stop and
+// Close never hang on a dead server.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/WaveBackend.h"
+
+struct pa_context;
+struct pa_operation;
+struct pa_sample_spec;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace tavri {
+
+class PulseBackend final : public WaveBackend {
+ public:
+  // Samples the server gathers before it sends them (its fragment size).
+  static constexpr std::chrono::milliseconds FragmentLength{10};
+  // Longest wait for an answer of the server.
+  static constexpr std::chrono::milliseconds ServerTimeout{2000};
+
+  struct SourceInfo {
+    std::string name;         // the server's identifier, e.g. "tone.monitor"
+    std::string description;  // for people, e.g. "Monitor of Null Output"
+  };
+
+  // What CheckAvailability() last learnt of the server.
+  enum class Availability {
+    Unknown,      // no answer yet
+    None,         // no server, or neither the chosen nor a default source
+    Chosen,       // the chosen source (or, with none chosen, the default) exists
+    DefaultOnly,  // a source was chosen and is gone; the default exists
+  };
+
+  // Records from `source` (a source name; empty: the server's default).
+  // Connects to nothing yet.
+  explicit PulseBackend(std::string source = {});
+  ~PulseBackend() override;
+  PulseBackend(const PulseBackend&) = delete;
+  PulseBackend& operator=(const PulseBackend&) = delete;
+
+  // Records from `source` from the next Open on; MMSYSERR_ALLOCATED (and no
+  // change) while a stream is open.
+  MMRESULT SetSource(std::string source);
+  const std::string& Source() const { return source_; }
+
+  // Whether a server answers; connects if need be (waits up to ServerTimeout).
+  bool Connect();
+
+  // The server's sources in its own order (monitors of sinks included) and
+  // the name of its default source. False, with both emptied, if no server
+  // answers.
+  bool ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource);
+
+  // Never waits: returns what the server last said, and asks it again in
+  // the background (connecting anew after a loss). Meant to be called
+  // periodically after a loss, until it says Chosen or DefaultOnly.
+  Availability CheckAvailability();
+
+  MMRESULT Query(std::uint32_t rate) override;
+  MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
+  // MIDIERR_NODEVICE once the stream has failed.
+  MMRESULT Start() override;
+  void Stop() override;
+  void Close() override;
+  std::uint32_t NowMs() const override;
+
+ private:
+  struct Survey;
+
+  // All private members below run with the loop's lock held.
+  bool ConnectLocked();
+  // The capture format at `rate`, and a connection to the server; else the
+  // result code that says why not.
+  MMRESULT ReachServer(std::uint32_t rate, pa_sample_spec& format);
+  // Waits (bounded) for an operation to end and releases it; true if it was
+  // carried out. One left unanswered is cancelled: its callback never runs.
+  bool Await(pa_operation* op);
+  void StartConnecting();
+  bool ContextReady() const;
+  bool ContextGone() const;
+  // Waits for `done` (re-checked on every wake-up of the loop) until the
+  // deadline; false on time-out.
+  template <class Done>
+  bool WaitUntil(Done&& done, std::chrono::steady_clock::time_point deadline);
+  void StartSurvey();
+  void FinishSurvey(Survey& survey);  // on the loop's thread
+  void FailStream();
+  // Forgets what the server said about availability (a survey in flight
+  // included): the source or the server's state has changed since.
+  void ForgetAvailability();
+  void DropStream();
+
+  static void OnContextState(pa_context* context, void* self);
+  static void OnStreamState(pa_stream* stream, void* self);
+  static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
+
+  std::string source_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  CaptureSink* sink_ = nullptr;
+  bool running_ = false;  // samples go to the sink
+  bool failed_ = false;   // failure reported to the sink
+  bool lost_ = false;     // the last stream failed and was closed
+
+  // Server surveys (default source and source list) for ListSources and
+  // CheckAvailability; the one in flight, and the last complete one.
+  Survey* survey_ = nullptr;
+  std::vector<SourceInfo> surveyedSources_;
+  std::string surveyedDefault_;
+  std::uint64_t surveys_ = 0;  // complete surveys so far
+  Availability availability_ = Availability::Unknown;
+  std::uint64_t availabilityEpoch_ = 0;  // bumped by ForgetAvailability()
+};
+
+}  // namespace tavri

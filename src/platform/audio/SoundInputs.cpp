@@ -1,0 +1,88 @@
+#include "platform/audio/SoundInputs.h"
+
+namespace tavri {
+
+SoundInputs::SoundInputs() : soundServer_(pulse_.Connect()), usesPortAudio_(!soundServer_) {}
+
+SoundInputs::~SoundInputs() { Close(); }
+
+PortAudioBackend& SoundInputs::PortAudio() {
+  if (!portAudio_) {
+    portAudio_ = std::make_unique<PortAudioBackend>();
+  }
+  return *portAudio_;
+}
+
+std::vector<InputDevice> SoundInputs::Inputs() {
+  PortAudio();  // initialises PortAudio, whose devices are listed
+  return JoinInputs(PulseInputs(pulse_), PortAudioInputs());
+}
+
+MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen) {
+  if (open_) {
+    return MMSYSERR_ALLOCATED;
+  }
+  // Only the backend the identifier belongs to is asked what it offers.
+  std::vector<InputDevice> offered;
+  if (PulseSourceOf(remembered)) {
+    offered = PulseInputs(pulse_);
+  } else if (IsPortAudioInput(remembered)) {
+    PortAudio();
+    offered = PortAudioInputs();
+  }
+  chosen = ResolveInput(offered, remembered);
+  selected_ = chosen.id;
+  if (const auto source = PulseSourceOf(selected_)) {
+    usesPortAudio_ = false;
+    pulse_.SetSource(*source);
+  } else if (IsPortAudioInput(selected_)) {
+    usesPortAudio_ = true;
+    PortAudio().SetDevice(FindPortAudioInput(selected_));
+  } else {
+    usesPortAudio_ = !soundServer_;
+    pulse_.SetSource({});
+    if (portAudio_) {
+      portAudio_->SetDevice(paNoDevice);
+    }
+  }
+  return MMSYSERR_NOERROR;
+}
+
+SoundInputs::Recovery SoundInputs::CheckRecovery(std::uint32_t rate) {
+  if (!usesPortAudio_) {
+    switch (pulse_.CheckAvailability()) {
+      case PulseBackend::Availability::Chosen:
+        return Recovery::Chosen;
+      case PulseBackend::Availability::DefaultOnly:
+        return Recovery::Default;
+      default:
+        return Recovery::Waiting;
+    }
+  }
+  PortAudioBackend& portAudio = PortAudio();
+  const bool chosenIsDefault = selected_ == DefaultInputId;
+  const PaDeviceIndex chosen = chosenIsDefault ? paNoDevice : FindPortAudioInput(selected_);
+  if ((chosenIsDefault || chosen != paNoDevice) && portAudio.Query(rate) == MMSYSERR_NOERROR) {
+    return Recovery::Chosen;
+  }
+  if (chosenIsDefault) {
+    return Recovery::Waiting;
+  }
+  portAudio.SetDevice(paNoDevice);
+  const bool defaultThere = portAudio.Query(rate) == MMSYSERR_NOERROR;
+  portAudio.SetDevice(chosen);
+  return defaultThere ? Recovery::Default : Recovery::Waiting;
+}
+
+MMRESULT SoundInputs::Open(std::uint32_t rate, CaptureSink& sink) {
+  const MMRESULT opened = Active().Open(rate, sink);
+  open_ = open_ || opened == MMSYSERR_NOERROR;
+  return opened;
+}
+
+void SoundInputs::Close() {
+  Active().Close();
+  open_ = false;
+}
+
+}  // namespace tavri
