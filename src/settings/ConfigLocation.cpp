@@ -25,25 +25,26 @@ std::filesystem::path UserConfigFolder(const std::string& xdgConfigHome, const s
 
 ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool programDirWritable,
                                const std::string& xdgConfigHome, const std::string& home,
-                               bool userFileExists) {
-  const std::filesystem::path besideProgram = programDir / ConfigFileName;
+                               bool userFileExists, const char* fileName) {
+  const std::filesystem::path besideProgram = programDir / fileName;
   const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
   if (programDirWritable || userFolder.empty()) {
     return {besideProgram, besideProgram};
   }
-  const std::filesystem::path userFile = userFolder / ConfigFileName;
+  const std::filesystem::path userFile = userFolder / fileName;
   return {userFileExists ? userFile : besideProgram, userFile};
 }
 
-ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir) {
+ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir,
+                                             const char* fileName) {
   const std::string xdgConfigHome = Environment("XDG_CONFIG_HOME");
   const std::string home = Environment("HOME");
   const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
   std::error_code ignored;
   const bool userFileExists =
-      !userFolder.empty() && std::filesystem::exists(userFolder / ConfigFileName, ignored);
+      !userFolder.empty() && std::filesystem::exists(userFolder / fileName, ignored);
   return ResolveConfigPaths(programDir, FolderWritable(programDir), xdgConfigHome, home,
-                            userFileExists);
+                            userFileExists, fileName);
 }
 
 }  // namespace tavri

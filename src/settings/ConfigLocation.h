@@ -30,12 +30,16 @@ std::filesystem::path UserConfigFolder(const std::string& xdgConfigHome, const s
 // cannot be written and no per-user folder can be named, both paths stay
 // beside the program: the write then fails silently, as any failed write
 // does, and nothing lands in a folder relative to the working directory.
+// `fileName` names the file in either folder (the options file follows the
+// same rule under its own name).
 ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool programDirWritable,
                                const std::string& xdgConfigHome, const std::string& home,
-                               bool userFileExists);
+                               bool userFileExists, const char* fileName = ConfigFileName);
 
 // ResolveConfigPaths with its inputs taken from this process: the program
-// folder's write access, $XDG_CONFIG_HOME, $HOME and the per-user file.
-ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir);
+// folder's write access, $XDG_CONFIG_HOME, $HOME and whether the per-user
+// file `fileName` exists.
+ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir,
+                                             const char* fileName = ConfigFileName);
 
 }  // namespace tavri

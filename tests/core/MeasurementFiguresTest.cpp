@@ -85,7 +85,9 @@ TEST(DriftMeter, SlopeOverTheWindowInHzPerMinute) {
   // 700 Hz rising 12 Hz/min, a reading every 64 ms for 20 s.
   for (std::int64_t ms = 0; ms <= 20000; ms += 64) {
     meter.Add(ms, 700 + 12.0 * ms / 60000 + jitter(random));
-    if (ms < 10000) EXPECT_FALSE(meter.HzPerMinute().has_value()) << ms;
+    if (ms < 10000) {
+      EXPECT_FALSE(meter.HzPerMinute().has_value()) << ms;
+    }
   }
   ASSERT_TRUE(meter.HzPerMinute().has_value());
   EXPECT_NEAR(*meter.HzPerMinute(), 12, 0.5);
@@ -214,7 +216,7 @@ TEST(SpectrumCsv, DecimalPointUnderAGermanLocale) {
   }
   Bins spectrum{};
   spectrum[1] = 1000;
-  const std::string csv = SpectrumCsv({.SampleRate = 8000, .TrackMode = TrackCW}, spectrum);
+  const std::string csv = SpectrumCsv({.SampleRate = 8000, .TrackMode = TrackCW, .Time = ""}, spectrum);
   std::setlocale(LC_NUMERIC, "C");
   std::locale::global(previous);
   const auto lines = Lines(csv);
