@@ -27,6 +27,8 @@
 #   e2e_press_key ID KEY           focuses the window and types KEY
 #   e2e_wait_exit SECONDS          waits for the program; sets e2e_status
 #   e2e_expect_clean_exit SECONDS  e2e_wait_exit, failing unless the status is 0
+#   e2e_expect_quiet_log           fails if the program's output holds lines
+#                                  of PortAudio's or ALSA's internals
 #   e2e_poll SECONDS COMMAND...    runs COMMAND every 0.3 s until it succeeds
 #   e2e_fail MESSAGE               reports and ends the test with status 1
 #
@@ -257,6 +259,15 @@ e2e_wait_exit() {
 e2e_expect_clean_exit() {
   e2e_wait_exit "$1"
   [ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+}
+
+# PortAudio's failed internal checks and ALSA's and JACK's library messages
+# are no business of the user's terminal.
+e2e_expect_quiet_log() {
+  local chatter
+  chatter="$(grep -E "^Expression '|pa_linux_alsa\.c|^ALSA lib |^Cannot connect to server|^jack" \
+    "$e2e_artifacts/program.log" || true)"
+  [ -z "$chatter" ] || e2e_fail "the sound libraries printed:"$'\n'"$chatter"
 }
 
 # Waits through the start-up splash: the About box appears, goes away after

@@ -46,3 +46,4 @@ dismiss_error_boxes() {
 e2e_poll 20 dismiss_error_boxes || e2e_fail "the program did not end after its error box"
 e2e_expect_clean_exit 5
 e2e_cfg_expect "$e2e_app/tavri.cfg" Mode=1000 SpecRate=8000 SpecBW=4000 MarkX=50 SpaceX=100
+e2e_expect_quiet_log
