@@ -30,16 +30,13 @@ class SignalBridge : public QObject {
   // if one came before this call); later signals are ignored while it runs.
   void Arm(std::function<void()> request);
 
-  // The signal received, or 0 while none has come.
-  int Received() const { return received_; }
-
  private:
   void Drain();
   void Run();
 
   QSocketNotifier* notifier_ = nullptr;
   std::function<void()> request_;
-  int received_ = 0;
+  int received_ = 0;  // the first signal's number; 0 while none has come
   bool ran_ = false;
 };
 
