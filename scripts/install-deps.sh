@@ -15,8 +15,10 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  xvfb xauth x11-utils xdotool imagemagick libx11-dev desktop-file-utils
+  xvfb xauth x11-utils xdotool imagemagick librsvg2-bin libx11-dev desktop-file-utils
   pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber dbus-daemon
+  weston qt6-wayland
 )
 
 case "${1:-build}" in

@@ -16,6 +16,11 @@
 #   e2e_start                      e2e_start_xvfb, then e2e_start_program
 #                                  with $e2e_program
 #   e2e_start_xvfb                 private X server; exports DISPLAY
+#   e2e_start_weston SHELL         private headless Wayland compositor (weston
+#                                  with SHELL, e.g. desktop-shell.so or
+#                                  kiosk-shell.so); exports WAYLAND_DISPLAY,
+#                                  unsets DISPLAY, and the program then runs
+#                                  on Qt's wayland platform
 #   e2e_start_program BINARY       copies BINARY into the work folder's app/
 #                                  and starts it there; its settings file is
 #                                  then $e2e_app/tavri.cfg
@@ -27,6 +32,8 @@
 #   e2e_press_key ID KEY           focuses the window and types KEY
 #   e2e_wait_exit SECONDS          waits for the program; sets e2e_status
 #   e2e_expect_clean_exit SECONDS  e2e_wait_exit, failing unless the status is 0
+#   e2e_expect_quiet_log           fails if the program's output holds lines
+#                                  of PortAudio's or ALSA's internals
 #   e2e_poll SECONDS COMMAND...    runs COMMAND every 0.3 s until it succeeds
 #   e2e_fail MESSAGE               reports and ends the test with status 1
 #
@@ -43,6 +50,8 @@ e2e_work=""
 e2e_app=""
 e2e_artifacts=""
 e2e_xvfb_pid=""
+e2e_weston_pid=""
+e2e_qt_platform=xcb
 e2e_program_pid=""
 e2e_status=""
 
@@ -104,6 +113,7 @@ e2e_cleanup() {
   fi
   e2e_stop_process "$e2e_program_pid"
   e2e_stop_process "$e2e_xvfb_pid"
+  e2e_stop_process "$e2e_weston_pid"
   if [ -f "$e2e_app/tavri.cfg" ]; then
     cp "$e2e_app/tavri.cfg" "$e2e_artifacts/" 2>/dev/null || true
   fi
@@ -167,17 +177,42 @@ e2e_start_program() {
   cp "$binary" "$e2e_app/tavri"
   (
     cd "$e2e_app" || exit 1
-    export QT_QPA_PLATFORM=xcb
+    export QT_QPA_PLATFORM="$e2e_qt_platform"
     unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-      export XDG_RUNTIME_DIR="$e2e_work/runtime"
-      mkdir -p "$XDG_RUNTIME_DIR"
-      chmod 700 "$XDG_RUNTIME_DIR"
-    fi
+    e2e_runtime_dir
     exec "${e2e_pdeath[@]}" ./tavri
   ) >"$e2e_artifacts/program.log" 2>&1 &
   e2e_program_pid=$!
   e2e_log "program started (pid $e2e_program_pid)"
+}
+
+# A runtime folder for the program and the compositor, unless the sound
+# server's wrapper has made one.
+e2e_runtime_dir() {
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$e2e_work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+  fi
+}
+
+e2e_start_weston() {
+  local shell="$1" socket="tavri-wayland-$$"
+  command -v weston >/dev/null || e2e_fail "weston not found (see scripts/install-deps.sh test)"
+  e2e_runtime_dir
+  "${e2e_pdeath[@]}" weston --no-config --backend=headless-backend.so --shell="$shell" \
+    --socket="$socket" --idle-time=0 --width=1024 --height=768 >"$e2e_artifacts/weston.log" 2>&1 &
+  e2e_weston_pid=$!
+  local deadline=$(($(e2e_now_ms) + 15000))
+  until [ -S "$XDG_RUNTIME_DIR/$socket" ]; do
+    e2e_process_alive "$e2e_weston_pid" || e2e_fail "weston did not start (see weston.log)"
+    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "weston made no socket within 15 s"
+    sleep 0.05
+  done
+  export WAYLAND_DISPLAY="$socket"
+  unset DISPLAY
+  e2e_qt_platform=wayland
+  e2e_log "weston ($shell) on $WAYLAND_DISPLAY"
 }
 
 e2e_start() {
@@ -257,6 +292,15 @@ e2e_wait_exit() {
 e2e_expect_clean_exit() {
   e2e_wait_exit "$1"
   [ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+}
+
+# PortAudio's failed internal checks and ALSA's and JACK's library messages
+# are no business of the user's terminal.
+e2e_expect_quiet_log() {
+  local chatter
+  chatter="$(grep -E "^Expression '|pa_linux_alsa\.c|^ALSA lib |^Cannot connect to server|^jack" \
+    "$e2e_artifacts/program.log" || true)"
+  [ -z "$chatter" ] || e2e_fail "the sound libraries printed:"$'\n'"$chatter"
 }
 
 # Waits through the start-up splash: the About box appears, goes away after

@@ -27,7 +27,11 @@ MMRESULT CaptureLifecycle::OpenDevice() {
   const MMRESULT result =
       waveDev_.OpenWaveIn(&receiver_, &waveDev_.WaveInHandle, state_.SampleRate);
   if (result != MMSYSERR_NOERROR) {
+    openFailing_ = true;
     Fail(result);
+    openFailing_ = false;
+  } else {
+    everOpened_ = true;
   }
   return result;
 }
@@ -101,7 +105,7 @@ void CaptureLifecycle::FormClose() {
   for (WaveHeader* header : waveDev_.CaptureHeaders) {
     result = waveIn_.waveInUnprepareHeader(waveDev_.WaveInHandle, header, WaveHeaderSize);
   }
-  if (result != MMSYSERR_NOERROR) {
+  if (result != MMSYSERR_NOERROR && everOpened_) {
     ports_.ShowDeviceError(result);
   }
   waveIn_.waveInClose(waveDev_.WaveInHandle);

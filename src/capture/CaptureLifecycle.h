@@ -81,9 +81,14 @@ class CaptureLifecycle {
   void FormCloseQuery();
 
   // The device steps of the close: reset, unprepare the eight headers (a
-  // failure of header 8 shows the error box and shutdown goes on), close,
-  // free the ring, write the settings record.
+  // failure of header 8 shows the error box and shutdown goes on, unless no
+  // device was ever opened: the refusal then says nothing the open's box
+  // did not), close, free the ring, write the settings record.
   void FormClose();
+
+  // True while the error box of a failed open is shown: the box then also
+  // says what to check (NoSoundInputAdvice).
+  bool OpenFailing() const { return openFailing_; }
 
   // The layer's device failure handler (WaveIn::SetDeviceFailureHandler):
   // the recording device has gone away. Shows the error box with `code` and
@@ -99,6 +104,8 @@ class CaptureLifecycle {
   WaveDev& waveDev_;
   WaveMessageSink& receiver_;
   CaptureWindowPorts& ports_;
+  bool everOpened_ = false;
+  bool openFailing_ = false;
 };
 
 }  // namespace tavri

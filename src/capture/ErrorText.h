@@ -14,4 +14,10 @@ namespace tavri {
 // The result is a static constant; it is never freed or changed.
 const char* WaveErrorText(std::uint16_t code);
 
+// The second line of the error box when the sound input cannot be opened:
+// what the user can check.
+inline constexpr const char* NoSoundInputAdvice =
+    "No sound input could be opened. Check that a sound server such as PipeWire or PulseAudio is running "
+    "and that an input device is connected.";
+
 }  // namespace tavri

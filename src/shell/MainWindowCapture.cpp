@@ -67,7 +67,11 @@ void CapturePorts::PostWaveMessage(const WaveMessage& message) {
 void CapturePorts::EnableRateButton(std::uint32_t rate, bool enabled) { form1_.form2_->EnableRate(rate, enabled); }
 
 void CapturePorts::ShowDeviceError(MMRESULT code) {
-  form1_.DeviceErrorBox(QString::fromLatin1(WaveErrorText(static_cast<std::uint16_t>(code))));
+  QString text = QString::fromLatin1(WaveErrorText(static_cast<std::uint16_t>(code)));
+  if (form1_.lifecycle_.OpenFailing()) {
+    text += QLatin1Char('\n') + QString::fromLatin1(NoSoundInputAdvice);
+  }
+  form1_.DeviceErrorBox(text);
 }
 
 void CapturePorts::CloseMainWindow() { form1_.close(); }

@@ -149,6 +149,9 @@ void TForm1::BuildCursorBar() {
   Label3 = label(456, "Hz");
   MaxAudioFreq = label(500, "0");
   MaxAudioFreq->SetRightJustify(true);
+  // Right edge at the bar's last column: five digits then stay a space clear
+  // of the unit label beside them ("Hz 12000", not "Hz12000").
+  MaxAudioFreq->move(ScrollRangeWidth - 1 - MaxAudioFreq->width(), MaxAudioFreq->y());
 }
 
 void TForm1::BindHandlers() {

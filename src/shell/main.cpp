@@ -5,16 +5,22 @@
 #include <QApplication>
 
 #include "platform/audio/PortAudioBackend.h"
+#include "platform/qt/NormalWindow.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramIcon.h"
+#include "shell/Shortcuts.h"
+#include "shell/SignalBridge.h"
 #include "snapshot/ImageViewer.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Tavri"));
   QApplication::setWindowIcon(tavri::ProgramWindowIcon());
+  // SIGTERM, SIGINT and SIGHUP close the main window as its close box does,
+  // once start-up is done (a signal during the splash waits until then).
+  tavri::SignalBridge signalBridge;
 
   tavri::PortAudioBackend backend;
   tavri::TForm1 form1(backend);
@@ -23,9 +29,19 @@ int main(int argc, char** argv) {
   tavri::TEditForm editForm;
   form1.AttachImageViewer(&editForm);
   tavri::TAboutBox aboutBox;
+  tavri::InstallKeyboard(form1, form2);
+  for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2),
+                          static_cast<QWidget*>(&editForm)}) {
+    tavri::KeepWindowNormal(*window);
+  }
 
   aboutBox.exec();
   form1.FormCreate();
+  signalBridge.Arm([&form1] {
+    form1.close();
+    // Also ends a modal box's loop still running (an error box).
+    QCoreApplication::exit(0);
+  });
   // A device that cannot be opened closes the window inside FormCreate, with
   // the settings written; the event loop would then wait for nothing.
   if (form1.HasClosed()) {

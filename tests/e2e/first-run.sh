@@ -47,3 +47,4 @@ e2e_cfg_expect "$e2e_app/tavri.cfg" \
   Mode=1000 SpecRate=8000 WaveRate=8000 SonaRate=8000 SpecBW=4000 SonaBW=4000 \
   MarkX=50 SpaceX=100 TrackMode=0 SpecGainPos=1 WaveGainPos=1 \
   WinWidth=520 WinHeight=200 HzPerBin=15.625
+e2e_expect_quiet_log

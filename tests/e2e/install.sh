@@ -3,7 +3,7 @@
 # offer the program: the program in bin, a desktop entry whose Exec and Icon
 # name that program and that icon, and the icon itself as a square scalable
 # picture that renders. The desktop entry also passes desktop-file-validate
-# (package desktop-file-utils) where that is installed.
+# (package desktop-file-utils) without a hint.
 #
 #   install.sh CMAKE BUILD_DIR ARTIFACT_ROOT
 set -euo pipefail
@@ -40,17 +40,18 @@ entry_value() {
 [ "$(entry_value Name)" = Tavri ] || fail "desktop entry: Name is '$(entry_value Name)'"
 [ -n "$(entry_value Comment)" ] || fail "desktop entry: no Comment"
 [ "$(entry_value Terminal)" = false ] || fail "desktop entry: Terminal is '$(entry_value Terminal)'"
-[ "$(entry_value Categories)" = "AudioVideo;Audio;Science;" ] ||
+# One main category (AudioVideo) with its sub-category, so menus list the
+# program once.
+[ "$(entry_value Categories)" = "AudioVideo;Audio;" ] ||
   fail "desktop entry: Categories is '$(entry_value Categories)'"
 # A launcher runs Exec's command through PATH and looks the icon up by name
 # in the icon theme: both must name the files installed here.
 [ "$(entry_value Exec)" = "$(basename "$program")" ] || fail "desktop entry: Exec '$(entry_value Exec)' is not the installed program"
 [ "$(entry_value Icon)" = "$(basename "$icon" .svg)" ] || fail "desktop entry: Icon '$(entry_value Icon)' is not the installed icon"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-else
-  echo "[install] desktop-file-validate not installed (desktop-file-utils): skipped that check" >&2
-fi
+# Neither errors nor hints (desktop-file-validate exits 0 on hints).
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate not found (desktop-file-utils)"
+verdict="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate rejects the entry: $verdict"
+[ -z "$verdict" ] || fail "desktop-file-validate has remarks: $verdict"
 
 convert -background none "$icon" "png:$artifacts/tavri.png" || fail "the icon does not render"
 size="$(convert "$artifacts/tavri.png" -format '%w %h' info:)"

@@ -4,8 +4,9 @@
 # opened, an error box titled "Error" shows the failure's text (kept as a
 # screenshot: its text cannot be read off the screen), and once it is
 # dismissed with its "OK" button (Return) the program closes normally,
-# status 0, writing the default settings. A second error box from the
-# shutdown of the never-opened device is allowed and dismissed the same way.
+# status 0, writing the default settings. It is the only box: the shutdown
+# of a device that was never opened shows none. Nothing of the sound
+# libraries' internals reaches the terminal.
 #
 #   no-sound-server.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT ASOUND_CONF
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
@@ -36,7 +37,7 @@ dismiss_error_boxes() {
   local id
   while id="$(e2e_find_window '^Error$')"; do
     boxes=$((boxes + 1))
-    [ "$boxes" -le 2 ] || e2e_fail "more than two error boxes"
+    [ "$boxes" -le 1 ] || e2e_fail "a second error box after the first was dismissed"
     e2e_press_key "$id" Return
     e2e_poll 5 e2e_window_unmapped "$id" || e2e_fail "Return did not dismiss error box $boxes"
     e2e_log "error box $boxes dismissed"
@@ -46,3 +47,4 @@ dismiss_error_boxes() {
 e2e_poll 20 dismiss_error_boxes || e2e_fail "the program did not end after its error box"
 e2e_expect_clean_exit 5
 e2e_cfg_expect "$e2e_app/tavri.cfg" Mode=1000 SpecRate=8000 SpecBW=4000 MarkX=50 SpaceX=100
+e2e_expect_quiet_log

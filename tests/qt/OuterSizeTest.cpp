@@ -48,6 +48,21 @@ TEST(OuterSize, PlaceIsTheFramePosition) {
   SetOuterTop(window, 138);
   EXPECT_EQ(OuterLeft(window), 281);
   EXPECT_EQ(OuterTop(window), 138);
+  // A place the platform reports (a move by the window manager) is read back.
+  window.move(40, 50);
+  EXPECT_EQ(OuterLeft(window), 40);
+  EXPECT_EQ(OuterTop(window), 50);
+}
+
+// Wayland clients neither set nor learn their place; every other platform
+// (X11, the offscreen one of the tests, ...) reports it.
+TEST(OuterSize, OnlyWaylandPlatformsDoNotReportThePlace) {
+  for (const char* name : {"wayland", "wayland-egl", "wayland-brcm"}) {
+    EXPECT_FALSE(PlatformReportsWindowPlace(name)) << name;
+  }
+  for (const char* name : {"xcb", "offscreen", "minimal", "eglfs", "vnc", ""}) {
+    EXPECT_TRUE(PlatformReportsWindowPlace(name)) << name;
+  }
 }
 
 }  // namespace

@@ -121,14 +121,15 @@ TEST_F(Startup, DeviceThatCannotBeOpenedIsReportedAndTheSettingsAreStillWritten)
   backend.FailOn(WaveOperation::Open, 1, MMSYSERR_ALLOCATED);
   form1.FormCreate();
   ASSERT_FALSE(errorBoxes.empty());
-  EXPECT_EQ(errorBoxes.front(), QString::fromLatin1(WaveErrorText(MMSYSERR_ALLOCATED)));
+  // The code's own text, then a line on what to check.
+  EXPECT_EQ(errorBoxes.front(), QString::fromLatin1(WaveErrorText(MMSYSERR_ALLOCATED)) + QLatin1Char('\n') +
+                                    QString::fromLatin1(NoSoundInputAdvice));
   EXPECT_TRUE(form1.HasClosed());
   EXPECT_TRUE(State().Closing);
   EXPECT_EQ(ReadBytes(ConfigFile()).size(), SpecDataSize);
   // The close's unprepare then meets a device that was never opened, which
-  // the layer refuses: the second of the two error boxes.
-  ASSERT_EQ(errorBoxes.size(), 2u);
-  EXPECT_EQ(errorBoxes[1], QString::fromLatin1(WaveErrorText(MMSYSERR_INVALHANDLE)));
+  // the layer refuses; that refusal is not shown: one box only.
+  EXPECT_EQ(errorBoxes.size(), 1u);
 }
 
 // The settings window and the image viewer, shown or not, never keep the

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+// PortAudio's own hook (pa_debugprint.h, in the static library only).
+extern "C" void PaUtil_SetDebugPrintFunction(void (*print)(const char* message));
+
 namespace tavri {
 
 namespace {
@@ -15,6 +18,7 @@ using JackSetMessageHandler = void (*)(JackMessageHandler);
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 void IgnoreJackMessage(const char*) {}
+void IgnorePortAudioMessage(const char*) {}
 
 template <class Function>
 Function Lookup(const char* name) {
@@ -24,6 +28,7 @@ Function Lookup(const char* name) {
 }  // namespace
 
 void SilenceSoundLibraryChatter() {
+  PaUtil_SetDebugPrintFunction(&IgnorePortAudioMessage);
   if (const auto setAlsa = Lookup<AlsaSetErrorHandler>("snd_lib_error_set_handler")) {
     setAlsa(&IgnoreAlsaMessage);
   }

@@ -1,12 +1,26 @@
 #include "platform/qt/OuterSize.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QWidget>
 
 namespace tavri {
 
 namespace {
+
+// The place last set, kept on the window for platforms that cannot report it.
+constexpr char SetLeftProperty[] = "tavriOuterLeft";
+constexpr char SetTopProperty[] = "tavriOuterTop";
+
+bool PlaceReported() {
+  return PlatformReportsWindowPlace(QGuiApplication::platformName().toStdString());
+}
+
+int PlaceLastSet(const QWidget& window, const char* property, int reported) {
+  const QVariant set = window.property(property);
+  return PlaceReported() || !set.isValid() ? reported : set.toInt();
+}
 
 void ResizeClient(QWidget& window, int clientWidth, int clientHeight) {
   const QSize before = window.size();
@@ -29,11 +43,11 @@ int OuterHeight(const QWidget& window) {
 }
 
 int OuterLeft(const QWidget& window) {
-  return window.x();
+  return PlaceLastSet(window, SetLeftProperty, window.x());
 }
 
 int OuterTop(const QWidget& window) {
-  return window.y();
+  return PlaceLastSet(window, SetTopProperty, window.y());
 }
 
 void SetOuterWidth(QWidget& window, int width) {
@@ -45,11 +59,17 @@ void SetOuterHeight(QWidget& window, int height) {
 }
 
 void SetOuterLeft(QWidget& window, int left) {
+  window.setProperty(SetLeftProperty, left);
   window.move(left, window.y());
 }
 
 void SetOuterTop(QWidget& window, int top) {
+  window.setProperty(SetTopProperty, top);
   window.move(window.x(), top);
+}
+
+bool PlatformReportsWindowPlace(std::string_view platformName) {
+  return !platformName.starts_with("wayland");
 }
 
 void SetOuterSizeLimits(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight) {

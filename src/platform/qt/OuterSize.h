@@ -9,9 +9,16 @@
 // whatever frame is drawn. So an outer size is always client size plus these
 // constants, never a measured frame.
 //
+// Where the platform cannot tell a window's place on the screen (Wayland: a
+// client neither sets nor learns where the compositor puts it), the place
+// read back is the one last set, so a place restored from the settings file
+// is written back unchanged rather than a made-up one.
+//
 // A size change runs the window's resize event before the call returns, also
 // while the window is hidden (Qt would otherwise hold it back until the
 // window is first shown; start-up relies on the handler running at once).
+
+#include <string_view>
 
 class QWidget;
 
@@ -30,6 +37,11 @@ void SetOuterWidth(QWidget& window, int width);
 void SetOuterHeight(QWidget& window, int height);
 void SetOuterLeft(QWidget& window, int left);
 void SetOuterTop(QWidget& window, int top);
+
+// Whether the windows' places on the screen are known on the Qt platform of
+// this name (QGuiApplication::platformName()): false for "wayland" and its
+// variants ("wayland-egl", "wayland-brcm", ...).
+bool PlatformReportsWindowPlace(std::string_view platformName);
 
 // Size limits as outer sizes.
 void SetOuterSizeLimits(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight);

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps a window out of the maximised and full-screen states. The program's
+// windows have size limits (or a fixed size) and lay out their controls in
+// fixed pixels, so a maximised window would show nothing more; worse, a
+// Wayland compositor that maximises a window whose size limits it then does
+// not fill ends the connection with a protocol error.
+//
+// KeepWindowNormal drops the maximise button from the window's flags (the
+// decorations that honour the flags then offer none), and when a state
+// change makes the window maximised or full-screen anyway (the window
+// manager's menu, a compositor's request, a double click on a title bar),
+// it asks for the normal state back at once, from the event loop. Minimising
+// is left alone. The size limits are not touched.
+
+class QWidget;
+
+namespace tavri {
+
+void KeepWindowNormal(QWidget& window);
+
+}  // namespace tavri

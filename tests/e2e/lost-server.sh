@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The sound server goes away while the program records (run under
+# scripts/with-pipewire.sh or scripts/with-pulseaudio.sh, which give the
+# server's process id in TAVRI_PULSE_DAEMON_PID): once the tone shows, the
+# server is killed outright. An error box titled "Error" appears; dismissed
+# with Return, the program closes in order, status 0, with its settings
+# written, and nothing of the sound libraries' internals reaches its output.
+#
+#   lost-server.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT
+# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/../../scripts/e2e/lib.sh"
+
+[ -n "${TAVRI_PULSE_DAEMON_PID:-}" ] || { echo "lost-server.sh: TAVRI_PULSE_DAEMON_PID not set" >&2; exit 2; }
+e2e_test lost-server "$@"
+e2e_start
+main="$(e2e_wait_past_splash)"
+
+tone_shown() {
+  e2e_shot "$main" spectrum || return 1
+  [ "$(e2e_spectrum_peak "$(e2e_display_bottom)")" != none ]
+}
+e2e_poll 15 tone_shown || e2e_fail "no spectrum peak before the server was stopped"
+
+kill -9 "$TAVRI_PULSE_DAEMON_PID"
+e2e_log "sound server (pid $TAVRI_PULSE_DAEMON_PID) killed"
+
+error="$(e2e_wait_window '^Error$' 20)" || e2e_fail "no error box after the server went away"
+e2e_shot "$error" error-box
+e2e_press_key "$error" Return || e2e_fail "could not press Return in the error box"
+e2e_expect_clean_exit 20
+e2e_cfg_expect "$e2e_app/tavri.cfg" Mode=1000 SpecRate=8000 SpecBW=4000 MarkX=50 SpaceX=100
+e2e_expect_quiet_log
