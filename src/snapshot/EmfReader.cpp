@@ -153,14 +153,22 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
     case U_EMR_SELECTOBJECT: if (need(12)) p_.SelectObject(r.U32(8)); break;
     case U_EMR_DELETEOBJECT: if (need(12)) p_.DeleteObject(r.U32(8)); break;
     case U_EMR_CREATEPEN:
-      if (need(28)) p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24)});
+      if (need(28)) p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24), {}});
       break;
     case U_EMR_EXTCREATEPEN:
+      // LOGPEN32 from 28: style, width, brush style, colour, hatch, the
+      // count of style entries and the entries.
       if (need(52)) {
         const std::uint32_t style = r.U32(28);
         const bool hollow = r.U32(36) == gdi::BsNull;
-        p_.PutObject(r.U32(8), gdi::Pen{hollow ? gdi::PsNull : style, static_cast<double>(r.U32(32)),
-                                       (style & 0x000F0000) == gdi::PsGeometric, Colour(r, 40)});
+        gdi::Pen pen{hollow ? gdi::PsNull : style, static_cast<double>(r.U32(32)),
+                     (style & 0x000F0000) == gdi::PsGeometric, Colour(r, 40), {}};
+        const std::uint64_t entries = r.U32(48);
+        if ((style & gdi::PsStyleMask) == gdi::PsUserStyle && entries <= gdi::MaxStyleEntries &&
+            r.HasArray(52, entries, 4)) {
+          for (std::uint64_t i = 0; i < entries; ++i) pen.dashes.push_back(r.U32(52 + 4 * i));
+        }
+        p_.PutObject(r.U32(8), pen);
       }
       break;
     case U_EMR_CREATEBRUSHINDIRECT:

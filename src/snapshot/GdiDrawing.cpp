@@ -105,19 +105,19 @@ void GdiPlayer::PolyBezier(const std::vector<QPointF>& points) {
 
 void GdiPlayer::PolyBezierTo(const std::vector<QPointF>& points) {
   if (points.size() < 3) return;
-  QPainterPath path;
-  path.moveTo(state_.current);
-  AppendBeziers(path, points, 0);
   if (inPath_) {
+    // The curves continue the path's current figure, or the figure that a
+    // move or a closed figure has just begun: never a line to them.
     if (const std::optional<QTransform> t = LogicalToPicture()) {
-      const QPainterPath mapped = t->map(path);
-      if (path_.elementCount() == 0) {
-        path_.addPath(mapped);
-      } else {
-        path_.connectPath(mapped);
+      if (path_.elementCount() == 0) path_.moveTo(t->map(state_.current));
+      for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+        path_.cubicTo(t->map(points[i]), t->map(points[i + 1]), t->map(points[i + 2]));
       }
     }
   } else {
+    QPainterPath path;
+    path.moveTo(state_.current);
+    AppendBeziers(path, points, 0);
     Draw(path, false, true);
   }
   state_.current = points[(points.size() / 3) * 3 - 1];

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tavri::gdi {
 
@@ -25,6 +26,8 @@ constexpr std::uint32_t PsDot = 2;
 constexpr std::uint32_t PsDashDot = 3;
 constexpr std::uint32_t PsDashDotDot = 4;
 constexpr std::uint32_t PsNull = 5;
+constexpr std::uint32_t PsUserStyle = 7;  // dashes from the pen's style entries
+constexpr std::uint32_t PsAlternate = 8;  // every other pixel (cosmetic pens)
 constexpr std::uint32_t PsStyleMask = 0x0F;
 constexpr std::uint32_t PsEndcapMask = 0x0F00;
 constexpr std::uint32_t PsEndcapSquare = 0x0100;
@@ -74,7 +77,13 @@ struct Pen {
   double width = 0;       // logical units when geometric; 0 = one pixel
   bool geometric = false;
   QColor colour = Qt::black;
+  // PsUserStyle: lengths of dash, gap, dash, gap... in logical units for a
+  // geometric pen, in pixels for a cosmetic one.
+  std::vector<double> dashes;
 };
+
+// The most style entries a pen may have.
+constexpr std::size_t MaxStyleEntries = 16;
 
 struct Brush {
   std::uint32_t style = BsSolid;

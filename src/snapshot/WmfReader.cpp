@@ -116,7 +116,7 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
     case U_WMR_SELECTOBJECT: if (need(8)) p_.SelectObject(r.U16(6)); break;
     case U_WMR_DELETEOBJECT: if (need(8)) p_.DeleteObject(r.U16(6)); break;
     case U_WMR_CREATEPENINDIRECT:
-      if (need(16)) p_.AddObject(gdi::Pen{r.U16(6), static_cast<double>(r.I16(8)), true, Colour(r, 12)});
+      if (need(16)) p_.AddObject(gdi::Pen{r.U16(6), static_cast<double>(r.I16(8)), true, Colour(r, 12), {}});
       break;
     case U_WMR_CREATEBRUSHINDIRECT:
       if (need(14)) p_.AddObject(gdi::Brush{r.U16(6), Colour(r, 8), r.U16(12)});

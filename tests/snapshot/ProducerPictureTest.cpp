@@ -1,0 +1,62 @@
+// Pictures made by independent producers, each showing one way a real
+// picture came out wrong, compared by pixels with the producer's own
+// rendering of the same drawing (fixtures/README.md says which producer and
+// command made each file).
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <ostream>
+
+#include "PixelCompare.h"
+#include "snapshot/PictureLoader.h"
+
+namespace tavri {
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(TAVRI_SNAPSHOT_FIXTURES "/") + QLatin1String(name); }
+
+struct ProducerCase {
+  const char* picture;    // in fixtures/
+  const char* reference;  // the producer's rendering, PNG
+  const char* shows;
+  friend void PrintTo(const ProducerCase& c, std::ostream* out) { *out << c.picture; }
+};
+
+// Stray pixels allowed: the producers smooth edges that we draw hard, and a
+// curve may run half a pixel apart; a fault (a line too many, a dash
+// missing, a box instead of an ellipse) costs hundreds.
+constexpr int AllowedStray = 12;
+
+const ProducerCase ProducerCases[] = {
+    {"rings.emf", "rings.png", "Inkscape: two circles in one path are not joined by a line"},
+    {"dashes.emf", "dashes.png", "Inkscape: user-style dashes of a geometric pen"},
+};
+
+class ProducerPicture : public testing::TestWithParam<ProducerCase> {};
+
+TEST_P(ProducerPicture, MatchesTheProducersRendering) {
+  const ProducerCase& c = GetParam();
+  QFile file(Fixture(c.picture));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.picture;
+  const PictureResult result = DecodePicture(QFileInfo(file).suffix(), file.readAll());
+  ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+  const QImage reference(Fixture(c.reference));
+  ASSERT_FALSE(reference.isNull()) << c.reference;
+  ASSERT_EQ(result.picture.size(), reference.size());
+  EXPECT_LE(test::StrayPixels(result.picture, reference), AllowedStray) << c.shows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ProducerPicture, testing::ValuesIn(ProducerCases),
+                         [](const testing::TestParamInfo<ProducerCase>& info) {
+                           std::string name = info.param.picture;
+                           for (char& ch : name) {
+                             if (ch == '.') ch = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace tavri
