@@ -221,6 +221,10 @@ void GdiPlayer::DeleteObject(std::uint32_t index) {
 
 // ---- State ----
 
+void GdiPlayer::SetRop2(std::uint32_t rop) {
+  if (rop >= R2Black && rop <= R2White) state_.rop2 = rop;
+}
+
 void GdiPlayer::SaveDC() {
   if (saved_.size() < MaxSavedStates) saved_.push_back(state_);
 }

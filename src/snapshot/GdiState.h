@@ -67,6 +67,25 @@ constexpr std::uint32_t MmTwips = 6;
 constexpr std::uint32_t MmIsotropic = 7;
 constexpr std::uint32_t MmAnisotropic = 8;
 
+// Binary raster operations (SetROP2): how a pen's or brush's colour P
+// combines with the picture's colour D.
+constexpr std::uint32_t R2Black = 1;         // 0
+constexpr std::uint32_t R2NotMergePen = 2;   // ~(P | D)
+constexpr std::uint32_t R2MaskNotPen = 3;    // ~P & D
+constexpr std::uint32_t R2NotCopyPen = 4;    // ~P
+constexpr std::uint32_t R2MaskPenNot = 5;    // P & ~D
+constexpr std::uint32_t R2Not = 6;           // ~D
+constexpr std::uint32_t R2XorPen = 7;        // P ^ D
+constexpr std::uint32_t R2NotMaskPen = 8;    // ~(P & D)
+constexpr std::uint32_t R2MaskPen = 9;       // P & D
+constexpr std::uint32_t R2NotXorPen = 10;    // ~(P ^ D)
+constexpr std::uint32_t R2Nop = 11;          // D
+constexpr std::uint32_t R2MergeNotPen = 12;  // ~P | D
+constexpr std::uint32_t R2CopyPen = 13;      // P
+constexpr std::uint32_t R2MergePenNot = 14;  // P | ~D
+constexpr std::uint32_t R2MergePen = 15;     // P | D
+constexpr std::uint32_t R2White = 16;        // 1
+
 // Raster operations that use no source bitmap.
 constexpr std::uint32_t RopBlackness = 0x00000042;
 constexpr std::uint32_t RopWhiteness = 0x00FF0062;
@@ -117,6 +136,7 @@ struct State {
   std::uint32_t backMode = Opaque;
   std::uint32_t textAlign = 0;
   std::uint32_t fillMode = Alternate;
+  std::uint32_t rop2 = R2CopyPen;
   std::uint32_t mapMode = MmText;
   QPointF windowOrg;
   QSizeF windowExt{1, 1};

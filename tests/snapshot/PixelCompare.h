@@ -17,6 +17,12 @@ constexpr int SameColourTolerance = 48;
 // `reference`, plus the same the other way round. -1 when the sizes differ.
 int StrayPixels(const QImage& ours, const QImage& reference);
 
+// Stray pixels still taken as the same drawing: 1% of the picture, at
+// least 4. Smoothing, half-pixel placement and the rounding of clip edges
+// cost a few dozen; a fault (a line too many, a dash missing, a box instead
+// of an ellipse) costs hundreds.
+int AllowedStrayPixels(QSize size);
+
 // `picture` laid on white, as 32-bit RGB.
 QImage OnWhite(const QImage& picture);
 

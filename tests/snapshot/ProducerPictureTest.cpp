@@ -25,14 +25,11 @@ struct ProducerCase {
   friend void PrintTo(const ProducerCase& c, std::ostream* out) { *out << c.picture; }
 };
 
-// Stray pixels allowed: the producers smooth edges that we draw hard, and a
-// curve may run half a pixel apart; a fault (a line too many, a dash
-// missing, a box instead of an ellipse) costs hundreds.
-constexpr int AllowedStray = 12;
-
 const ProducerCase ProducerCases[] = {
     {"rings.emf", "rings.png", "Inkscape: two circles in one path are not joined by a line"},
     {"dashes.emf", "dashes.png", "Inkscape: user-style dashes of a geometric pen"},
+    {"ellipse.emf", "ellipse.png", "LibreOffice: a gradient clipped to an ellipse by XOR, black, XOR"},
+    {"ellipse.wmf", "ellipse.png", "LibreOffice: the same in a Windows metafile"},
 };
 
 class ProducerPicture : public testing::TestWithParam<ProducerCase> {};
@@ -46,7 +43,7 @@ TEST_P(ProducerPicture, MatchesTheProducersRendering) {
   const QImage reference(Fixture(c.reference));
   ASSERT_FALSE(reference.isNull()) << c.reference;
   ASSERT_EQ(result.picture.size(), reference.size());
-  EXPECT_LE(test::StrayPixels(result.picture, reference), AllowedStray) << c.shows;
+  EXPECT_LE(test::StrayPixels(result.picture, reference), test::AllowedStrayPixels(reference.size())) << c.shows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ProducerPicture, testing::ValuesIn(ProducerCases),

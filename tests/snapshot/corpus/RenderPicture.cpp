@@ -4,13 +4,12 @@
 // Usage: render_picture <picture> <out.png> [<reference.png>]
 // Prints "refused: <reason>" (exit status 2) when the loader refuses the
 // picture. With a reference (the producer's own rendering) it prints
-// "right" or "wrong <stray pixels>", as judged by StrayPixels: right when at
-// most 1% of the pixels (and at least 4) are stray.
+// "right" or "wrong <stray pixels>", as judged by StrayPixels and
+// AllowedStrayPixels.
 
 #include <QGuiApplication>
 #include <QImage>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "PixelCompare.h"
@@ -32,7 +31,7 @@ int main(int argc, char** argv) {
   if (argc == 4) {
     const QImage reference(QString::fromLocal8Bit(argv[3]));
     const int stray = tavri::test::StrayPixels(result.picture, reference);
-    const qint64 allowed = std::max<qint64>(4, qint64{result.picture.width()} * result.picture.height() / 100);
+    const int allowed = tavri::test::AllowedStrayPixels(result.picture.size());
     if (stray < 0) {
       std::printf("wrong size %d x %d, reference %d x %d\n", result.picture.width(), result.picture.height(),
                   reference.width(), reference.height());
