@@ -10,6 +10,7 @@
 
 #include "snapshot/ByteView.h"
 #include "snapshot/DibDecoder.h"
+#include "snapshot/IconDecoder.h"
 #include "snapshot/PictureLimits.h"
 
 namespace tavri {
@@ -40,21 +41,6 @@ std::optional<QString> CheckBitmapFile(ByteView file) {
   if (pixelsAt < BitmapFileHeaderSize + layout->infoBytes) return QStringLiteral("the bitmap header is damaged");
   if (!file.Has(pixelsAt, layout->compressed ? 1 : layout->bitsBytes)) {
     return QStringLiteral("the file ends before the bitmap's last row");
-  }
-  return std::nullopt;
-}
-
-// The icon directory: a reserved word, the type (1 for icons), the image
-// count, then 16 bytes an image ending in its data's size and offset, which
-// must lie in the file. Qt's reader would otherwise seek outside the file.
-std::optional<QString> CheckIconFile(ByteView file) {
-  const std::uint64_t count = file.U16(4);
-  if (file.U16(0) != 0 || file.U16(2) != 1 || count == 0 || !file.HasArray(6, count, 16)) {
-    return QStringLiteral("not an icon file");
-  }
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t entry = 6 + 16 * i;
-    if (!file.Has(file.U32(entry + 12), file.U32(entry + 8))) return QStringLiteral("the icon directory is damaged");
   }
   return std::nullopt;
 }
@@ -97,10 +83,7 @@ PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
     if (const std::optional<QString> fault = CheckBitmapFile(view)) return {{}, *fault};
     return ReadWithQt(bytes, "bmp");
   }
-  if (kind == QLatin1String("ico")) {
-    if (const std::optional<QString> fault = CheckIconFile(view)) return {{}, *fault};
-    return ReadWithQt(bytes, "ico");
-  }
+  if (kind == QLatin1String("ico")) return DecodeIcon(view);
   if (kind == QLatin1String("emf")) return ReadEnhancedMetafile(view);
   return ReadWindowsMetafile(view);
 }

@@ -30,6 +30,8 @@ const ProducerCase ProducerCases[] = {
     {"dashes.emf", "dashes.png", "Inkscape: user-style dashes of a geometric pen"},
     {"ellipse.emf", "ellipse.png", "LibreOffice: a gradient clipped to an ellipse by XOR, black, XOR"},
     {"ellipse.wmf", "ellipse.png", "LibreOffice: the same in a Windows metafile"},
+    {"badge24.ico", "badge24.png", "icotool: a 24-bit icon is transparent where its AND mask is set"},
+    {"multi.ico", "multi.png", "icotool: of 16 x 16 in 16 colours and 48 x 48 in 32 bits, the 48 x 48 is shown"},
 };
 
 class ProducerPicture : public testing::TestWithParam<ProducerCase> {};
