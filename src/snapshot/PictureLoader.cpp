@@ -30,6 +30,12 @@ std::optional<QString> CheckBitmapFile(ByteView file) {
   const ByteView info = file.From(BitmapFileHeaderSize);
   const std::optional<DibLayout> layout = CheckDibHeader(info);
   if (!layout) {
+    if (info.Has(0, 4) && !KnownDibHeaderSize(info.U32(0))) {
+      return QStringLiteral("a bitmap header of %1 bytes is of no known kind").arg(info.U32(0));
+    }
+    if (info.U32(0) == 64 && info.U32(16) == 3) {
+      return QStringLiteral("the bitmap is an OS/2 bitmap with Huffman compression, which is not supported");
+    }
     const std::int64_t width = info.I32(4);
     const std::int64_t height = info.I32(8) < 0 ? -std::int64_t{info.I32(8)} : info.I32(8);
     if (info.U32(0) >= 40 && info.Has(0, 16) && !PictureSizeAllowed(width, height)) {
@@ -43,6 +49,16 @@ std::optional<QString> CheckBitmapFile(ByteView file) {
     return QStringLiteral("the file ends before the bitmap's last row");
   }
   return std::nullopt;
+}
+
+// The checked bitmap file as Qt's reader takes it: the file itself, or
+// with a header that Qt does not know widened (see QtBitmapFile).
+QByteArray ForQt(ByteView file) {
+  const ByteView info = file.From(BitmapFileHeaderSize);
+  const std::optional<DibLayout> layout = CheckDibHeader(info);
+  const std::uint64_t pixelsAt = file.U32(10);
+  const ByteView bits = layout->compressed ? file.From(pixelsAt) : file.Sub(pixelsAt, layout->bitsBytes);
+  return QtBitmapFile(info, *layout, bits);
 }
 
 PictureResult ReadWithQt(const QByteArray& bytes, const char* format) {
@@ -81,7 +97,7 @@ PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
   const ByteView view = View(bytes);
   if (kind == QLatin1String("bmp")) {
     if (const std::optional<QString> fault = CheckBitmapFile(view)) return {{}, *fault};
-    return ReadWithQt(bytes, "bmp");
+    return ReadWithQt(ForQt(view), "bmp");
   }
   if (kind == QLatin1String("ico")) return DecodeIcon(view);
   if (kind == QLatin1String("emf")) return ReadEnhancedMetafile(view);
