@@ -231,14 +231,22 @@ TEST(DecodePicture, OversizedHeadersAreRefused) {
   put32(emf, 32, 2540 * 200);  // frame right: 19200 pixels
   QByteArray wmf = test::SceneWmf();
   put16(wmf, 14, 1);  // one unit an inch: 9216 x 4608 pixels
+  // The reason names the limit that was exceeded, and only that one.
+  const QString side = QStringLiteral("(at most 16384 pixels a side)");
+  const QString total = QStringLiteral("(at most 33554432 pixels in all)");
   struct Case {
     const char* extension;
     QByteArray bytes;
+    QString limit;
+    QString other;
   };
-  for (const Case& c : {Case{"bmp", wideBmp}, Case{"bmp", hugeBmp}, Case{"emf", emf}, Case{"wmf", wmf}}) {
+  for (const Case& c : {Case{"bmp", wideBmp, side, total}, Case{"bmp", hugeBmp, total, side},
+                        Case{"emf", emf, side, total}, Case{"wmf", wmf, total, side}}) {
     const PictureResult result = DecodePicture(QString::fromLatin1(c.extension), c.bytes);
     EXPECT_TRUE(result.picture.isNull()) << c.extension;
     EXPECT_TRUE(result.error.contains(QStringLiteral("larger than allowed"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(c.limit)) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(c.other)) << result.error.toStdString();
   }
 }
 
