@@ -156,7 +156,9 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
     case U_EMR_SELECTOBJECT: if (need(12)) p_.SelectObject(r.U32(8)); break;
     case U_EMR_DELETEOBJECT: if (need(12)) p_.DeleteObject(r.U32(8)); break;
     case U_EMR_CREATEPEN:
-      if (need(28)) p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24), {}});
+      if (need(28)) {
+        p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24), {}});
+      }
       break;
     case U_EMR_EXTCREATEPEN:
       // LOGPEN32 from 28: style, width, brush style, colour, hatch, the

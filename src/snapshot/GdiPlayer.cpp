@@ -266,7 +266,8 @@ QPen GdiPlayer::MakePen(double scale) const {
   const Pen& p = state_.pen;
   const std::uint32_t style = p.style & PsStyleMask;
   if (style == PsNull) return QPen(Qt::NoPen);
-  double width = p.geometric ? p.width * scale : 0;
+  // The graphics interface draws lines whole pixels wide.
+  double width = p.geometric ? std::round(p.width * scale) : 0;
   if (!std::isfinite(width) || width <= 1) width = 0;  // Qt's cosmetic one-pixel pen
   QPen pen(p.colour, std::min(width, MaxPenWidth));
   const double pixelsPerUnit = p.geometric ? scale : 1;

@@ -62,7 +62,8 @@ const QImage& TEditForm::Picture() const { return Image1->Bitmap(); }
 
 void TEditForm::FormShow() {
   const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const QSize room = shownOn != nullptr ? shownOn->availableGeometry().size() : QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+  constexpr int Unlimited = std::numeric_limits<int>::max();
+  const QSize room = shownOn != nullptr ? shownOn->availableGeometry().size() : QSize(Unlimited, Unlimited);
   SetOuterHeight(*this, std::min(Picture().height() + ExtraOuterHeight, room.height()));
   SetOuterWidth(*this, std::min(Picture().width() + ExtraOuterWidth, room.width()));
 }

@@ -35,7 +35,9 @@ struct HeaderCase {
   int bits;
   std::uint32_t compression;
   bool alpha;  // the masks include an alpha mask
-  friend void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.headerSize << "-byte header, " << c.bits << " bits"; }
+  friend void PrintTo(const HeaderCase& c, std::ostream* out) {
+    *out << c.headerSize << "-byte header, " << c.bits << " bits";
+  }
 };
 
 void Put16(QByteArray& out, std::uint32_t v) {

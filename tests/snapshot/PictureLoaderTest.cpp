@@ -152,8 +152,9 @@ TEST(Metafiles, BinaryRasterOperationsCombineBrushAndPicture) {
     const QByteArray wmf = test::MakeWmf(96, 48, [&c, drawn, brush](WMFTRACK* wt, WMFHANDLES* wht) {
       std::uint32_t first = 0;
       std::uint32_t second = 0;
-      test::Add(wt, wcreatebrushindirect_set(&first, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(qRed(drawn), qGreen(drawn), qBlue(drawn)), 0)));
-      test::Add(wt, wcreatebrushindirect_set(&second, wht, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(qRed(brush), qGreen(brush), qBlue(brush)), 0)));
+      auto solid = [](QRgb c) { return U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(qRed(c), qGreen(c), qBlue(c)), 0); };
+      test::Add(wt, wcreatebrushindirect_set(&first, wht, solid(drawn)));
+      test::Add(wt, wcreatebrushindirect_set(&second, wht, solid(brush)));
       test::Add(wt, wselectobject_set(first, wht));
       test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{10, 10, 60, 40}));
       test::Add(wt, U_WMRSETROP2_set(c.rop));
@@ -162,7 +163,7 @@ TEST(Metafiles, BinaryRasterOperationsCombineBrushAndPicture) {
     });
     const PictureResult result = DecodePicture(QStringLiteral("wmf"), wmf);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
-    const QRgb expected = qRgb(qRed(c.combine(brush, drawn)), qGreen(c.combine(brush, drawn)), qBlue(c.combine(brush, drawn)));
+    const QRgb expected = c.combine(brush, drawn) | 0xFF000000u;
     EXPECT_EQ(result.picture.pixel(45, 20), expected) << "rop " << c.rop;
     EXPECT_EQ(result.picture.pixel(20, 35), drawn) << "rop " << c.rop;
     EXPECT_EQ(qAlpha(result.picture.pixel(2, 45)), 0) << "rop " << c.rop;

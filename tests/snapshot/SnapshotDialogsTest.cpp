@@ -108,7 +108,9 @@ TEST(QtSnapshotDialogs, DialogsTypeFilesByNameWithoutReadingThem) {
         return model->data(model->index(dir.filePath(name)).siblingAtColumn(2)).toString();
       };
       const bool typed = QTest::qWaitFor(
-          [&] { return !typeOf(QStringLiteral("picture")).isEmpty() && !typeOf(QStringLiteral("noted.f.txt")).isEmpty(); },
+          [&] {
+            return !typeOf(QStringLiteral("picture")).isEmpty() && !typeOf(QStringLiteral("noted.f.txt")).isEmpty();
+          },
           10000);
       EXPECT_TRUE(typed);
       sniffed = typeOf(QStringLiteral("picture"));
@@ -122,7 +124,8 @@ TEST(QtSnapshotDialogs, DialogsTypeFilesByNameWithoutReadingThem) {
     }
     EXPECT_FALSE(sniffed.isEmpty()) << "save dialog: " << save;
     EXPECT_FALSE(sniffed.contains(QStringLiteral("PNG"))) << sniffed.toStdString();
-    EXPECT_EQ(named, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment()) << "save dialog: " << save;
+    EXPECT_EQ(named, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment())
+        << "save dialog: " << save;
   }
 }
 

@@ -231,7 +231,8 @@ TEST_F(SaverTest, AfterAFailedSaveTheNextDialogProposesTheNameInTheSnapshotFolde
   QImage bitmap = WhiteBitmap();
   Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), QStringLiteral("/proc/x"));
   ASSERT_EQ(dialogs_.errors.size(), 1);
-  EXPECT_TRUE(dialogs_.errors[0].startsWith(QStringLiteral("Cannot create /proc/x.Sona.bmp"))) << dialogs_.errors[0].toStdString();
+  EXPECT_TRUE(dialogs_.errors[0].startsWith(QStringLiteral("Cannot create /proc/x.Sona.bmp")))
+      << dialogs_.errors[0].toStdString();
   Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), std::nullopt);
   ASSERT_EQ(dialogs_.saveCalls.size(), 2);
   EXPECT_EQ(dialogs_.saveCalls[1].folder, Images());
