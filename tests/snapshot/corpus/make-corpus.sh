@@ -17,6 +17,7 @@ src=$(cd "$1" && pwd)
 mkdir -p "$2/svg" "$2/lo" "$2/bmp" "$2/ico"
 out=$(cd "$2" && pwd)
 convert=/usr/bin/convert
+python=/usr/bin/python3  # the system's, which python3-pil serves
 
 for f in "$src"/*.svg; do
   b=$out/svg/$(basename "${f%.svg}")
@@ -53,7 +54,7 @@ for f in "$src"/*.png; do
   ppmtobmp -windows "$flat" >"$b-pbm24.bmp" 2>/dev/null
   ppmtobmp -os2 "$flat" >"$b-pbm-os2.bmp" 2>/dev/null
   pnmquant 200 "$flat" 2>/dev/null | ppmtobmp -windows -bpp 8 >"$b-pbm8.bmp" 2>/dev/null
-  python3 -c "
+  "$python" -c "
 from PIL import Image
 import sys
 im = Image.open(sys.argv[1])
@@ -78,7 +79,7 @@ for f in "$out"/bmp/*.bmp; do $convert "$f" "$f.ref.png"; done
 # An icon's reference is ImageMagick's rendering of its best image: the
 # largest, then the one with the most bits a pixel.
 for f in "$out"/ico/*.ico; do
-  best=$(python3 - "$f" <<'PY'
+  best=$("$python" - "$f" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 best = None
