@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t V2HeaderSize = 52;
+constexpr std::uint32_t V3HeaderSize = 56;
+constexpr std::uint32_t Os2HeaderSize = 64;
+constexpr std::uint32_t V4HeaderSize = 108;
 constexpr std::uint32_t V5HeaderSize = 124;
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiRle8 = 1;
@@ -20,8 +24,14 @@ QImage Decode(ByteView info, const DibLayout& layout, ByteView bits);
 
 }  // namespace
 
+bool KnownDibHeaderSize(std::uint32_t size) {
+  return size == CoreHeaderSize || size == InfoHeaderSize || size == V2HeaderSize || size == V3HeaderSize ||
+         size == Os2HeaderSize || size == V4HeaderSize || size == V5HeaderSize;
+}
+
 std::optional<DibLayout> CheckDibHeader(ByteView info) {
   const std::uint32_t headerSize = info.U32(0);
+  if (!KnownDibHeaderSize(headerSize)) return std::nullopt;
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::uint32_t bitCount = 0;
@@ -60,6 +70,8 @@ std::optional<DibLayout> CheckDibHeader(ByteView info) {
   if (compression == BiRle8 && bitCount != 8) return std::nullopt;
   if (compression == BiRle4 && bitCount != 4) return std::nullopt;
   if (compression == BiBitfields && bitCount != 16 && bitCount != 32) return std::nullopt;
+  // To OS/2, compression 3 is Huffman coding, which is not decoded.
+  if (compression == BiBitfields && headerSize == Os2HeaderSize) return std::nullopt;
   if (compression > BiBitfields) return std::nullopt;
   const std::int64_t rows = height < 0 ? -height : height;  // height is a 32-bit value: no overflow
   if (rle && height < 0) return std::nullopt;
@@ -81,25 +93,44 @@ namespace {
 QImage Decode(ByteView info, const DibLayout& layout, ByteView bits) {
   const std::uint64_t bitsBytes = layout.compressed ? bits.Size() : layout.bitsBytes;
   if (bitsBytes == 0 || !bits.Has(0, bitsBytes)) return {};
-  const std::uint64_t fileSize = FileHeaderSize + layout.infoBytes + bitsBytes;
+  QImage image;
+  if (!image.loadFromData(QtBitmapFile(info, layout, bits.Sub(0, bitsBytes)), "BMP")) return {};
+  return image;
+}
+
+}  // namespace
+
+QByteArray QtBitmapFile(ByteView info, const DibLayout& layout, ByteView bits) {
+  const std::uint32_t headerSize = info.U32(0);
+  const bool widen = headerSize == V2HeaderSize || headerSize == V3HeaderSize;
+  const std::uint64_t infoBytes = widen ? layout.infoBytes - headerSize + V4HeaderSize : layout.infoBytes;
+  const std::uint64_t fileSize = FileHeaderSize + infoBytes + bits.Size();
   QByteArray file;
   file.reserve(static_cast<qsizetype>(fileSize));
   auto put32 = [&file](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
+  auto append = [&file](ByteView part) {
+    file.append(reinterpret_cast<const char*>(part.Data()), static_cast<qsizetype>(part.Size()));
+  };
   file.append('B');
   file.append('M');
   put32(static_cast<std::uint32_t>(fileSize));
   put32(0);
-  put32(static_cast<std::uint32_t>(FileHeaderSize + layout.infoBytes));
-  file.append(reinterpret_cast<const char*>(info.Data()), static_cast<qsizetype>(layout.infoBytes));
-  file.append(reinterpret_cast<const char*>(bits.Data()), static_cast<qsizetype>(bitsBytes));
-  QImage image;
-  if (!image.loadFromData(file, "BMP")) return {};
-  return image;
+  put32(static_cast<std::uint32_t>(FileHeaderSize + infoBytes));
+  if (widen) {
+    // The V4 header begins with the V3 header's fields (the masks at 40 to
+    // 56); the colour space and gamma that follow are left at zero.
+    put32(V4HeaderSize);
+    append(info.Sub(4, headerSize - 4));
+    file.append(QByteArray(static_cast<qsizetype>(V4HeaderSize - headerSize), '\0'));
+    append(info.Sub(headerSize, layout.infoBytes - headerSize));
+  } else {
+    append(info.Sub(0, layout.infoBytes));
+  }
+  append(bits);
+  return file;
 }
-
-}  // namespace
 
 QImage DecodeDib(ByteView info, ByteView bits) {
   const std::optional<DibLayout> layout = CheckDibHeader(info);

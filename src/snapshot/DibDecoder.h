@@ -9,6 +9,7 @@
 // logical palette that the player does not keep; the record readers skip
 // them.)
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
@@ -25,10 +26,21 @@ struct DibLayout {
   bool compressed = false;      // run-length encoded
 };
 
-// Checks a BITMAPINFO (core, info or later header): a known bit depth and
-// compression, a size within the picture limits, and a palette that fits in
-// `info`. Nothing when any of it fails.
+// Checks a BITMAPINFO (core, info or later header): a known header size,
+// bit depth and compression, a size within the picture limits, and a
+// palette that fits in `info`. Nothing when any of it fails.
 std::optional<DibLayout> CheckDibHeader(ByteView info);
+
+// Header sizes in bytes that CheckDibHeader knows: BITMAPCOREHEADER (12),
+// BITMAPINFOHEADER (40), BITMAPV2INFOHEADER (52) and BITMAPV3INFOHEADER
+// (56) with their colour masks inside, OS/2's BITMAPINFOHEADER2 (64),
+// BITMAPV4HEADER (108) and BITMAPV5HEADER (124).
+bool KnownDibHeaderSize(std::uint32_t size);
+
+// A bitmap file that Qt's bitmap reader takes, holding the checked bitmap
+// `info` (header, masks, palette) and `bits`. Qt knows every header size
+// above but 52 and 56, which are widened to 108 bytes keeping their masks.
+QByteArray QtBitmapFile(ByteView info, const DibLayout& layout, ByteView bits);
 
 // A null image when the bitmap is damaged, too large or of a kind not
 // decoded (see above).

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "snapshot/DibDecoder.h"
 #include "snapshot/GdiPlayer.h"
+#include "snapshot/MetafileCanvas.h"
 #include "snapshot/MetafileReaders.h"
 #include "snapshot/PictureLimits.h"
 
@@ -25,7 +27,7 @@ constexpr std::uint32_t RgnCopy = 5;
 constexpr std::uint32_t EtoPdy = 0x2000;
 
 // Record types played here; libUEMF checks each of them before it is read.
-constexpr std::array<std::uint32_t, 63> PlayedTypes = {
+constexpr std::array<std::uint32_t, 64> PlayedTypes = {
     U_EMR_HEADER, U_EMR_POLYBEZIER, U_EMR_POLYGON, U_EMR_POLYLINE, U_EMR_POLYBEZIERTO, U_EMR_POLYLINETO,
     U_EMR_POLYPOLYLINE, U_EMR_POLYPOLYGON, U_EMR_SETWINDOWEXTEX, U_EMR_SETWINDOWORGEX,
     U_EMR_SETVIEWPORTEXTEX, U_EMR_SETVIEWPORTORGEX, U_EMR_EOF, U_EMR_SETPIXELV, U_EMR_SETMAPMODE,
@@ -38,7 +40,7 @@ constexpr std::array<std::uint32_t, 63> PlayedTypes = {
     U_EMR_EXTSELECTCLIPRGN, U_EMR_BITBLT, U_EMR_STRETCHBLT, U_EMR_SETDIBITSTODEVICE, U_EMR_STRETCHDIBITS,
     U_EMR_EXTCREATEFONTINDIRECTW, U_EMR_EXTTEXTOUTA, U_EMR_EXTTEXTOUTW, U_EMR_POLYBEZIER16,
     U_EMR_POLYGON16, U_EMR_POLYLINE16, U_EMR_POLYBEZIERTO16, U_EMR_POLYLINETO16, U_EMR_POLYPOLYLINE16,
-    U_EMR_POLYPOLYGON16, U_EMR_EXTCREATEPEN, U_EMR_CREATEDIBPATTERNBRUSHPT};
+    U_EMR_POLYPOLYGON16, U_EMR_EXTCREATEPEN, U_EMR_CREATEDIBPATTERNBRUSHPT, U_EMR_SETROP2};
 
 bool Played(std::uint32_t type) {
   return std::find(PlayedTypes.begin(), PlayedTypes.end(), type) != PlayedTypes.end();
@@ -131,6 +133,7 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
     case U_EMR_SETMAPMODE: if (need(12)) p_.SetMapMode(r.U32(8)); break;
     case U_EMR_SETBKMODE: if (need(12)) p_.SetBackMode(r.U32(8)); break;
     case U_EMR_SETPOLYFILLMODE: if (need(12)) p_.SetFillMode(r.U32(8)); break;
+    case U_EMR_SETROP2: if (need(12)) p_.SetRop2(r.U32(8)); break;
     case U_EMR_SETTEXTALIGN: if (need(12)) p_.SetTextAlign(r.U32(8)); break;
     case U_EMR_SETTEXTCOLOR: if (need(12)) p_.SetTextColour(Colour(r, 8)); break;
     case U_EMR_SETBKCOLOR: if (need(12)) p_.SetBackColour(Colour(r, 8)); break;
@@ -153,14 +156,24 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
     case U_EMR_SELECTOBJECT: if (need(12)) p_.SelectObject(r.U32(8)); break;
     case U_EMR_DELETEOBJECT: if (need(12)) p_.DeleteObject(r.U32(8)); break;
     case U_EMR_CREATEPEN:
-      if (need(28)) p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24)});
+      if (need(28)) {
+        p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24), {}});
+      }
       break;
     case U_EMR_EXTCREATEPEN:
+      // LOGPEN32 from 28: style, width, brush style, colour, hatch, the
+      // count of style entries and the entries.
       if (need(52)) {
         const std::uint32_t style = r.U32(28);
         const bool hollow = r.U32(36) == gdi::BsNull;
-        p_.PutObject(r.U32(8), gdi::Pen{hollow ? gdi::PsNull : style, static_cast<double>(r.U32(32)),
-                                       (style & 0x000F0000) == gdi::PsGeometric, Colour(r, 40)});
+        gdi::Pen pen{hollow ? gdi::PsNull : style, static_cast<double>(r.U32(32)),
+                     (style & 0x000F0000) == gdi::PsGeometric, Colour(r, 40), {}};
+        const std::uint64_t entries = r.U32(48);
+        if ((style & gdi::PsStyleMask) == gdi::PsUserStyle && entries <= gdi::MaxStyleEntries &&
+            r.HasArray(52, entries, 4)) {
+          for (std::uint64_t i = 0; i < entries; ++i) pen.dashes.push_back(r.U32(52 + 4 * i));
+        }
+        p_.PutObject(r.U32(8), pen);
       }
       break;
     case U_EMR_CREATEBRUSHINDIRECT:
@@ -282,6 +295,36 @@ void EmfPlayer::Dib(const ByteView& r, QRectF destination, QRectF source, std::u
 
 QString Invalid(const QString& why) { return QStringLiteral("invalid enhanced metafile: %1").arg(why); }
 
+// Calls `visit` with each record's type and bytes, up to the end-of-file
+// record; the reason when the records are damaged or end too soon.
+QString ForEachRecord(ByteView file, const std::function<void(std::uint32_t, const ByteView&)>& visit) {
+  std::uint64_t offset = 0;
+  while (file.Has(offset, 8)) {
+    const std::uint32_t type = file.U32(offset);
+    const std::uint32_t size = file.U32(offset + 4);
+    if (size < 8 || size % 4 != 0 || !file.Has(offset, size)) {
+      return Invalid(QStringLiteral("damaged record at byte %1").arg(offset));
+    }
+    const ByteView record = file.Sub(offset, size);
+    if (Played(type) && U_emf_record_safe(reinterpret_cast<const char*>(record.Data())) == 0) {
+      return Invalid(QStringLiteral("damaged record at byte %1").arg(offset));
+    }
+    if (type == U_EMR_EOF) return {};
+    if (offset != 0) visit(type, record);
+    offset += size;
+  }
+  return Invalid(QStringLiteral("the file ends before its last record"));
+}
+
+// Whether a record sets a binary raster operation other than copying.
+bool UsesRasterOps(ByteView file) {
+  bool found = false;
+  ForEachRecord(file, [&found](std::uint32_t type, const ByteView& record) {
+    found = found || (type == U_EMR_SETROP2 && record.Has(0, 12) && record.U32(8) != gdi::R2CopyPen);
+  });
+  return found;
+}
+
 }  // namespace
 
 PictureResult ReadEnhancedMetafile(ByteView file) {
@@ -322,37 +365,19 @@ PictureResult ReadEnhancedMetafile(ByteView file) {
     return {{}, PictureTooLargeText(width, height)};
   }
 
-  QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-  if (picture.isNull()) return {{}, QStringLiteral("not enough memory for the picture")};
-  picture.fill(Qt::transparent);
-  {
-    GdiPlayer player(picture, file.U16(56));
-    player.UseEnhancedMapping(QTransform::fromTranslate(-deviceFrame.left(), -deviceFrame.top()) *
-                                  QTransform::fromScale(width / deviceFrame.width(), height / deviceFrame.height()),
-                              pixelsPerMm);
-    EmfPlayer emf(player);
-    std::uint64_t offset = 0;
-    bool ended = false;
-    while (!ended && file.Has(offset, 8)) {
-      const std::uint32_t type = file.U32(offset);
-      const std::uint32_t size = file.U32(offset + 4);
-      if (size < 8 || size % 4 != 0 || !file.Has(offset, size)) {
-        return {{}, Invalid(QStringLiteral("damaged record at byte %1").arg(offset))};
-      }
-      const ByteView record = file.Sub(offset, size);
-      if (Played(type) && U_emf_record_safe(reinterpret_cast<const char*>(record.Data())) == 0) {
-        return {{}, Invalid(QStringLiteral("damaged record at byte %1").arg(offset))};
-      }
-      if (type == U_EMR_EOF) {
-        ended = true;
-      } else if (offset != 0) {
-        emf.Play(type, record);
-      }
-      offset += size;
-    }
-    if (!ended) return {{}, Invalid(QStringLiteral("the file ends before its last record"))};
-  }
-  return {picture, {}};
+  const QTransform deviceToPicture =
+      QTransform::fromTranslate(-deviceFrame.left(), -deviceFrame.top()) *
+      QTransform::fromScale(width / deviceFrame.width(), height / deviceFrame.height());
+  const std::uint16_t objectSlots = file.U16(56);
+  return PlayOnCanvas(QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file),
+                      [&](QImage& picture) {
+                        GdiPlayer player(picture, objectSlots);
+                        player.UseEnhancedMapping(deviceToPicture, pixelsPerMm);
+                        EmfPlayer emf(player);
+                        return ForEachRecord(file, [&emf](std::uint32_t type, const ByteView& record) {
+                          emf.Play(type, record);
+                        });
+                      });
 }
 
 }  // namespace tavri

@@ -22,6 +22,29 @@ double VerticalScale(const QTransform& t) {
   return QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, 1))).length();
 }
 
+// Qt's raster operations combine the source colour S (the pen's or
+// brush's) with the destination D bit by bit, as the binary raster
+// operations do.
+QPainter::CompositionMode CompositionMode(std::uint32_t rop2) {
+  switch (rop2) {
+    case R2Black: return QPainter::RasterOp_ClearDestination;
+    case R2NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case R2NotCopyPen: return QPainter::RasterOp_NotSource;
+    case R2MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case R2Not: return QPainter::RasterOp_NotDestination;
+    case R2XorPen: return QPainter::RasterOp_SourceXorDestination;
+    case R2NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2MaskPen: return QPainter::RasterOp_SourceAndDestination;
+    case R2NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case R2MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case R2MergePen: return QPainter::RasterOp_SourceOrDestination;
+    case R2White: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
 QPainterPath PolylinePath(const std::vector<QPointF>& points) {
   QPainterPath path;
   if (points.empty()) return path;
@@ -49,6 +72,8 @@ void GdiPlayer::Draw(const QPainterPath& logical, bool fill, bool stroke) {
 
 void GdiPlayer::Paint(const QPainterPath& picturePath, bool fill, bool stroke, double penScale) {
   if (picturePath.isEmpty() || !Drawable(picturePath.controlPointRect())) return;
+  if (state_.rop2 == R2Nop) return;
+  painter_.setCompositionMode(CompositionMode(state_.rop2));
   QPainterPath path = picturePath;
   path.setFillRule(state_.fillMode == Winding ? Qt::WindingFill : Qt::OddEvenFill);
   if (fill && state_.brush.style != BsNull) {
@@ -61,6 +86,7 @@ void GdiPlayer::Paint(const QPainterPath& picturePath, bool fill, bool stroke, d
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.strokePath(path, MakePen(penScale));
   }
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void GdiPlayer::MoveTo(QPointF point) {
@@ -105,19 +131,19 @@ void GdiPlayer::PolyBezier(const std::vector<QPointF>& points) {
 
 void GdiPlayer::PolyBezierTo(const std::vector<QPointF>& points) {
   if (points.size() < 3) return;
-  QPainterPath path;
-  path.moveTo(state_.current);
-  AppendBeziers(path, points, 0);
   if (inPath_) {
+    // The curves continue the path's current figure, or the figure that a
+    // move or a closed figure has just begun: never a line to them.
     if (const std::optional<QTransform> t = LogicalToPicture()) {
-      const QPainterPath mapped = t->map(path);
-      if (path_.elementCount() == 0) {
-        path_.addPath(mapped);
-      } else {
-        path_.connectPath(mapped);
+      if (path_.elementCount() == 0) path_.moveTo(t->map(state_.current));
+      for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+        path_.cubicTo(t->map(points[i]), t->map(points[i + 1]), t->map(points[i + 2]));
       }
     }
   } else {
+    QPainterPath path;
+    path.moveTo(state_.current);
+    AppendBeziers(path, points, 0);
     Draw(path, false, true);
   }
   state_.current = points[(points.size() / 3) * 3 - 1];

@@ -16,6 +16,7 @@ using namespace gdi;
 constexpr std::size_t MaxObjectSlots = 65536;
 constexpr std::size_t MaxSavedStates = 1024;
 constexpr double MaxPenWidth = 4096;
+constexpr double MaxDashLength = 1.0e6;  // pen widths
 constexpr std::uint32_t StockObject = 0x80000000u;
 
 Qt::BrushStyle HatchPattern(std::uint32_t hatch) {
@@ -28,6 +29,23 @@ Qt::BrushStyle HatchPattern(std::uint32_t hatch) {
     case 5: return Qt::DiagCrossPattern;
     default: return Qt::SolidPattern;
   }
+}
+
+// Qt's dash pattern from style entries: each entry times `scale`; an odd
+// count is repeated once, as the entries run on from gap to dash. Empty
+// (a solid line) when there are no entries or they add up to nothing.
+QList<qreal> DashPattern(const std::vector<double>& entries, double scale) {
+  QList<qreal> pattern;
+  double total = 0;
+  for (int pass = 0; pass < (entries.size() % 2 == 1 ? 2 : 1); ++pass) {
+    for (double e : entries) {
+      const double length = std::max(e * scale, 0.0);
+      pattern.append(std::isfinite(length) ? std::min(length, MaxDashLength) : MaxDashLength);
+      total += pattern.back();
+    }
+  }
+  if (total <= 0) return {};
+  return pattern;
 }
 
 // Scale of a metric mapping mode in millimetres per logical unit.
@@ -179,7 +197,7 @@ void GdiPlayer::SelectObject(std::uint32_t index) {
 
 void GdiPlayer::SelectStockObject(std::uint32_t index) {
   auto brush = [this](QColor colour, std::uint32_t style) { state_.brush = Brush{style, colour, 0}; };
-  auto pen = [this](QColor colour, std::uint32_t style) { state_.pen = Pen{style, 0, false, colour}; };
+  auto pen = [this](QColor colour, std::uint32_t style) { state_.pen = Pen{style, 0, false, colour, {}}; };
   switch (index) {
     case 0: brush(Qt::white, BsSolid); break;
     case 1: brush(QColor(192, 192, 192), BsSolid); break;
@@ -202,6 +220,10 @@ void GdiPlayer::DeleteObject(std::uint32_t index) {
 }
 
 // ---- State ----
+
+void GdiPlayer::SetRop2(std::uint32_t rop) {
+  if (rop >= R2Black && rop <= R2White) state_.rop2 = rop;
+}
 
 void GdiPlayer::SaveDC() {
   if (saved_.size() < MaxSavedStates) saved_.push_back(state_);
@@ -244,10 +266,23 @@ QPen GdiPlayer::MakePen(double scale) const {
   const Pen& p = state_.pen;
   const std::uint32_t style = p.style & PsStyleMask;
   if (style == PsNull) return QPen(Qt::NoPen);
-  double width = p.geometric ? p.width * scale : 0;
+  // The graphics interface draws lines whole pixels wide.
+  double width = p.geometric ? std::round(p.width * scale) : 0;
   if (!std::isfinite(width) || width <= 1) width = 0;  // Qt's cosmetic one-pixel pen
   QPen pen(p.colour, std::min(width, MaxPenWidth));
+  const double pixelsPerUnit = p.geometric ? scale : 1;
+  const double dashUnit = width > 0 ? width : 1;  // Qt measures dashes in pen widths
   switch (style) {
+    case PsUserStyle: {
+      const QList<qreal> pattern = DashPattern(p.dashes, pixelsPerUnit / dashUnit);
+      if (pattern.isEmpty()) {
+        pen.setStyle(Qt::SolidLine);
+      } else {
+        pen.setDashPattern(pattern);
+      }
+      break;
+    }
+    case PsAlternate: pen.setDashPattern({1, 1}); break;
     case PsDash: pen.setStyle(Qt::DashLine); break;
     case PsDot: pen.setStyle(Qt::DotLine); break;
     case PsDashDot: pen.setStyle(Qt::DashDotLine); break;

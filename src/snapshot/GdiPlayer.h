@@ -66,6 +66,10 @@ class GdiPlayer {
   void SetBackMode(std::uint32_t mode) { state_.backMode = mode; }
   void SetTextAlign(std::uint32_t align) { state_.textAlign = align; }
   void SetFillMode(std::uint32_t mode) { state_.fillMode = mode; }
+  // Binary raster operation of lines and fills (R2Black..R2White; others
+  // are ignored). The picture must be opaque for it to mean anything: see
+  // MetafileCanvas.h.
+  void SetRop2(std::uint32_t rop);
   void SaveDC();
   // Negative: that many levels back; positive: the numbered saved state.
   void RestoreDC(std::int32_t which);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tavri::gdi {
 
@@ -25,6 +26,8 @@ constexpr std::uint32_t PsDot = 2;
 constexpr std::uint32_t PsDashDot = 3;
 constexpr std::uint32_t PsDashDotDot = 4;
 constexpr std::uint32_t PsNull = 5;
+constexpr std::uint32_t PsUserStyle = 7;  // dashes from the pen's style entries
+constexpr std::uint32_t PsAlternate = 8;  // every other pixel (cosmetic pens)
 constexpr std::uint32_t PsStyleMask = 0x0F;
 constexpr std::uint32_t PsEndcapMask = 0x0F00;
 constexpr std::uint32_t PsEndcapSquare = 0x0100;
@@ -64,6 +67,25 @@ constexpr std::uint32_t MmTwips = 6;
 constexpr std::uint32_t MmIsotropic = 7;
 constexpr std::uint32_t MmAnisotropic = 8;
 
+// Binary raster operations (SetROP2): how a pen's or brush's colour P
+// combines with the picture's colour D.
+constexpr std::uint32_t R2Black = 1;         // 0
+constexpr std::uint32_t R2NotMergePen = 2;   // ~(P | D)
+constexpr std::uint32_t R2MaskNotPen = 3;    // ~P & D
+constexpr std::uint32_t R2NotCopyPen = 4;    // ~P
+constexpr std::uint32_t R2MaskPenNot = 5;    // P & ~D
+constexpr std::uint32_t R2Not = 6;           // ~D
+constexpr std::uint32_t R2XorPen = 7;        // P ^ D
+constexpr std::uint32_t R2NotMaskPen = 8;    // ~(P & D)
+constexpr std::uint32_t R2MaskPen = 9;       // P & D
+constexpr std::uint32_t R2NotXorPen = 10;    // ~(P ^ D)
+constexpr std::uint32_t R2Nop = 11;          // D
+constexpr std::uint32_t R2MergeNotPen = 12;  // ~P | D
+constexpr std::uint32_t R2CopyPen = 13;      // P
+constexpr std::uint32_t R2MergePenNot = 14;  // P | ~D
+constexpr std::uint32_t R2MergePen = 15;     // P | D
+constexpr std::uint32_t R2White = 16;        // 1
+
 // Raster operations that use no source bitmap.
 constexpr std::uint32_t RopBlackness = 0x00000042;
 constexpr std::uint32_t RopWhiteness = 0x00FF0062;
@@ -74,7 +96,13 @@ struct Pen {
   double width = 0;       // logical units when geometric; 0 = one pixel
   bool geometric = false;
   QColor colour = Qt::black;
+  // PsUserStyle: lengths of dash, gap, dash, gap... in logical units for a
+  // geometric pen, in pixels for a cosmetic one.
+  std::vector<double> dashes;
 };
+
+// The most style entries a pen may have.
+constexpr std::size_t MaxStyleEntries = 16;
 
 struct Brush {
   std::uint32_t style = BsSolid;
@@ -108,6 +136,7 @@ struct State {
   std::uint32_t backMode = Opaque;
   std::uint32_t textAlign = 0;
   std::uint32_t fillMode = Alternate;
+  std::uint32_t rop2 = R2CopyPen;
   std::uint32_t mapMode = MmText;
   QPointF windowOrg;
   QSizeF windowExt{1, 1};

@@ -1,7 +1,14 @@
 #include "snapshot/ImageViewer.h"
 
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <limits>
 
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
@@ -25,12 +32,21 @@ TEditForm::TEditForm()
   // The main window alone decides when the program ends.
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  FileMenu = menuBar()->addMenu(QStringLiteral("File"));
-  Exit1 = FileMenu->addAction(QStringLiteral("Close"));
+  FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  Exit1 = FileMenu->addAction(QStringLiteral("&Close"));
+  Exit1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
+  addAction(Exit1);  // the keys work while the menu is closed
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
 
-  Image1 = new ImageView(this, ImageView::Fit::TopLeft);
-  setCentralWidget(Image1);
+  // The picture fills the client area; when it is larger (the window is
+  // never made larger than the screen), the client area scrolls over it.
+  Scroller = new QScrollArea(this);
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setWidgetResizable(true);
+  Scroller->setMinimumSize(1, 1);  // not the scroll bars' size: small pictures get small windows
+  Image1 = new ImageView(Scroller, ImageView::Fit::TopLeft);
+  Scroller->setWidget(Image1);
+  setCentralWidget(Scroller);
 
   SetOuterWidth(*this, InitialOuterWidth);
   SetOuterHeight(*this, InitialOuterHeight);
@@ -38,14 +54,18 @@ TEditForm::TEditForm()
 
 void TEditForm::SetPicture(const QImage& picture) {
   Image1->Bitmap() = picture;
+  Image1->setMinimumSize(picture.size());
   Image1->Changed();
 }
 
 const QImage& TEditForm::Picture() const { return Image1->Bitmap(); }
 
 void TEditForm::FormShow() {
-  SetOuterHeight(*this, Picture().height() + ExtraOuterHeight);
-  SetOuterWidth(*this, Picture().width() + ExtraOuterWidth);
+  const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  constexpr int Unlimited = std::numeric_limits<int>::max();
+  const QSize room = shownOn != nullptr ? shownOn->availableGeometry().size() : QSize(Unlimited, Unlimited);
+  SetOuterHeight(*this, std::min(Picture().height() + ExtraOuterHeight, room.height()));
+  SetOuterWidth(*this, std::min(Picture().width() + ExtraOuterWidth, room.width()));
 }
 
 void TEditForm::Exit1Click() { hide(); }

@@ -1,16 +1,19 @@
 #pragma once
 // TEditForm: the image viewer (EditForm). It shows one picture at its own
 // size from the top left of its client area, under a menu "File" with the
-// single item "Close". It is created hidden at start-up and lives until the
-// program ends: closing it, by the menu or the close box, only hides it,
-// and it keeps the last picture loaded. It never keeps the program running
-// once the main window has closed.
+// single item "Close" (keys Ctrl+W and Escape, mnemonics Alt+F, C); a
+// picture larger than the client area scrolls. It is created hidden at
+// start-up and lives until the program ends: closing it, by the menu, its
+// keys or the close box, only hides it, and it keeps the last picture
+// loaded. It never keeps the program running once the main window has
+// closed.
 
 #include <QImage>
 #include <QMainWindow>
 
 class QAction;
 class QMenu;
+class QScrollArea;
 
 namespace tavri {
 
@@ -25,13 +28,15 @@ class TEditForm : public QMainWindow {
   const QImage& Picture() const;
 
   // The show event: outer size := the picture's size plus 20 x 50, room for
-  // the border, the caption and the menu.
+  // the border, the caption and the menu, but no larger than the screen's
+  // available area (the picture then scrolls).
   void FormShow();
   // The menu item "Close": hides the viewer.
   void Exit1Click();
 
   QMenu* FileMenu;
   QAction* Exit1;
+  QScrollArea* Scroller;  // the client area, holding Image1
   ImageView* Image1;
 
  protected:

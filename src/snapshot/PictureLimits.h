@@ -24,13 +24,14 @@ inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
          width * height <= MaxPicturePixels;
 }
 
-// The reason given when a picture is refused for its size.
+// The reason given when a picture is refused for its size, naming the
+// limit it exceeds: the side, or else the total.
 inline QString PictureTooLargeText(std::int64_t width, std::int64_t height) {
-  return QStringLiteral("a picture of %1 x %2 pixels is larger than allowed (%3 x %3, %4 pixels in all)")
-      .arg(width)
-      .arg(height)
-      .arg(MaxPictureSide)
-      .arg(MaxPicturePixels);
+  const QString picture = QStringLiteral("a picture of %1 x %2 pixels is larger than allowed").arg(width).arg(height);
+  if (width > MaxPictureSide || height > MaxPictureSide) {
+    return picture + QStringLiteral(" (at most %1 pixels a side)").arg(MaxPictureSide);
+  }
+  return picture + QStringLiteral(" (at most %1 pixels in all)").arg(MaxPicturePixels);
 }
 
 }  // namespace tavri

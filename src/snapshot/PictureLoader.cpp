@@ -10,6 +10,7 @@
 
 #include "snapshot/ByteView.h"
 #include "snapshot/DibDecoder.h"
+#include "snapshot/IconDecoder.h"
 #include "snapshot/PictureLimits.h"
 
 namespace tavri {
@@ -29,6 +30,12 @@ std::optional<QString> CheckBitmapFile(ByteView file) {
   const ByteView info = file.From(BitmapFileHeaderSize);
   const std::optional<DibLayout> layout = CheckDibHeader(info);
   if (!layout) {
+    if (info.Has(0, 4) && !KnownDibHeaderSize(info.U32(0))) {
+      return QStringLiteral("a bitmap header of %1 bytes is of no known kind").arg(info.U32(0));
+    }
+    if (info.U32(0) == 64 && info.U32(16) == 3) {
+      return QStringLiteral("the bitmap is an OS/2 bitmap with Huffman compression, which is not supported");
+    }
     const std::int64_t width = info.I32(4);
     const std::int64_t height = info.I32(8) < 0 ? -std::int64_t{info.I32(8)} : info.I32(8);
     if (info.U32(0) >= 40 && info.Has(0, 16) && !PictureSizeAllowed(width, height)) {
@@ -44,19 +51,14 @@ std::optional<QString> CheckBitmapFile(ByteView file) {
   return std::nullopt;
 }
 
-// The icon directory: a reserved word, the type (1 for icons), the image
-// count, then 16 bytes an image ending in its data's size and offset, which
-// must lie in the file. Qt's reader would otherwise seek outside the file.
-std::optional<QString> CheckIconFile(ByteView file) {
-  const std::uint64_t count = file.U16(4);
-  if (file.U16(0) != 0 || file.U16(2) != 1 || count == 0 || !file.HasArray(6, count, 16)) {
-    return QStringLiteral("not an icon file");
-  }
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t entry = 6 + 16 * i;
-    if (!file.Has(file.U32(entry + 12), file.U32(entry + 8))) return QStringLiteral("the icon directory is damaged");
-  }
-  return std::nullopt;
+// The checked bitmap file as Qt's reader takes it: the file itself, or
+// with a header that Qt does not know widened (see QtBitmapFile).
+QByteArray ForQt(ByteView file) {
+  const ByteView info = file.From(BitmapFileHeaderSize);
+  const std::optional<DibLayout> layout = CheckDibHeader(info);
+  const std::uint64_t pixelsAt = file.U32(10);
+  const ByteView bits = layout->compressed ? file.From(pixelsAt) : file.Sub(pixelsAt, layout->bitsBytes);
+  return QtBitmapFile(info, *layout, bits);
 }
 
 PictureResult ReadWithQt(const QByteArray& bytes, const char* format) {
@@ -95,12 +97,9 @@ PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
   const ByteView view = View(bytes);
   if (kind == QLatin1String("bmp")) {
     if (const std::optional<QString> fault = CheckBitmapFile(view)) return {{}, *fault};
-    return ReadWithQt(bytes, "bmp");
+    return ReadWithQt(ForQt(view), "bmp");
   }
-  if (kind == QLatin1String("ico")) {
-    if (const std::optional<QString> fault = CheckIconFile(view)) return {{}, *fault};
-    return ReadWithQt(bytes, "ico");
-  }
+  if (kind == QLatin1String("ico")) return DecodeIcon(view);
   if (kind == QLatin1String("emf")) return ReadEnhancedMetafile(view);
   return ReadWindowsMetafile(view);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Loading a picture file for the viewer. The kind of picture follows the
-// file's extension, in any letter case: .bmp (Windows bitmap) and .ico
-// (icon) are decoded by Qt's readers with the format forced, .emf and .wmf
-// (enhanced and placeable Windows metafiles) are played by our own readers.
+// file's extension, in any letter case: .bmp (Windows bitmap) is decoded by
+// Qt's reader with the format forced, .ico (icon) by IconDecoder, .emf and
+// .wmf (enhanced and placeable Windows metafiles) are played by our own
+// readers.
 // Every other extension is refused, .dib included.
 //
 // Files are untrusted: a picture larger than the limits of PictureLimits.h

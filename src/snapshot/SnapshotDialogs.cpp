@@ -1,10 +1,43 @@
 #include "snapshot/SnapshotDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 namespace tavri {
+namespace {
+
+// Icons and types of the dialogs' files from their names alone. Qt's own
+// provider guesses a type from a file's first bytes when its name does not
+// tell it; reading a special file (/proc/kmsg) can then block the dialog's
+// file-information thread for good, and the program with it when the
+// dialog closes and waits for that thread.
+class NameOnlyIconProvider : public QFileIconProvider {
+ public:
+  NameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+  QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return icon(Folder);
+    const QIcon themed = QIcon::fromTheme(ByName(info).iconName());
+    return themed.isNull() ? icon(File) : themed;
+  }
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QFileIconProvider::type(info);
+    const QMimeType mime = ByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  static QMimeType ByName(const QFileInfo& info) {
+    return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+};
+
+}  // namespace
 
 QStringList QtNameFilters(const QString& windowsFilter) {
   const QStringList parts = windowsFilter.split(QLatin1Char('|'));
@@ -25,7 +58,9 @@ QStringList QtNameFilters(const QString& windowsFilter) {
 
 std::optional<QString> QtSnapshotDialogs::AskSaveName(const QString& folder, const QString& proposed,
                                                       const QString& filter) {
+  NameOnlyIconProvider icons;
   QFileDialog dialog(parent_);
+  dialog.setIconProvider(&icons);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -38,7 +73,9 @@ std::optional<QString> QtSnapshotDialogs::AskSaveName(const QString& folder, con
 }
 
 std::optional<QString> QtSnapshotDialogs::AskPictureName(const QString& folder, const QStringList& nameFilters) {
+  NameOnlyIconProvider icons;
   QFileDialog dialog(parent_);
+  dialog.setIconProvider(&icons);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString());

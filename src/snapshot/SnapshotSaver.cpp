@@ -1,6 +1,7 @@
 #include "snapshot/SnapshotSaver.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cstdint>
@@ -19,9 +20,16 @@ constexpr int AnnotationRightOffset = 80;
 constexpr int AnnotationTops[] = {5, 25, 45};
 const QColor AnnotationBlack{0, 0, 0};
 
+// The fourth byte of each pixel is unused in an uncompressed 32-bit bitmap,
+// but the sonagraph keeps each row's grey value there, and some readers
+// take the byte for alpha: the file gets 255 in it, the display keeps its
+// bytes.
 bool WriteBitmap(const QImage& bitmap, const QString& fileName, std::string* error) {
-  const QImage pixels =
-      bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
+  QImage pixels = bitmap.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < pixels.height(); ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) line[x] |= 0xFF000000u;
+  }
   return WriteBmp32File(QFile::encodeName(fileName).toStdString(),
                         reinterpret_cast<const std::uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
                         static_cast<int>(pixels.bytesPerLine() / 4), error);
@@ -56,15 +64,19 @@ void DrawAnnotation(QImage& bitmap, const Annotation& annotation) {
 void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
                                     const std::filesystem::path& folder, const std::function<void()>& drawCursors) {
   CreateSnapshotFolder(folder);
+  // After a failed save the dialog proposes the name alone, so that it
+  // opens in the snapshot folder rather than where the save failed.
+  const QString proposed = lastSaveFailed_ ? QFileInfo(fileName_).fileName() : fileName_;
   const std::optional<QString> chosen =
-      dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), fileName_, SaveDialogFilter);
+      dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), proposed, SaveDialogFilter);
   if (!chosen) return;
   fileName_ = *chosen + QString::fromStdString(SnapshotSuffix(shown));
 
   DrawAnnotation(bitmap, ComputeAnnotation(state));
 
   std::string error;
-  if (!WriteBitmap(bitmap, fileName_, &error)) {
+  lastSaveFailed_ = !WriteBitmap(bitmap, fileName_, &error);
+  if (lastSaveFailed_) {
     dialogs_.ShowError(QString::fromStdString(error));
     return;
   }

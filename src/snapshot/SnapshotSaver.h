@@ -37,7 +37,9 @@ class SnapshotSaver {
 
   // SaveButtonClick, in this order: create `folder` when missing (failure
   // not reported); run the save dialog in `folder` with the current file
-  // name, and stop if the user cancels; append the suffix of `shown`
+  // name (after a failed save its name alone, so that the dialog does not
+  // open in the folder where the save failed), and stop if the user
+  // cancels; append the suffix of `shown`
   // (".Spec.bmp", ".Wave.bmp", ".Sona.bmp") and keep the suffixed name as
   // the dialog's file name; draw the annotation of `state` on `bitmap` (it
   // stays there until the display is next redrawn); write `bitmap` to the
@@ -47,8 +49,9 @@ class SnapshotSaver {
   // and skips the cursors.
   //
   // `bitmap` is SpecDisplay's bitmap, QImage::Format_RGB32 (another format
-  // is written as converted to it); the caller repaints the display
-  // afterwards.
+  // is written as converted to it); the file has 255 in the fourth byte of
+  // every pixel whatever the bitmap holds there. The caller repaints the
+  // display afterwards.
   void SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
                        const std::filesystem::path& folder, const std::function<void()>& drawCursors);
 
@@ -59,6 +62,7 @@ class SnapshotSaver {
  private:
   SnapshotDialogs& dialogs_;
   QString fileName_ = QStringLiteral("Untitled");
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace tavri

@@ -8,10 +8,12 @@
 #include <uwmf.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "snapshot/DibDecoder.h"
 #include "snapshot/GdiPlayer.h"
+#include "snapshot/MetafileCanvas.h"
 #include "snapshot/MetafileReaders.h"
 #include "snapshot/PictureLimits.h"
 
@@ -62,6 +64,7 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
     case U_WMR_SETBKCOLOR: if (need(10)) p_.SetBackColour(Colour(r, 6)); break;
     case U_WMR_SETBKMODE: if (need(8)) p_.SetBackMode(r.U16(6)); break;
     case U_WMR_SETPOLYFILLMODE: if (need(8)) p_.SetFillMode(r.U16(6)); break;
+    case U_WMR_SETROP2: if (need(8)) p_.SetRop2(r.U16(6)); break;
     case U_WMR_SETTEXTCOLOR: if (need(10)) p_.SetTextColour(Colour(r, 6)); break;
     case U_WMR_SETTEXTALIGN: if (need(8)) p_.SetTextAlign(r.U16(6)); break;
     case U_WMR_SETWINDOWORG: if (need(10)) p_.SetWindowOrg(PointYX(r, 6)); break;
@@ -116,7 +119,7 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
     case U_WMR_SELECTOBJECT: if (need(8)) p_.SelectObject(r.U16(6)); break;
     case U_WMR_DELETEOBJECT: if (need(8)) p_.DeleteObject(r.U16(6)); break;
     case U_WMR_CREATEPENINDIRECT:
-      if (need(16)) p_.AddObject(gdi::Pen{r.U16(6), static_cast<double>(r.I16(8)), true, Colour(r, 12)});
+      if (need(16)) p_.AddObject(gdi::Pen{r.U16(6), static_cast<double>(r.I16(8)), true, Colour(r, 12), {}});
       break;
     case U_WMR_CREATEBRUSHINDIRECT:
       if (need(14)) p_.AddObject(gdi::Brush{r.U16(6), Colour(r, 8), r.U16(12)});
@@ -255,6 +258,35 @@ void WmfPlayer::Blit(std::uint16_t function, const ByteView& r) {
 
 QString Invalid(const QString& why) { return QStringLiteral("invalid metafile: %1").arg(why); }
 
+// Calls `visit` with each record's function and bytes, up to the end
+// record; the reason when the records are damaged or end too soon.
+QString ForEachRecord(ByteView file, const std::function<void(std::uint16_t, const ByteView&)>& visit) {
+  const char* end = reinterpret_cast<const char*>(file.Data()) + file.Size();
+  std::uint64_t offset = RecordsStart;
+  while (file.Has(offset, 6)) {
+    const std::uint64_t size = std::uint64_t{file.U32(offset)} * 2;
+    const auto* record = reinterpret_cast<const char*>(file.Data()) + offset;
+    if (size < 6 || !file.Has(offset, size) || U_WMRRECSAFE_get(record, end) != size) {
+      return Invalid(QStringLiteral("damaged record at byte %1").arg(offset));
+    }
+    const std::uint16_t function = file.U16(offset + 4);
+    if (function == 0) return {};
+    visit(function, file.Sub(offset, size));
+    offset += size;
+  }
+  return Invalid(QStringLiteral("the file ends before its last record"));
+}
+
+// Whether a record sets a binary raster operation other than copying.
+bool UsesRasterOps(ByteView file) {
+  bool found = false;
+  ForEachRecord(file, [&found](std::uint16_t function, const ByteView& record) {
+    found = found || ((function & 0xFF) == U_WMR_SETROP2 && record.Has(0, 8) &&
+                      record.U16(6) != gdi::R2CopyPen);
+  });
+  return found;
+}
+
 }  // namespace
 
 PictureResult ReadWindowsMetafile(ByteView file) {
@@ -271,33 +303,16 @@ PictureResult ReadWindowsMetafile(ByteView file) {
   if (width <= 0 || height <= 0) return {{}, Invalid(QStringLiteral("the picture has no size"))};
   if (!PictureSizeAllowed(width, height)) return {{}, PictureTooLargeText(width, height)};
 
-  QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-  if (picture.isNull()) return {{}, QStringLiteral("not enough memory for the picture")};
-  picture.fill(Qt::transparent);
-  {
-    GdiPlayer player(picture, file.U16(32));
-    player.UseWindowsMapping(box);
-    WmfPlayer wmf(player);
-    const char* end = reinterpret_cast<const char*>(file.Data()) + file.Size();
-    std::uint64_t offset = RecordsStart;
-    bool ended = false;
-    while (!ended && file.Has(offset, 6)) {
-      const std::uint64_t size = std::uint64_t{file.U32(offset)} * 2;
-      const auto* record = reinterpret_cast<const char*>(file.Data()) + offset;
-      if (size < 6 || !file.Has(offset, size) || U_WMRRECSAFE_get(record, end) != size) {
-        return {{}, Invalid(QStringLiteral("damaged record at byte %1").arg(offset))};
-      }
-      const std::uint16_t function = file.U16(offset + 4);
-      if (function == 0) {
-        ended = true;
-      } else {
-        wmf.Play(function, file.Sub(offset, size));
-      }
-      offset += size;
-    }
-    if (!ended) return {{}, Invalid(QStringLiteral("the file ends before its last record"))};
-  }
-  return {picture, {}};
+  const std::uint16_t objectSlots = file.U16(32);
+  return PlayOnCanvas(QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file),
+                      [&](QImage& picture) {
+                        GdiPlayer player(picture, objectSlots);
+                        player.UseWindowsMapping(box);
+                        WmfPlayer wmf(player);
+                        return ForEachRecord(file, [&wmf](std::uint16_t function, const ByteView& record) {
+                          wmf.Play(function, record);
+                        });
+                      });
 }
 
 }  // namespace tavri

@@ -12,7 +12,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "ScriptedDialogs.h"
 #include "TestPictures.h"
@@ -38,10 +44,69 @@ TEST(TEditForm, WindowAsBuilt) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   const QList<QAction*> menus = viewer.menuBar()->actions();
   ASSERT_EQ(menus.size(), 1);
-  EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+  EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
   ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
   EXPECT_EQ(menus[0]->menu()->actions()[0], viewer.Exit1);
-  EXPECT_EQ(viewer.Exit1->text(), QStringLiteral("Close"));
+  EXPECT_EQ(viewer.Exit1->text(), QStringLiteral("&Close"));
+  EXPECT_EQ(viewer.Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+}
+
+// The keys close the viewer as the menu item does: Escape, Ctrl+W, and
+// the menu's mnemonics Alt+F, C. Sent as key events to the active window.
+TEST(TEditForm, KeysCloseTheViewer) {
+  TEditForm viewer;
+  viewer.SetPicture(QImage(40, 30, QImage::Format_RGB32));
+  struct Keys {
+    const char* name;
+    std::function<void()> press;
+  };
+  const Keys keys[] = {
+      {"Escape", [&] { QTest::keyClick(&viewer, Qt::Key_Escape); }},
+      {"Ctrl+W", [&] { QTest::keyClick(&viewer, Qt::Key_W, Qt::ControlModifier); }},
+      {"Alt+F, C",
+       [&] {
+         QTest::keyClick(&viewer, Qt::Key_F, Qt::AltModifier);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.FileMenu->isVisible(); }, 2000)) << "the menu opens";
+         QTest::keyClick(viewer.FileMenu, Qt::Key_C);
+       }},
+  };
+  for (const Keys& k : keys) {
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer)) << k.name;
+    k.press();
+    EXPECT_FALSE(viewer.isVisible()) << k.name;
+    EXPECT_EQ(viewer.Picture().size(), QSize(40, 30)) << k.name;
+  }
+}
+
+// A picture larger than the screen: the window keeps the size rule up to
+// the screen's available area, and the picture scrolls to its far corner.
+TEST(TEditForm, PictureLargerThanTheScreenScrolls) {
+  TEditForm viewer;
+  const QSize room = viewer.screen()->availableGeometry().size();
+  QImage picture(room.width() + 700, room.height() + 400, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(picture.width() - 1, picture.height() - 1, Qt::red);
+  viewer.SetPicture(picture);
+  viewer.show();
+  EXPECT_EQ(OuterSize(viewer), room);
+  QScrollBar* across = viewer.Scroller->horizontalScrollBar();
+  QScrollBar* down = viewer.Scroller->verticalScrollBar();
+  ASSERT_GT(across->maximum(), 0);
+  ASSERT_GT(down->maximum(), 0);
+  across->setValue(across->maximum());
+  down->setValue(down->maximum());
+  const QImage seen = viewer.Scroller->viewport()->grab().toImage();
+  EXPECT_EQ(seen.pixelColor(seen.width() - 1, seen.height() - 1), QColor(Qt::red));
+
+  // A picture that fits keeps the specified size and needs no scrolling.
+  viewer.hide();
+  viewer.SetPicture(QImage(120, 70, QImage::Format_RGB32));
+  viewer.show();
+  EXPECT_EQ(OuterSize(viewer), QSize(140, 120));
+  EXPECT_EQ(across->maximum(), 0);
+  EXPECT_EQ(down->maximum(), 0);
 }
 
 TEST(TEditForm, CloseItemAndCloseBoxOnlyHide) {

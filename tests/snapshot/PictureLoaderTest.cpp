@@ -120,6 +120,56 @@ TEST(Metafiles, WindowsMetafileReusesTheLowestFreeObjectSlot) {
   EXPECT_EQ(result.picture.pixel(65, 20), qRgb(0, 255, 0));
 }
 
+// Binary raster operations combine the brush's colour P with the colour D
+// already drawn, bit by bit; the picture stays opaque where D was drawn.
+struct RasterOpCase {
+  std::uint16_t rop;
+  QRgb (*combine)(std::uint32_t p, std::uint32_t d);
+};
+const RasterOpCase RasterOpCases[] = {
+    {U_R2_BLACK, [](std::uint32_t, std::uint32_t) { return 0u; }},
+    {U_R2_NOTMERGEPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p | d); }},
+    {U_R2_MASKNOTPEN, [](std::uint32_t p, std::uint32_t d) { return ~p & d; }},
+    {U_R2_NOTCOPYPEN, [](std::uint32_t p, std::uint32_t) { return ~p; }},
+    {U_R2_MASKPENNOT, [](std::uint32_t p, std::uint32_t d) { return p & ~d; }},
+    {U_R2_NOT, [](std::uint32_t, std::uint32_t d) { return ~d; }},
+    {U_R2_XORPEN, [](std::uint32_t p, std::uint32_t d) { return p ^ d; }},
+    {U_R2_NOTMASKPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p & d); }},
+    {U_R2_MASKPEN, [](std::uint32_t p, std::uint32_t d) { return p & d; }},
+    {U_R2_NOTXORPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p ^ d); }},
+    {U_R2_NOP, [](std::uint32_t, std::uint32_t d) { return d; }},
+    {U_R2_MERGENOTPEN, [](std::uint32_t p, std::uint32_t d) { return ~p | d; }},
+    {U_R2_COPYPEN, [](std::uint32_t p, std::uint32_t) { return p; }},
+    {U_R2_MERGEPENNOT, [](std::uint32_t p, std::uint32_t d) { return p | ~d; }},
+    {U_R2_MERGEPEN, [](std::uint32_t p, std::uint32_t d) { return p | d; }},
+    {U_R2_WHITE, [](std::uint32_t, std::uint32_t) { return 0xFFFFFFu; }},
+};
+
+TEST(Metafiles, BinaryRasterOperationsCombineBrushAndPicture) {
+  const QRgb drawn = qRgb(0x33, 0x99, 0xF0);
+  const QRgb brush = qRgb(0xC3, 0x5A, 0x0F);
+  for (const RasterOpCase& c : RasterOpCases) {
+    const QByteArray wmf = test::MakeWmf(96, 48, [&c, drawn, brush](WMFTRACK* wt, WMFHANDLES* wht) {
+      std::uint32_t first = 0;
+      std::uint32_t second = 0;
+      auto solid = [](QRgb c) { return U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(qRed(c), qGreen(c), qBlue(c)), 0); };
+      test::Add(wt, wcreatebrushindirect_set(&first, wht, solid(drawn)));
+      test::Add(wt, wcreatebrushindirect_set(&second, wht, solid(brush)));
+      test::Add(wt, wselectobject_set(first, wht));
+      test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{10, 10, 60, 40}));
+      test::Add(wt, U_WMRSETROP2_set(c.rop));
+      test::Add(wt, wselectobject_set(second, wht));
+      test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{30, 5, 80, 30}));
+    });
+    const PictureResult result = DecodePicture(QStringLiteral("wmf"), wmf);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    const QRgb expected = c.combine(brush, drawn) | 0xFF000000u;
+    EXPECT_EQ(result.picture.pixel(45, 20), expected) << "rop " << c.rop;
+    EXPECT_EQ(result.picture.pixel(20, 35), drawn) << "rop " << c.rop;
+    EXPECT_EQ(qAlpha(result.picture.pixel(2, 45)), 0) << "rop " << c.rop;
+  }
+}
+
 TEST(LoadPicture, KindFollowsTheExtensionInAnyCaseAndOthersAreRefused) {
   QTemporaryDir dir;
   const QByteArray bmp = test::SceneBmp32();
@@ -182,14 +232,22 @@ TEST(DecodePicture, OversizedHeadersAreRefused) {
   put32(emf, 32, 2540 * 200);  // frame right: 19200 pixels
   QByteArray wmf = test::SceneWmf();
   put16(wmf, 14, 1);  // one unit an inch: 9216 x 4608 pixels
+  // The reason names the limit that was exceeded, and only that one.
+  const QString side = QStringLiteral("(at most 16384 pixels a side)");
+  const QString total = QStringLiteral("(at most 33554432 pixels in all)");
   struct Case {
     const char* extension;
     QByteArray bytes;
+    QString limit;
+    QString other;
   };
-  for (const Case& c : {Case{"bmp", wideBmp}, Case{"bmp", hugeBmp}, Case{"emf", emf}, Case{"wmf", wmf}}) {
+  for (const Case& c : {Case{"bmp", wideBmp, side, total}, Case{"bmp", hugeBmp, total, side},
+                        Case{"emf", emf, side, total}, Case{"wmf", wmf, total, side}}) {
     const PictureResult result = DecodePicture(QString::fromLatin1(c.extension), c.bytes);
     EXPECT_TRUE(result.picture.isNull()) << c.extension;
     EXPECT_TRUE(result.error.contains(QStringLiteral("larger than allowed"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(c.limit)) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(c.other)) << result.error.toStdString();
   }
 }
 

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -80,6 +83,50 @@ TEST(QtSnapshotDialogs, PictureDialogOpensInTheFolderWithTheFilters) {
   EXPECT_FALSE(dialogs.AskPictureName(dir.path(), filters).has_value());
   EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
   EXPECT_EQ(shownFilters, filters);
+}
+
+// Both dialogs type their files by name: a file without an extension whose
+// bytes are a PNG picture is not called one, because its bytes are never
+// read (reading a special file such as /proc/kmsg could block for good).
+TEST(QtSnapshotDialogs, DialogsTypeFilesByNameWithoutReadingThem) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("picture")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  file.close();
+  QFile plain(dir.filePath(QStringLiteral("noted.f.txt")));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  QtSnapshotDialogs dialogs(nullptr);
+  for (const bool save : {true, false}) {
+    QString sniffed;
+    QString named;
+    OnNextModal([&](QWidget* modal) {
+      auto* model = modal->findChild<QFileSystemModel*>();
+      ASSERT_NE(model, nullptr);
+      auto typeOf = [&](const QString& name) {
+        return model->data(model->index(dir.filePath(name)).siblingAtColumn(2)).toString();
+      };
+      const bool typed = QTest::qWaitFor(
+          [&] {
+            return !typeOf(QStringLiteral("picture")).isEmpty() && !typeOf(QStringLiteral("noted.f.txt")).isEmpty();
+          },
+          10000);
+      EXPECT_TRUE(typed);
+      sniffed = typeOf(QStringLiteral("picture"));
+      named = typeOf(QStringLiteral("noted.f.txt"));
+      static_cast<QDialog*>(modal)->reject();
+    });
+    if (save) {
+      dialogs.AskSaveName(dir.path(), QStringLiteral("Untitled"), QStringLiteral("All (*)"));
+    } else {
+      dialogs.AskPictureName(dir.path(), {QStringLiteral("All (*)")});
+    }
+    EXPECT_FALSE(sniffed.isEmpty()) << "save dialog: " << save;
+    EXPECT_FALSE(sniffed.contains(QStringLiteral("PNG"))) << sniffed.toStdString();
+    EXPECT_EQ(named, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment())
+        << "save dialog: " << save;
+  }
 }
 
 TEST(QtSnapshotDialogs, ErrorBoxIsTheErrorKindWithOneOkButton) {

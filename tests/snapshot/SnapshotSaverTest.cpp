@@ -199,5 +199,49 @@ TEST_F(SaverTest, FailedWriteShowsTheErrorAndSkipsTheCursors) {
   EXPECT_EQ(saver_.FileName(), InImages(QStringLiteral("blocked.Spec.bmp")));
 }
 
+// The sonagraph keeps each row's grey value in the fourth byte of its
+// pixels. The saved file has 255 there, so that readers which take the
+// byte for alpha (ImageMagick) show the picture opaque; the display keeps
+// its bytes.
+TEST_F(SaverTest, SavedSonagraphHasAnOpaqueFourthByteAndTheDisplayKeepsItsBytes) {
+  QImage bitmap = WhiteBitmap();
+  for (int y = 0; y < Height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < Width; ++x) line[x] = (static_cast<QRgb>((x + y) % 256) << 24) | (line[x] & 0xFFFFFFu);
+  }
+  const QImage shown = bitmap.copy();
+  Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), InImages(QStringLiteral("grey")));
+  ASSERT_TRUE(dialogs_.errors.isEmpty());
+  QFile file(InImages(QStringLiteral("grey.Sona.bmp")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.size(), 54 + 4 * Width * Height);
+  int notOpaque = 0;
+  for (qsizetype i = 54 + 3; i < bytes.size(); i += 4) notOpaque += static_cast<unsigned char>(bytes[i]) != 255;
+  EXPECT_EQ(notOpaque, 0);
+  // Away from the annotation the display is as it was, fourth bytes too.
+  for (const QPoint p : {QPoint(0, 0), QPoint(10, 100), QPoint(Width - 100, Height - 1)}) {
+    EXPECT_EQ(bitmap.pixel(p), shown.pixel(p)) << p.x() << "," << p.y();
+  }
+}
+
+// After a save that failed (here in a folder that cannot hold files), the
+// next save dialog opens in the snapshot folder, proposing the name alone.
+TEST_F(SaverTest, AfterAFailedSaveTheNextDialogProposesTheNameInTheSnapshotFolder) {
+  QImage bitmap = WhiteBitmap();
+  Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), QStringLiteral("/proc/x"));
+  ASSERT_EQ(dialogs_.errors.size(), 1);
+  EXPECT_TRUE(dialogs_.errors[0].startsWith(QStringLiteral("Cannot create /proc/x.Sona.bmp")))
+      << dialogs_.errors[0].toStdString();
+  Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), std::nullopt);
+  ASSERT_EQ(dialogs_.saveCalls.size(), 2);
+  EXPECT_EQ(dialogs_.saveCalls[1].folder, Images());
+  EXPECT_EQ(dialogs_.saveCalls[1].proposed, QStringLiteral("x.Sona.bmp"));
+  // A successful save is proposed again with its folder.
+  Save(bitmap, ShownMode::Spectrum, State8000(50, 100), InImages(QStringLiteral("ok")));
+  Save(bitmap, ShownMode::Spectrum, State8000(50, 100), std::nullopt);
+  EXPECT_EQ(dialogs_.saveCalls.back().proposed, InImages(QStringLiteral("ok.Spec.bmp")));
+}
+
 }  // namespace
 }  // namespace tavri
