@@ -6,7 +6,7 @@
 # apart (1000 Hz at -25 dBFS, 2500 Hz at -65 dBFS, tests/e2e/two-tones.sh):
 # the first run shows the dB spectrum (options file DbSpectrum=true), the
 # second the colour sonagraph at gain 61 (top of the window -30 dBFS).
-# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
+# shellcheck source-path=SCRIPTDIR/../../scripts/e2e source-path=SCRIPTDIR/../../tests/e2e
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$(realpath "${1:-$here/../../build/tavri}")"

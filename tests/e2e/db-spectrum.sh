@@ -9,7 +9,7 @@
 # bottom. Closing writes the options file with DbSpectrum=false.
 #
 #   db-spectrum.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT
-# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
