@@ -29,7 +29,7 @@ two_tones_play() {
     my $period = pack("s<*", map {
       int(sprintf("%.0f", $a1 * sin(2 * $pi * 1000 * $_ / 48000) + $a2 * sin(2 * $pi * 2500 * $_ / 48000)))
     } 0 .. 95);
-    print $period x (48000 / 96 * 90);' "$strong" "$weak" >"$raw"
+    print $period x (48000 / 96 * 90);' -- "$strong" "$weak" >"$raw"
   pactl unload-module module-sine || e2e_fail "could not remove the daemon's sine"
   "${e2e_pdeath[@]}" pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
     --device=tone "$raw" >"$e2e_artifacts/pacat.log" 2>&1 &
