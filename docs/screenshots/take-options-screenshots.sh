@@ -25,21 +25,23 @@ e2e_begin options-screenshots "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
 e2e_start_xvfb
 two_tones_play -25 -65
 
-# shot NAME: one run of the program with the files already in place.
+# shot NAME SECONDS: one run of the program with the files already in
+# place, captured SECONDS after the main window appears (buffers arrive
+# after about 1.5 s; the sonagraph fills about 15 rows a second).
 shot() {
   e2e_start_program "$program"
   local main
   main="$(e2e_wait_past_splash)"
-  sleep 4 # buffers arrive after about 1.5 s; the sonagraph fills its rows
+  sleep "$2"
   import -window "$main" "$here/$1.png"
   e2e_close_window "$main"
   e2e_expect_clean_exit 20
 }
 
 printf '[Display]\nDbSpectrum=true\n' >"$e2e_app/tavri.ini"
-shot db-spectrum
+shot db-spectrum 4
 rm -f "$e2e_app/tavri.cfg"
 e2e_cfg_new "$e2e_app/tavri.cfg" Mode=3000 SpecGainPos=61 WinHeight=320
 printf '[Display]\nColourSonagraph=true\n' >"$e2e_app/tavri.ini"
-shot colour-sonagraph
+shot colour-sonagraph 15
 echo "written: $here/db-spectrum.png $here/colour-sonagraph.png" >&2
