@@ -7,7 +7,8 @@
 # PulseAudio daemon (scripts/with-pulseaudio.sh). It captures the main
 # window, clicks its Settings button and captures the settings window. Needs
 # xvfb, xdotool, imagemagick and pulseaudio; logs go to the artifact folder
-# beside the close helper.
+# beside the close helper. The screenshots of the options follow
+# (take-options-screenshots.sh).
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,3 +40,4 @@ echo "written: $here/main-window.png $here/settings-window.png" >&2
 e2e_close_window "$main"
 e2e_wait_exit 20
 [ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
+"$here/take-options-screenshots.sh" "$program" "$E2E_CLOSE_WINDOW"

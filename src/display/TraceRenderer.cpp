@@ -16,7 +16,7 @@ void FillBackground(QImage& bitmap, int width, int height) {
   painter.fillRect(QRect(0, 0, width, height), BackgroundColour);
 }
 
-void DrawTracePolyline(QImage& bitmap, const Polyline& points) {
+void DrawTracePolyline(QImage& bitmap, const Polyline& points, const QColor& colour) {
   if (bitmap.isNull()) {
     return;
   }
@@ -28,7 +28,7 @@ void DrawTracePolyline(QImage& bitmap, const Polyline& points) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // A flat cap on a 1-pixel pen leaves out the end point of each stroke:
   // the line rule of TraceRenderer.h.
-  QPen pen(TraceColour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   painter.setPen(pen);
   painter.drawPolyline(corners.data(), PointCount);
 }

@@ -17,8 +17,9 @@ namespace tavri {
 // White fill of the rectangle (0, 0) to (width, height), pixels.
 void FillBackground(QImage& bitmap, int width, int height);
 
-// One blue polyline, pen 1 pixel, through points 1 to 511 in order.
-void DrawTracePolyline(QImage& bitmap, const Polyline& points);
+// One polyline, pen 1 pixel, through points 1 to 511 in order; blue unless
+// another colour is given (the peak-hold trace).
+void DrawTracePolyline(QImage& bitmap, const Polyline& points, const QColor& colour = TraceColour);
 
 // Green line at x = markPos, then red line at x = spacePos, both from row 0
 // to row height - 1 (the red one drawn last, so it wins where they meet).

@@ -19,7 +19,8 @@
 // of the capture code), MainWindowStartup.cpp (FormCreate),
 // MainWindowShutdown.cpp (close and the settings record),
 // MainWindowCursors.cpp (mouse and arrow handlers of the cursors),
-// MainWindowSnapshot.cpp (save and open buttons).
+// MainWindowSnapshot.cpp (save and open buttons), MainWindowOptions.cpp
+// (the options window, tavri.ini and the traces and colours they add).
 //
 // Capture: the window is given the sound source (a WaveBackend) and owns the
 // wave-input layer over it, the capture ring and the capture lifecycle. The
@@ -38,11 +39,15 @@
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "core/PeakHold.h"
+#include "core/SpectrumTrace.h"
 #include "display/Colours.h"
+#include "display/Sonagraph.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
 #include "settings/AnalyserPorts.h"
 #include "settings/ConfigLocation.h"
+#include "settings/Options.h"
 #include "shell/CapturePorts.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
@@ -52,6 +57,7 @@ class QScrollBar;
 namespace tavri {
 
 class ImageView;
+class OptionsWindow;
 class TEditForm;
 class Label;
 class Panel;
@@ -271,6 +277,37 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::optional<SnapshotSaver> saver_{std::in_place, qtDialogs_};
   std::filesystem::path snapshotFolder_;  // empty: the folder this process finds
   TEditForm* editForm_ = nullptr;
+
+  // --- Options: dB spectrum, colour sonagraph, peak hold, the options window
+  // and tavri.ini (MainWindowOptions.cpp) ------------------------------------
+ public:
+  // The options in force (the defaults until FormCreate has read the file).
+  const Options& CurrentOptions() const { return options_; }
+  // Shows and raises "Tavri Options" (F3 here and in the settings window,
+  // "Options..." in the toolbar's context menu).
+  void ShowOptionsWindow();
+  OptionsWindow* OptionsDialog() const { return optionsWindow_; }
+  // Forgets the held peaks (H, "Clear peaks"); the display shows it at the
+  // next refresh.
+  void ClearPeaks();
+  // What changing the options in the window does, at once.
+  void ApplyOptions(const Options& options);
+  const PeakHold& HeldPeaks() const { return peakHold_; }
+
+ private:
+  void BuildOptions();                                   // constructor
+  void ReadOptionsFile(const std::filesystem::path& programFolder);  // FormCreate
+  void WriteOptionsFile();                               // FormClose
+  void HoldPeaks();                                      // after each data notification
+  void DrawOptionTraces(ImageView& image);               // DisplaySpectrum
+  bool DrawColourSonagraphRow(std::int32_t limit, SonaLayout layout);  // DrawSonagraph
+  TraceScale OptionTraceScale() const;
+
+  Options options_;
+  ConfigPaths optionsPaths_;
+  PeakHold peakHold_;
+  Polyline optionPoints_{};  // dB or peak-hold trace being drawn
+  OptionsWindow* optionsWindow_ = nullptr;
 };
 
 }  // namespace tavri

@@ -49,7 +49,10 @@ void TForm1::MMWimOpen(const WaveMessage& message) { lifecycle_.MMWimOpen(messag
 
 void TForm1::MMWimClose(const WaveMessage& message) { lifecycle_.MMWimClose(message); }
 
-void TForm1::MMWimData(const WaveMessage& message) { tavri::MMWimData(state_, ports_, message); }
+void TForm1::MMWimData(const WaveMessage& message) {
+  tavri::MMWimData(state_, ports_, message);
+  HoldPeaks();
+}
 
 // Without an open device (during start-up) there is nothing to restart.
 void TForm1::SamplerateChange() { lifecycle_.SamplerateChange(); }

@@ -78,7 +78,7 @@ void TForm1::ClearSonaDisplay(ImageView& image) {
 
 void TForm1::DisplaySpectrum(ImageView& image) {
   ClearDisplay(image);
-  DrawTracePolyline(image.Bitmap(), state_.SpecPoints);
+  DrawOptionTraces(image);
 }
 
 void TForm1::DisplaySinewave() {
@@ -106,7 +106,9 @@ void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   }
   const PixelBuffer pixels{reinterpret_cast<std::uint32_t*>(bitmap.bits()), bitmap.width(), bitmap.height(),
                            static_cast<int>(bitmap.bytesPerLine() / 4)};
-  tavri::DrawSonagraph(pixels, points, limit, layout, state_.SonaRow);
+  if (!DrawColourSonagraphRow(limit, layout)) {
+    tavri::DrawSonagraph(pixels, points, limit, layout, state_.SonaRow);
+  }
   SpecDisplay->Changed();
 }
 

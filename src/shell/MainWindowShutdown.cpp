@@ -31,8 +31,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
 
 // Reset, unprepare (a failure shows the error box and the shutdown goes on),
-// close, free the ring, write the settings.
-void TForm1::FormClose() { lifecycle_.FormClose(); }
+// close, free the ring, write the settings and the options.
+void TForm1::FormClose() {
+  lifecycle_.FormClose();
+  WriteOptionsFile();
+}
 
 // A fresh record from the live sources: the display mode, the per-mode rates
 // and bandwidths and the tracking code from SpecData; cursors, gains,

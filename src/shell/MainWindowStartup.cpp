@@ -40,7 +40,9 @@ void TForm1::FormCreate() {
   state_.DragSpace = false;
   lifecycle_.DriverGetSampleRate();
 
-  configPaths_ = ResolveConfigPathsForThisProcess(programFolder_.empty() ? ProgramFolder() : programFolder_);
+  const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
+  configPaths_ = ResolveConfigPathsForThisProcess(folder);
+  ReadOptionsFile(folder);
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();
   } else {
