@@ -306,6 +306,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
   Options options_;
   ConfigPaths optionsPaths_;
   PeakHold peakHold_;
+  std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
   Polyline optionPoints_{};  // dB or peak-hold trace being drawn
   OptionsWindow* optionsWindow_ = nullptr;
 };

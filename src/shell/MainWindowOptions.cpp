@@ -103,8 +103,14 @@ void TForm1::ClearPeaks() { peakHold_.Clear(); }
 // Without a processed buffer Spectrum is unchanged and raising the peaks to
 // it again changes nothing; while frozen they are not raised at all, so peaks
 // cleared during the freeze stay cleared.
+// A bin means another frequency at another rate: peaks held at the old rate
+// are forgotten before the first buffer at the new one is held.
 void TForm1::HoldPeaks() {
   if (options_.peakHold && Specbutton->Down() && !Onbutton->Down()) {
+    if (state_.HalfRate != peakHalfRate_) {
+      peakHold_.Clear();
+      peakHalfRate_ = state_.HalfRate;
+    }
     peakHold_.Update(state_.Spectrum);
   }
 }

@@ -199,6 +199,26 @@ TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButto
       << "\"Clear peaks\" forgets it";
 }
 
+TEST_F(DisplayOptions, PeaksHeldAtOneRateAreForgottenAtAnother) {
+  Start();
+  form2.AVG->SetPosition(1);  // no running average to carry the old tone over
+  form1.ShowOptionsWindow();
+  Click(Dialog().peakHold);
+  backend.SetSignal(TwoTones(-27, -200));
+  const QImage& held = RecordAndDraw();
+  ASSERT_LE(*TopOf(held, StrongX, Orange), 2);
+
+  backend.SetSignal(SimulatedSignal::Silence());
+  form2.Sample11->click();  // capture restarts at 11025 Hz
+  HandleEvents();
+  ASSERT_EQ(backend.OpenRate(), 11025u);
+  const QImage& after = RecordAndDraw();
+  for (int x = 0; x < after.width(); ++x) {
+    EXPECT_GE(TopOf(after, x, Orange).value_or(after.height()), after.height() - 4)
+        << "a peak of the old rate is still drawn at x = " << x;
+  }
+}
+
 TEST_F(DisplayOptions, ColourSonagraphWritesTheMapsColoursFromTheToolbarMenu) {
   Start();
   form1.SonaButton->click();
