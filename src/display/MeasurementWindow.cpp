@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/SignalToNoise.h"
@@ -29,6 +30,7 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   setWindowTitle(QStringLiteral("Tavri Measurements"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  figures_ = form;
   layout->addLayout(form);
   mark_ = AddRow(form, QStringLiteral("Mark:"));
   space_ = AddRow(form, QStringLiteral("Space:"));
@@ -118,6 +120,25 @@ void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
 
 TuningTarget MeasurementWindow::Target() const {
   return {.CentreHz = targetCentre_->value(), .ShiftHz = targetShift_->value()};
+}
+
+void MeasurementWindow::SetTarget(const TuningTarget& target) {
+  const QSignalBlocker centre(targetCentre_);
+  const QSignalBlocker shift(targetShift_);
+  targetCentre_->setValue(target.CentreHz);
+  targetShift_->setValue(target.ShiftHz);
+}
+
+QString MeasurementWindow::FiguresText() const {
+  QString text;
+  for (int row = 0; row < figures_->rowCount(); ++row) {
+    const auto* name = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::LabelRole)->widget());
+    const auto* value = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::FieldRole)->widget());
+    text += name->text() + QLatin1Char(' ') + value->text() + QLatin1Char('\n');
+  }
+  text += QStringLiteral("Offset: ") + offset_->text() + QLatin1Char('\n');
+  text += QStringLiteral("In tune: ") + inTune_->text() + QLatin1Char('\n');
+  return text;
 }
 
 void MeasurementWindow::EmitTarget() {
