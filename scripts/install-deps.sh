@@ -16,7 +16,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth x11-utils xdotool imagemagick libx11-dev desktop-file-utils
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils xclip
 )
 
 case "${1:-build}" in

@@ -14,9 +14,14 @@ namespace {
 
 using Kind = MeasurementFigures::Kind;
 
-// The keying estimator is tuned afresh once the spectrum's tones have moved
-// this many bins from the tones it was tuned to.
-constexpr double RetuneBins = 0.5;
+// The keying estimator is tuned afresh once the spectrum's tones have lain
+// more than RetuneBins from the tones it was tuned to for RetuneBuffers
+// buffers in a row (about half a second at 8000 Hz): a keyed pair's peaks
+// wander by most of a bin from buffer to buffer, and a tracking that takes a
+// flank for a moment must not start the estimate afresh; its filters, as
+// wide as the shift, keep working a bin off.
+constexpr double RetuneBins = 1.0;
+constexpr int RetuneBuffers = 8;
 
 }  // namespace
 
@@ -71,8 +76,10 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedP
   const FskFigures spectral = MakeFskFigures(low, high, sampleRate);
   if (spectral.Valid && spectral.Resolved) {
     const double retune = RetuneBins * sampleRate / BinCount;
-    if (!baud_.Tuned() || std::fabs(spectral.MarkHz - tunedLowHz_) > retune ||
-        std::fabs(spectral.SpaceHz - tunedHighHz_) > retune) {
+    const bool off = std::fabs(spectral.MarkHz - tunedLowHz_) > retune || std::fabs(spectral.SpaceHz - tunedHighHz_) > retune;
+    mistuned_ = off ? mistuned_ + 1 : 0;
+    if (!baud_.Tuned() || mistuned_ >= RetuneBuffers) {
+      mistuned_ = 0;
       tunedLowHz_ = spectral.MarkHz;
       tunedHighHz_ = spectral.SpaceHz;
       baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);

@@ -63,6 +63,7 @@ class MeasurementStep {
   BaudEstimator baud_;
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
+  int mistuned_ = 0;  // buffers in a row with the tones off the tuned ones
   DriftMeter drift_;
   TuningMeter meter_;
   MeasurementFigures figures_;

@@ -63,6 +63,9 @@ void TForm1::BuildMeasurement() {
     if (!state_.Closing) measureOptions_.visible = false;
   }));
   measurement_->SetTarget(ShownTarget());
+  // The view itself takes the focus when it opens, so Ctrl+C copies the
+  // figures rather than a target field's text.
+  measurement_->setFocusPolicy(Qt::StrongFocus);
   measureTap_.step.SetTargets({.CentreHz = measureOptions_.cwTargetHz, .ShiftHz = 0},
                               {.CentreHz = measureOptions_.fskCentreHz, .ShiftHz = measureOptions_.fskShiftHz});
 
@@ -72,6 +75,7 @@ void TForm1::BuildMeasurement() {
   connect(measureAction_, &QAction::triggered, this, [this] {
     measureOptions_.visible = true;
     measurement_->show();
+    measurement_->setFocus(Qt::ActiveWindowFocusReason);
     measurement_->raise();
     measurement_->activateWindow();
   });

@@ -3,6 +3,7 @@
 // keyed FSK signal, the tuning offset against a target typed into the view,
 // the [Measure] options, and the CSV export by its key.
 
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QRegularExpression>
@@ -86,6 +87,12 @@ TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
   form1.StoreMeasureOptions(options);
   EXPECT_TRUE(options.measure.visible);
 
+  // Ctrl+C in the view copies its figures as text.
+  QApplication::clipboard()->clear();
+  Type(View(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Mark: -\n")))
+      << QApplication::clipboard()->text().toStdString();
+
   Type(View(), Qt::Key_F4);
   EXPECT_FALSE(View().isVisible());
   form1.StoreMeasureOptions(options);
@@ -132,18 +139,21 @@ TEST_F(MeasurementView, CwPitchToATenthOfAHertzAndTheSignOfTheTuningOffset) {
 }
 
 TEST_F(MeasurementView, FskMarkSpaceShiftAndKeyingSpeedAt8000Hz) {
+  // Averaged, as one watches a keyed pair: a buffer holds only three bits,
+  // so one buffer's spectrum may favour either tone.
+  Drag(*form2.AVG, 16);
   backend.SetSignal(FskSignal(2125, 2295, 50, 8000));
   form1.fskbutton->click();
   Type(form1, Qt::Key_F4);
-  Measure(40);
-  EXPECT_NEAR(Figure(QStringLiteral("Mark:")), 2125, 1);
-  EXPECT_NEAR(Figure(QStringLiteral("Space:")), 2295, 1);
-  EXPECT_NEAR(Figure(QStringLiteral("Centre:")), 2210, 1);
-  EXPECT_NEAR(Figure(QStringLiteral("Shift:")), 170, 1);
+  Measure(60);
+  EXPECT_NEAR(Figure(QStringLiteral("Mark:")), 2125, 0.2);
+  EXPECT_NEAR(Figure(QStringLiteral("Space:")), 2295, 0.2);
+  EXPECT_NEAR(Figure(QStringLiteral("Centre:")), 2210, 0.2);
+  EXPECT_NEAR(Figure(QStringLiteral("Shift:")), 170, 0.2);
   EXPECT_NEAR(Figure(QStringLiteral("Mark - space level:")), 0, 1);
   EXPECT_NEAR(Figure(QStringLiteral("Speed:")), 50, 1);
   // The default FSK target is these tones: in tune.
-  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 1);
+  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 0.2);
   QString inTune;
   Figure(QStringLiteral("In tune:"), &inTune);
   EXPECT_TRUE(inTune.startsWith(QStringLiteral("within"))) << inTune.toStdString();
