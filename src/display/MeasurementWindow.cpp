@@ -20,6 +20,7 @@ const QString None = QStringLiteral("-");
 QString Fixed(std::optional<double> value, int decimals, const char* unit, bool sign = false) {
   if (!value) return None;
   QString text = QString::number(*value, 'f', decimals);
+  if (text.toDouble() == 0) text = QString::number(0.0, 'f', decimals);  // no "-0.0"
   if (sign && *value > 0) text.prepend(QLatin1Char('+'));
   return text + QLatin1Char(' ') + QLatin1String(unit);
 }
