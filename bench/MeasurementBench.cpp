@@ -11,6 +11,7 @@
 #include "core/BaudEstimator.h"
 #include "core/Fourier.h"
 #include "core/FskFigures.h"
+#include "core/MeasurementStep.h"
 #include "core/SignalToNoise.h"
 #include "core/ToneEstimate.h"
 
@@ -75,5 +76,28 @@ void BM_SignalToNoise(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SignalToNoiseDb(t.magnitudes, peaks, 8000));
 }
 BENCHMARK(BM_SignalToNoise);
+
+// The whole per-buffer step as the main window runs it while the view is
+// shown: the transform with its complex bins, then MeasurementStep::Buffer
+// (both tones refined and averaged, the keying estimator, the FSK figures,
+// SNR, tuning meter) for FSK (arg 0) or CW (arg 1) tracking at 8000 Hz.
+void BM_MeasurementStep(benchmark::State& state) {
+  const auto block = bench::ToneInNoise();
+  Bins magnitudes{};
+  MeasurementStep step;
+  step.SetTargets({.CentreHz = 500, .ShiftHz = 0}, {.CentreHz = 567, .ShiftHz = 170});
+  const TrackedPeaks peaks{.Tracking = state.range(0) == 0 ? MeasurementFigures::Kind::Fsk : MeasurementFigures::Kind::Cw,
+                           .MarkBin = 32,
+                           .SpaceBin = 43};
+  std::int64_t ms = 0;
+  for (auto _ : state) {
+    ComplexBins& bins = step.Bins();
+    FFTMagnitudesAndBins(BufferSamples, BinCount, block.data(), magnitudes.data(), bins.Re.data(), bins.Im.data());
+    step.Buffer(block.data(), BufferSamples, true, magnitudes, peaks, 8000, ms);
+    ms += 64;
+    benchmark::DoNotOptimize(step.Figures());
+  }
+}
+BENCHMARK(BM_MeasurementStep)->ArgName("cw")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -16,7 +16,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth x11-utils xdotool imagemagick librsvg2-bin libx11-dev desktop-file-utils
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils xclip
   pipewire pipewire-pulse wireplumber dbus-daemon
   weston qt6-wayland
 )

@@ -15,24 +15,38 @@ void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* bl
   std::array<std::int16_t, BufferSamples> buffer;
   std::memcpy(buffer.data(), block, sizeof buffer);
   const std::int16_t* samples = buffer.data();
+  BufferTap* tap = ports.Tap();
+  auto transform = [&] {
+    if (tap == nullptr) {
+      FFTMagnitudes(BufferSamples, BinCount, samples, state.Magnitudes.data());
+    } else {
+      ComplexBins& bins = tap->Bins();
+      FFTMagnitudesAndBins(BufferSamples, BinCount, samples, state.Magnitudes.data(), bins.Re.data(),
+                           bins.Im.data());
+    }
+  };
 
+  bool transformed = true;
   switch (ports.Shown()) {
     case ShownMode::Sonagraph:
-      FFTMagnitudes(BufferSamples, BinCount, samples, state.Magnitudes.data());
+      transform();
       state.Spectrum = state.Magnitudes;
       SpecToPoints(state, ports.DisplayHeight());
       break;
     case ShownMode::Spectrum:
-      FFTMagnitudes(BufferSamples, BinCount, samples, state.Magnitudes.data());
+      transform();
       SpecToPoints(state, ports.DisplayHeight());
       AverageBuffers(state);
       break;
     case ShownMode::Waveform:
       SineToPoints(state, samples, ports.DisplayHeight(), ports.TriggerChecked());
+      transformed = false;
       break;
     case ShownMode::None:
+      transformed = false;
       break;
   }
+  if (tap != nullptr) tap->Tapped(samples, BufferSamples, transformed);
 }
 
 }  // namespace

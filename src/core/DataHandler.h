@@ -3,11 +3,27 @@
 // capture buffer is counted, processed for the mode shown, drawn at once when
 // the display follows the sampling speed, and handed back to the device.
 
+#include <cstdint>
+
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "core/ToneEstimate.h"
 #include "core/WaveMessage.h"
 
 namespace tavri {
+
+// Receives each processed buffer while a measurement wants it. In spectrum
+// and sonagraph mode the transform then hands its complex bins into Bins()
+// (the magnitudes are the same, bit for bit); in waveform mode Bins() is
+// left alone.
+class BufferTap {
+ public:
+  virtual ~BufferTap() = default;
+  virtual ComplexBins& Bins() = 0;
+  // After the buffer was processed: its samples, and whether Bins() holds
+  // their transform.
+  virtual void Tapped(const std::int16_t* samples, int count, bool transformed) = 0;
+};
 
 // What the data handler needs from the window and the device; the main window implements it.
 class DataHandlerPorts {
@@ -22,6 +38,7 @@ class DataHandlerPorts {
   virtual bool PerformanceCheck() = 0;          // throughput monitor: true = skip processing
   virtual void Refresh() = 0;                   // Timer1Timer with no sender
   virtual void AddBuffer(WaveInHandle device, WaveHeader* header) = 0;  // waveInAddBuffer
+  virtual BufferTap* Tap() { return nullptr; }  // the measurement's tap; none while it is off
 };
 
 // Handles one data notification, in this order:
@@ -38,6 +55,7 @@ class DataHandlerPorts {
 //     transform, build SpecPoints, then average (the drawn trace runs one
 //     buffer behind the average that tracking and the next trace see).
 //     Waveform: build WavePoints, triggered as TriggerChecked() says.
+//     A Tap() then gets the samples (and the complex bins, see BufferTap).
 //     Then, with the refresh timer disabled, Refresh() draws it at once.
 //  5. Unless Closing or Restarting, hands the header back to the device.
 // Restarting is read once, before step 4; Closing once, at step 5.

@@ -14,12 +14,9 @@
 #include <string>
 
 #include "core/AnalyserState.h"
+#include "core/DbScale.h"  // FullScaleMagnitude
 
 namespace tavri {
-
-// The magnitude of a full-scale sine (amplitude 32767) on a bin of the
-// 512-point transform: 32767 * 512 / 2.
-constexpr double FullScaleMagnitude = 32767.0 * BinCount / 2;
 
 struct SpectrumCsvHeader {
   int SampleRate = 0;       // Hz

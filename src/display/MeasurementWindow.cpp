@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/SignalToNoise.h"
@@ -19,6 +20,7 @@ const QString None = QStringLiteral("-");
 QString Fixed(std::optional<double> value, int decimals, const char* unit, bool sign = false) {
   if (!value) return None;
   QString text = QString::number(*value, 'f', decimals);
+  if (text.toDouble() == 0) text = QString::number(0.0, 'f', decimals);  // no "-0.0"
   if (sign && *value > 0) text.prepend(QLatin1Char('+'));
   return text + QLatin1Char(' ') + QLatin1String(unit);
 }
@@ -29,6 +31,7 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   setWindowTitle(QStringLiteral("Tavri Measurements"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  figures_ = form;
   layout->addLayout(form);
   mark_ = AddRow(form, QStringLiteral("Mark:"));
   space_ = AddRow(form, QStringLiteral("Space:"));
@@ -118,6 +121,25 @@ void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
 
 TuningTarget MeasurementWindow::Target() const {
   return {.CentreHz = targetCentre_->value(), .ShiftHz = targetShift_->value()};
+}
+
+void MeasurementWindow::SetTarget(const TuningTarget& target) {
+  const QSignalBlocker centre(targetCentre_);
+  const QSignalBlocker shift(targetShift_);
+  targetCentre_->setValue(target.CentreHz);
+  targetShift_->setValue(target.ShiftHz);
+}
+
+QString MeasurementWindow::FiguresText() const {
+  QString text;
+  for (int row = 0; row < figures_->rowCount(); ++row) {
+    const auto* name = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::LabelRole)->widget());
+    const auto* value = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::FieldRole)->widget());
+    text += name->text() + QLatin1Char(' ') + value->text() + QLatin1Char('\n');
+  }
+  text += QStringLiteral("Offset: ") + offset_->text() + QLatin1Char('\n');
+  text += QStringLiteral("In tune: ") + inTune_->text() + QLatin1Char('\n');
+  return text;
 }
 
 void MeasurementWindow::EmitTarget() {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/FskFigures.h"
+#include "core/MeasurementFigures.h"
 #include "core/TuningMeter.h"
 
 class QDoubleSpinBox;
@@ -19,18 +19,6 @@ class QLabel;
 class QPushButton;
 
 namespace tavri {
-
-// The figures of one refresh; an empty optional shows as "-".
-struct MeasurementFigures {
-  enum class Kind { None, Fsk, Cw } Tracking = Kind::None;
-  FskFigures Fsk;                          // Tracking == Fsk
-  std::optional<double> Baud;              // Tracking == Fsk
-  std::optional<double> PitchHz;           // Tracking == Cw
-  std::optional<double> DriftHzPerMinute;  // Tracking == Cw
-  std::optional<double> SnrDb;             // in ReferenceBandwidthHz
-  std::optional<double> OffsetHz;          // measured minus target centre
-  double SecondsInTune = 0;                // within InTuneHz of the target
-};
 
 class MeasurementWindow : public QWidget {
   Q_OBJECT
@@ -44,6 +32,11 @@ class MeasurementWindow : public QWidget {
   // Called when "Export CSV..." is pressed.
   void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
   TuningTarget Target() const;
+  // Shows a target without calling the target callback.
+  void SetTarget(const TuningTarget& target);
+  // The figures as shown, one "name value" line each, the tuning offset and
+  // its time in tune last.
+  QString FiguresText() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +45,7 @@ class MeasurementWindow : public QWidget {
   QLabel* AddRow(QFormLayout* form, const QString& name);
   void EmitTarget();
 
+  QFormLayout* figures_;
   QLabel* mark_;
   QLabel* space_;
   QLabel* centre_;

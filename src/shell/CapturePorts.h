@@ -47,6 +47,7 @@ class CapturePorts final : public WaveMessageSink,
   bool PerformanceCheck() override;
   void Refresh() override;
   void AddBuffer(WaveInHandle device, WaveHeader* header) override;
+  BufferTap* Tap() override;  // MainWindowMeasure.cpp
 
   // MonitorPorts
   std::uint32_t TimeGetTime() override;

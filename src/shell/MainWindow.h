@@ -26,6 +26,7 @@
 // wave-input layer over it, the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,10 @@
 #include "capture/CaptureLifecycle.h"
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
+#include "core/DataHandler.h"
+#include "core/MeasurementFigures.h"
+#include "core/MeasurementStep.h"
+#include "core/TuningMeter.h"
 #include "core/Modes.h"
 #include "core/PeakHold.h"
 #include "core/SpectrumTrace.h"
@@ -52,6 +57,7 @@
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
 
+class QAction;
 class QScrollBar;
 
 namespace tavri {
@@ -62,6 +68,7 @@ class TEditForm;
 class Label;
 class Panel;
 class SpeedButton;
+class MeasurementWindow;
 class TForm2;
 class Timer;
 class UpDown;
@@ -309,6 +316,43 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
   Polyline optionPoints_{};  // dB or peak-hold trace being drawn
   OptionsWindow* optionsWindow_ = nullptr;
+  // --- The measurement view (MainWindowMeasure.cpp) ------------------------
+ public:
+  // The [Measure] options: the view shown or not, and the tuning targets.
+  void ApplyMeasureOptions(const Options& options);
+  void StoreMeasureOptions(Options& options) const;
+  // Shows or hides "Tavri Measurements" (F4 on either window).
+  void ToggleMeasurement();
+  // "Measurements...": shows the view and brings it to the front.
+  QAction* MeasureAction() const { return measureAction_; }
+  MeasurementWindow* Measurement() const { return measurement_; }
+  // Saves the averaged spectrum as CSV through the save dialog (Ctrl+E on
+  // either window, "Export CSV..." in the view); freezes the display first.
+  void ExportSpectrumCsv();
+
+ private:
+  // Hands each buffer to the measurement, with the tracked peaks.
+  class MeasureTap final : public BufferTap {
+   public:
+    explicit MeasureTap(TForm1& form) : form_(form) { clock.start(); }
+    ComplexBins& Bins() override { return step.Bins(); }
+    void Tapped(const std::int16_t* samples, int count, bool transformed) override;
+    MeasurementStep step;
+    QElapsedTimer clock;  // the measurement's millisecond clock
+
+   private:
+    TForm1& form_;
+  };
+  void BuildMeasurement();      // from the constructor
+  BufferTap* MeasurementTap();  // none while the view is hidden
+  void ShowMeasureFigures();    // from the refresh
+  void MeasureTargetChanged(const TuningTarget& target);
+  TuningTarget ShownTarget() const;
+  MeasurementWindow* measurement_ = nullptr;
+  QAction* measureAction_ = nullptr;
+  MeasureOptions measureOptions_;
+  MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
+  MeasureTap measureTap_{*this};
 };
 
 }  // namespace tavri

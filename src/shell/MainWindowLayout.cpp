@@ -61,6 +61,7 @@ TForm1::TForm1(WaveBackend& backend)
   BindHandlers();
   ConnectCapture();
   BuildOptions();
+  BuildMeasurement();
 
   // Every area exists before the first size is set, so the resize handler
   // always finds them.

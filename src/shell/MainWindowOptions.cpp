@@ -78,12 +78,15 @@ void TForm1::ReadOptionsFile(const std::filesystem::path& programFolder) {
   optionsPaths_ = ResolveOptionsPathsForThisProcess(programFolder);
   options_ = ReadOptions(optionsPaths_.readPath);
   optionsWindow_->SetOptions(options_);
+  ApplyMeasureOptions(options_);
   peakHold_.Clear();
   connect(new QShortcut(OptionsKey, form2_), &QShortcut::activated, this, [this] { ShowOptionsWindow(); });
 }
 
 // A failed write leaves the options as they were on disk; the close goes on.
+// The measurement view keeps its own part ([Measure]) up to date.
 void TForm1::WriteOptionsFile() {
+  StoreMeasureOptions(options_);
   if (!optionsPaths_.writePath.empty()) {
     WriteOptions(options_, optionsPaths_.writePath);
   }

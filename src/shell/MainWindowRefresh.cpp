@@ -52,6 +52,7 @@ void TForm1::Timer1Timer() {
     RunTracking();
     DrawCursor(*SpecDisplay);
   }
+  ShowMeasureFigures();
   state_.Busy = false;
 }
 

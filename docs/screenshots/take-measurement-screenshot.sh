@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Takes measurement-view.png of this folder from a built program:
+#   docs/screenshots/take-measurement-screenshot.sh [path/to/tavri [path/to/x11_close_window]]
+# Runs a copy of the program on a private X server with FSK tracking, while
+# the minimodem RTTY recording of tests/core/fixtures plays into a private
+# PulseAudio daemon (scripts/with-pulseaudio.sh) in place of its tone; F4
+# opens the measurement view, captured after ten seconds.
+# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+program="$(realpath "${1:-$here/../../build/tavri}")"
+export E2E_CLOSE_WINDOW
+E2E_CLOSE_WINDOW="$(realpath "${2:-$(dirname "$program")/tests/e2e/x11_close_window}")"
+
+if [ -z "${TAVRI_PULSE_DAEMON_PID:-}" ]; then
+  exec "$here/../../scripts/with-pulseaudio.sh" "$0" "$program" "$E2E_CLOSE_WINDOW"
+fi
+# shellcheck source=lib.sh
+source "$here/../../scripts/e2e/lib.sh"
+
+e2e_begin measurement-screenshot "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
+pactl unload-module module-sine
+(while "${e2e_pdeath[@]}" paplay --device=tone "$here/../../tests/core/fixtures/rtty-45-170.wav"; do :; done) >/dev/null 2>&1 &
+player=$!
+e2e_cfg_new "$e2e_app/tavri.cfg" TrackMode=4000 AvgCount=8
+e2e_start_xvfb
+e2e_start_program "$program"
+main="$(e2e_wait_past_splash)"
+e2e_press_key "$main" F4
+view="$(e2e_wait_window '^Tavri Measurements$' 10)" || e2e_fail "the measurement view did not appear"
+sleep 10
+import -window "$view" "$here/measurement-view.png"
+echo "written: $here/measurement-view.png" >&2
+
+e2e_close_window "$main"
+e2e_wait_exit 20
+kill "$player" 2>/dev/null || true
+[ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
