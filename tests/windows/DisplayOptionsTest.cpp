@@ -17,6 +17,7 @@
 #include "WindowsFixture.h"
 #include "display/ColourMap.h"
 #include "display/Sonagraph.h"
+#include "display/MeasurementWindow.h"
 #include "display/TraceRenderer.h"
 #include "settings/OptionsFile.h"
 #include "settings/OptionsWindow.h"
@@ -273,6 +274,19 @@ TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
   std::ifstream text(OptionsFile());
   const std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("Kept=1"), std::string::npos) << "unknown keys survive";
+}
+
+TEST_F(DisplayOptions, MeasurementViewAndTargetsComeFromTheFileAndGoBackAtClose) {
+  WriteOptionsText("[Measure]\nVisible=true\nCwTargetHz=650\n");
+  Start();
+  ASSERT_TRUE(form1.Measurement()->isVisible()) << "the view shown at the last close opens again";
+  form1.ToggleMeasurement();
+  EXPECT_FALSE(form1.Measurement()->isVisible());
+  form1.close();
+
+  Options expected;
+  expected.measure.cwTargetHz = 650;
+  EXPECT_EQ(ReadOptions(OptionsFile()), expected);
 }
 
 TEST_F(DisplayOptions, DamagedOptionsFileGivesTheDefaults) {
