@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/audio/PortAudioBackend.h"
+#include "platform/audio/SoundInputs.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Tavri"));
   QApplication::setWindowIcon(tavri::ProgramWindowIcon());
 
-  tavri::PortAudioBackend backend;
+  tavri::SoundInputs backend;
   tavri::TForm1 form1(backend);
+  form1.AttachInputs(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
   tavri::TEditForm editForm;
