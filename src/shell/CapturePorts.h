@@ -36,6 +36,7 @@ class CapturePorts final : public WaveMessageSink,
   void DisplayCursorValue() override;
   void PerformanceReset() override;
   void WriteSpecData() override;
+  void ShowInputLost(bool lost) override;
 
   // DataHandlerPorts
   bool RingLive() const override;

@@ -94,6 +94,8 @@ void CapturePorts::PerformanceReset() { tavri::PerformanceReset(form1_.state_, *
 
 void CapturePorts::WriteSpecData() { form1_.WriteSpecData(); }
 
+void CapturePorts::ShowInputLost(bool lost) { form1_.ShowInputLost(lost); }
+
 bool CapturePorts::RingLive() const { return form1_.waveDev_.RingLive(); }
 
 bool CapturePorts::Frozen() const { return form1_.Onbutton->Down(); }

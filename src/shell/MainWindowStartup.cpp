@@ -38,6 +38,7 @@ void TForm1::FormCreate() {
   state_.Busy = true;
   state_.DragMark = false;
   state_.DragSpace = false;
+  ApplyRememberedInput(RememberedInput());
   lifecycle_.DriverGetSampleRate();
 
   const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;

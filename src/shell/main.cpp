@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/audio/PortAudioBackend.h"
+#include "platform/audio/SoundInputs.h"
 #include "platform/qt/NormalWindow.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
   // once start-up is done (a signal during the splash waits until then).
   tavri::SignalBridge signalBridge;
 
-  tavri::PortAudioBackend backend;
+  tavri::SoundInputs backend;
   tavri::TForm1 form1(backend);
+  form1.AttachInputs(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
   tavri::TEditForm editForm;

@@ -90,6 +90,7 @@ class CaptureLifecycleTest : public ::testing::Test,
   void DisplayCursorValue() override { ++cursorRefreshes; }
   void PerformanceReset() override { ++monitorResets; }
   void WriteSpecData() override { ringLiveAtWrite.push_back(waveDev.RingLive()); }
+  void ShowInputLost(bool lost) override { inputLostShown.push_back(lost); }
 
   // DataHandlerPorts
   bool RingLive() const override { return waveDev.RingLive(); }
@@ -118,6 +119,7 @@ class CaptureLifecycleTest : public ::testing::Test,
   std::vector<std::pair<std::uint32_t, bool>> buttonCalls;
   std::vector<MMRESULT> errors;
   int windowCloses = 0;
+  std::vector<bool> inputLostShown;
   int getValues = 0;
   int cursorRefreshes = 0;
   int monitorResets = 0;
@@ -256,6 +258,7 @@ TEST_F(CaptureLifecycleTest, OpenExaminesOnlyTheEighthResultOfEachRun) {
       void DisplayCursorValue() override {}
       void PerformanceReset() override { ++resets; }
       void WriteSpecData() override {}
+      void ShowInputLost(bool) override {}
       std::vector<MMRESULT> errors;
       int closes = 0;
       int resets = 0;
@@ -354,19 +357,91 @@ TEST_F(CaptureLifecycleTest, PendingRateChangeDoesNotReopenAfterTheCloseQuery) {
   EXPECT_EQ(ringLiveAtWrite, std::vector<bool>{false});
 }
 
-TEST_F(CaptureLifecycleTest, LostDeviceShowsItsCodeAndClosesTheWindowOnce) {
+// A device that goes away while recording is shut down as at a rate change,
+// once, without a box or a close; the ring stays for the reopen.
+TEST_F(CaptureLifecycleTest, LostDeviceSuspendsCaptureWithoutABoxOrAClose) {
   StartUp(8000);
   Record(64);
   backend.LoseDevice(MIDIERR_NODEVICE);
   waveIn.Pump();
+  const int processedBefore = processed;
   Dispatch();
-  EXPECT_EQ(errors, std::vector<MMRESULT>{MIDIERR_NODEVICE});
-  EXPECT_EQ(windowCloses, 1);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(windowCloses, 0);
+  EXPECT_EQ(inputLostShown, std::vector<bool>{true});
+  EXPECT_TRUE(lifecycle.Suspended());
+  EXPECT_TRUE(lifecycle.InputLost());
   EXPECT_FALSE(backend.IsOpen());
-  EXPECT_FALSE(waveDev.RingLive());
+  EXPECT_TRUE(waveDev.RingLive());
+  EXPECT_EQ(processed, processedBefore) << "buffers handed back by the shut-down are not processed";
+  EXPECT_FALSE(state.Restarting);
 
-  lifecycle.DeviceFailed(MIDIERR_NODEVICE);  // a second report while closing
-  EXPECT_EQ(errors.size(), 1u);
+  lifecycle.DeviceFailed(MIDIERR_NODEVICE);  // a second report of the same loss
+  EXPECT_EQ(inputLostShown.size(), 1u);
+  EXPECT_TRUE(errors.empty());
+}
+
+// While the input is gone a rate change only takes the rate over; the reopen
+// records at it into the kept ring, and the window hears of it once.
+TEST_F(CaptureLifecycleTest, ResumeAfterALossReopensAtTheRateChosenMeanwhile) {
+  StartUp(8000);
+  backend.LoseDevice(MIDIERR_NODEVICE);
+  waveIn.Pump();
+  Dispatch();
+  chosenRate = 22050;
+  lifecycle.SamplerateChange();
+  EXPECT_EQ(state.SampleRate, 22050);
+  EXPECT_FALSE(backend.IsOpen());
+
+  backend.FailOn(WaveOperation::Open, backend.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
+  EXPECT_EQ(lifecycle.ResumeCapture(), MMSYSERR_BADDEVICEID) << "still gone: try again later";
+  EXPECT_TRUE(lifecycle.Suspended());
+  EXPECT_TRUE(errors.empty());
+
+  ASSERT_EQ(lifecycle.ResumeCapture(), MMSYSERR_NOERROR);
+  Dispatch();
+  EXPECT_EQ(inputLostShown, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(lifecycle.Suspended());
+  EXPECT_TRUE(backend.IsRunning());
+  EXPECT_EQ(backend.OpenRate(), 22050u);
+  EXPECT_EQ(HeadersQueued(), CaptureRingSize);
+  const int processedBefore = processed;
+  Record(100);
+  Dispatch();
+  EXPECT_GT(processed, processedBefore);
+  EXPECT_EQ(windowCloses, 0);
+}
+
+// Closing with the input gone has no device to shut: the ring is freed and
+// the record written, without a box.
+TEST_F(CaptureLifecycleTest, CloseWhileTheInputIsGoneWritesTheRecordWithoutABox) {
+  StartUp(8000);
+  backend.LoseDevice(MIDIERR_NODEVICE);
+  waveIn.Pump();
+  Dispatch();
+  CloseMainWindow();
+  Dispatch();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(waveDev.RingLive());
+  EXPECT_EQ(ringLiveAtWrite, std::vector<bool>{false}) << "written once, after the ring is freed";
+  EXPECT_EQ(lifecycle.ResumeCapture(), MMSYSERR_ERROR) << "never reopened once closing";
+  EXPECT_FALSE(backend.IsOpen());
+}
+
+// A suspension on request (a change of input) shuts the device as a loss
+// does, but tells the window nothing; the reopen follows at once.
+TEST_F(CaptureLifecycleTest, SuspendAndResumeOnRequestKeepTheRing) {
+  StartUp(8000);
+  Record(64);
+  lifecycle.SuspendCapture();
+  EXPECT_FALSE(backend.IsOpen());
+  ASSERT_EQ(lifecycle.ResumeCapture(), MMSYSERR_NOERROR);
+  Dispatch();  // the old close's notification, then the new open's
+  EXPECT_TRUE(inputLostShown.empty());
+  EXPECT_TRUE(backend.IsRunning());
+  EXPECT_EQ(HeadersQueued(), CaptureRingSize);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(backend.Calls(WaveOperation::Open), 2u);
 }
 
 }  // namespace

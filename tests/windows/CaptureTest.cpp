@@ -1,7 +1,7 @@
 // Capture in the main window over the simulated device: buffers flowing to
 // the trace, a restart at a rate chosen in the settings window, the
 // throughput monitor with the real speed slider, a device lost while
-// recording, and the close.
+// recording (the window stays), and the close.
 
 #include <filesystem>
 
@@ -90,14 +90,22 @@ TEST_F(Capture, LateBatchesTurnTheIndicatorRedAndSlowTheRefreshUpTo500) {
   EXPECT_EQ(form1.Over->Color(), buttonFace);
 }
 
-TEST_F(Capture, DeviceLostWhileRecordingIsReportedAndTheWindowClosesWritingTheFile) {
+// A device lost while recording no longer ends the program: no box, the
+// window stays and says there is no input; closing it later writes the file.
+TEST_F(Capture, DeviceLostWhileRecordingShowsNoInputAndTheWindowStays) {
   Record(200);
   backend.LoseDevice(MIDIERR_NODEVICE);
   HandleEvents();
-  ASSERT_EQ(errorBoxes.size(), 1u);
-  EXPECT_EQ(errorBoxes[0], QString::fromLatin1(WaveErrorText(MIDIERR_NODEVICE)));
-  EXPECT_TRUE(form1.HasClosed());
+  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_FALSE(form1.HasClosed());
+  EXPECT_TRUE(form1.InputMissing());
+  EXPECT_EQ(form1.windowTitle(), QStringLiteral("Tavri V2.01 - no input"));
   EXPECT_FALSE(backend.IsOpen());
+
+  form1.close();
+  HandleEvents();
+  EXPECT_TRUE(form1.HasClosed());
+  EXPECT_TRUE(errorBoxes.empty());
   EXPECT_EQ(ConfigSize(), SpecDataSize);
 }
 
