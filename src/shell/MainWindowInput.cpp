@@ -75,7 +75,7 @@ void TForm1::ChooseInput(const std::string& id) {
   const auto buttons = form2_->RateButtons();
   const auto accepts = [&](std::uint32_t rate) {
     return std::any_of(buttons.begin(), buttons.end(),
-                       [rate](const RadioButton* b) { return b->Tag == rate && b->isEnabled(); });
+                       [rate](const RadioButton* b) { return static_cast<std::uint32_t>(b->Tag) == rate && b->isEnabled(); });
   };
   if (!accepts(state_.SampleRate)) {
     const auto lowest = std::find_if(SampleRateTable.begin(), SampleRateTable.end(), accepts);
