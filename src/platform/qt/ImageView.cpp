@@ -52,13 +52,35 @@ void ImageView::ResizeBitmap(int width, int height) {
   update();
 }
 
+// Each device pixel (dx, dy) shows logical pixel (dx / ratio, dy / ratio),
+// rounded down. Only the logical pixels that differ from `matched` (the
+// bitmap as the device image last showed it) are enlarged, so what was drawn
+// at device resolution elsewhere stays; without a usable `matched` every
+// pixel is.
 void ImageView::ReadyDeviceImage(qreal ratio) {
   const QSize size = DeviceSize(bitmap_.size(), ratio);
-  if (device_.size() == size && device_.devicePixelRatio() == ratio && deviceMatches_ == bitmap_.cacheKey()) {
+  const bool sameGeometry = device_.size() == size && device_.devicePixelRatio() == ratio;
+  if (sameGeometry && matched_.cacheKey() == bitmap_.cacheKey()) {
     return;
   }
-  device_ = bitmap_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  device_.setDevicePixelRatio(ratio);
+  const bool partial = sameGeometry && matched_.size() == bitmap_.size();
+  if (!sameGeometry) {
+    device_ = QImage(size, QImage::Format_RGB32);
+    device_.setDevicePixelRatio(ratio);
+  }
+  const int width = bitmap_.width();
+  for (int dy = 0; dy < size.height(); ++dy) {
+    const int y = std::min(static_cast<int>(dy / ratio), bitmap_.height() - 1);
+    const auto* now = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
+    const auto* before = partial ? reinterpret_cast<const QRgb*>(matched_.constScanLine(y)) : nullptr;
+    auto* out = reinterpret_cast<QRgb*>(device_.scanLine(dy));
+    for (int dx = 0; dx < size.width(); ++dx) {
+      const int x = std::min(static_cast<int>(dx / ratio), width - 1);
+      if (before == nullptr || now[x] != before[x]) {
+        out[dx] = now[x];
+      }
+    }
+  }
 }
 
 void ImageView::Draw(const std::function<void(QPainter& painter)>& draw) {
@@ -68,6 +90,7 @@ void ImageView::Draw(const std::function<void(QPainter& painter)>& draw) {
   const qreal ratio = devicePixelRatioF();
   if (ratio <= 1) {
     device_ = QImage();
+    matched_ = QImage();
     QPainter painter(&bitmap_);
     draw(painter);
     return;
@@ -81,12 +104,12 @@ void ImageView::Draw(const std::function<void(QPainter& painter)>& draw) {
     QPainter painter(&device_);
     draw(painter);
   }
-  deviceMatches_ = bitmap_.cacheKey();
+  matched_ = bitmap_;
 }
 
 const QImage* ImageView::DeviceImage() const {
   const qreal ratio = devicePixelRatioF();
-  if (device_.isNull() || deviceMatches_ != bitmap_.cacheKey() || device_.devicePixelRatio() != ratio ||
+  if (device_.isNull() || matched_.cacheKey() != bitmap_.cacheKey() || device_.devicePixelRatio() != ratio ||
       device_.size() != DeviceSize(bitmap_.size(), ratio)) {
     return nullptr;
   }

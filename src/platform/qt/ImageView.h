@@ -13,8 +13,9 @@
 // one device pixel wide instead of enlarged pixel by pixel: drawing through
 // Draw() goes on both, and the view shows the device image as long as
 // nothing else has changed the bitmap since; otherwise it shows the bitmap
-// enlarged. At a ratio of 1 there is no device image and Draw() paints the
-// bitmap alone.
+// enlarged, and the next Draw() first enlarges into the device image the
+// pixels changed meanwhile (and only those). At a ratio of 1 there is no
+// device image and Draw() paints the bitmap alone.
 //
 // Mouse events are reported with x and y relative to the image that gets
 // them, in logical pixels, and only for the left, right and middle buttons.
@@ -53,7 +54,7 @@ class ImageView : public QWidget {
   // device pixel ratio is above 1, with a painter on the device image; both
   // painters take logical pixel coordinates (the second one scaled by the
   // ratio), so `draw` states its drawing once. A device image out of step
-  // with the bitmap is first made again from the bitmap, enlarged. Does not
+  // with the bitmap is first brought into step (see above). Does not
   // repaint: call Changed() afterwards.
   void Draw(const std::function<void(QPainter& painter)>& draw);
 
@@ -77,18 +78,19 @@ class ImageView : public QWidget {
   // there; nullptr when it belongs to no image.
   ImageView* Receiver(const QMouseEvent& event, QPoint& at);
 
-  // Makes the device image at `ratio` (> 1) show the bitmap, enlarging the
-  // bitmap into it unless it already does.
+  // Makes the device image at `ratio` (> 1) show the bitmap.
   void ReadyDeviceImage(qreal ratio);
 
   Fit fit_;
   QImage bitmap_;
-  // At a ratio above 1 only: the bitmap at device resolution, and the
-  // bitmap's cacheKey() when the two last showed the same picture. Every
-  // write to the bitmap (QPainter, bits(), scanLine(), fill()) changes that
-  // key, so a write past Draw() puts the device image out of step.
+  // At a ratio above 1 only: the bitmap at device resolution, and a shared
+  // copy of the bitmap as it was when the two last showed the same picture.
+  // Every write to the bitmap (QPainter, bits(), scanLine(), fill()) detaches
+  // it from that copy and changes its cacheKey(), so a write past Draw()
+  // puts the device image out of step, and the copy tells which pixels it
+  // changed.
   QImage device_;
-  qint64 deviceMatches_ = 0;
+  QImage matched_;
 };
 
 }  // namespace tavri
