@@ -3,6 +3,10 @@
 // what stays logical: the bitmaps, the mouse positions, the read-outs and
 // the saved snapshot, which must equal the one saved at ratio 1.
 
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -18,6 +22,9 @@ using test::Blue;
 using test::Green;
 using test::Red;
 using test::White;
+
+// Where the snapshot test, run again at ratio 1, saves its picture.
+constexpr char ReferenceVariable[] = "TAVRI_TEST_SAVE_AT_RATIO_1";
 
 class HiDpiWindow : public Windows {
  protected:
@@ -150,6 +157,39 @@ TEST_F(HiDpiWindow, DraggedCursorReadsAsAtRatio1) {
   const QImage shown = Shown(Spec());
   EXPECT_EQ(FullColumns(shown, Green, 0, shown.height()), std::vector<int>{100});
   EXPECT_EQ(FullColumns(shown, Red, 0, shown.height()), std::vector<int>{600});
+}
+
+// The same frozen spectrum saved here and by this program at ratio 1: the
+// files are the same, byte for byte.
+TEST_F(HiDpiWindow, SnapshotIsTheSameAsAtRatio1) {
+  ShowSpectrum(Wavy(Spec().height()));
+  form1.Onbutton->click();
+  const QString reference = qEnvironmentVariable(ReferenceVariable);
+  dialogs.saveAnswers.push_back(reference.isEmpty() ? QString::fromStdString((ProgramFolder() / "shot").string())
+                                                    : reference);
+  form1.SaveButton->click();
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+  if (!reference.isEmpty()) return;  // this program again, at ratio 1, for the comparison below
+
+  QTemporaryDir other;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+  environment.insert(QLatin1String(ReferenceVariable), other.filePath(QStringLiteral("shot")));
+  QProcess atRatio1;
+  atRatio1.setProcessEnvironment(environment);
+  atRatio1.setProcessChannelMode(QProcess::MergedChannels);
+  atRatio1.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=HiDpiWindow.SnapshotIsTheSameAsAtRatio1")});
+  ASSERT_TRUE(atRatio1.waitForFinished(60000));
+  ASSERT_EQ(atRatio1.exitCode(), 0) << atRatio1.readAll().toStdString();
+
+  QFile here(QString::fromStdString((ProgramFolder() / "shot.Spec.bmp").string()));
+  QFile there(other.filePath(QStringLiteral("shot.Spec.bmp")));
+  ASSERT_TRUE(here.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(there.open(QIODevice::ReadOnly));
+  const QByteArray saved = here.readAll();
+  EXPECT_EQ(QImage::fromData(saved).width(), Spec().width());
+  EXPECT_TRUE(saved == there.readAll()) << "the file saved at ratio 2 differs from the one at ratio 1";
 }
 
 // After a save the display shows the annotation (written into the bitmap,
