@@ -3,34 +3,73 @@
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <QRectF>
 
 #include <array>
 
+#include "platform/qt/ImageView.h"
+
 namespace tavri {
+
+namespace {
+
+// Every drawing below takes logical coordinates on a painter whose device
+// may have a pixel ratio above 1 (the painter then scales by it).
+
+void PaintBackground(QPainter& painter, int width, int height) {
+  painter.fillRect(QRect(0, 0, width, height), BackgroundColour);
+}
+
+void PaintTrace(QPainter& painter, const Polyline& points, const QColor& colour) {
+  std::array<QPoint, PointCount> corners;
+  for (int i = 1; i <= PointCount; ++i) {
+    corners[i - 1] = QPoint(points[i].x, points[i].y);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A flat cap on a 1-pixel pen leaves out the end point of each stroke:
+  // the line rule of TraceRenderer.h. Cosmetic, the pen stays one device
+  // pixel wide whatever the painter's scale (at scale 1 it draws the same
+  // pixels as a plain 1-pixel pen).
+  QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.drawPolyline(corners.data(), PointCount);
+}
+
+// Each cursor a filled column one device pixel wide: 1 / ratio logical pixels.
+void PaintCursors(QPainter& painter, int height, std::uint16_t markPos, std::uint16_t spacePos) {
+  const qreal width = 1.0 / painter.device()->devicePixelRatioF();
+  painter.fillRect(QRectF(markPos, 0, width, height), MarkColour);
+  painter.fillRect(QRectF(spacePos, 0, width, height), SpaceColour);
+}
+
+}  // namespace
 
 void FillBackground(QImage& bitmap, int width, int height) {
   if (bitmap.isNull() || width <= 0 || height <= 0) {
     return;
   }
   QPainter painter(&bitmap);
-  painter.fillRect(QRect(0, 0, width, height), BackgroundColour);
+  PaintBackground(painter, width, height);
+}
+
+void FillBackground(ImageView& view, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  view.Draw([&](QPainter& painter) { PaintBackground(painter, width, height); });
 }
 
 void DrawTracePolyline(QImage& bitmap, const Polyline& points, const QColor& colour) {
   if (bitmap.isNull()) {
     return;
   }
-  std::array<QPoint, PointCount> corners;
-  for (int i = 1; i <= PointCount; ++i) {
-    corners[i - 1] = QPoint(points[i].x, points[i].y);
-  }
   QPainter painter(&bitmap);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  // A flat cap on a 1-pixel pen leaves out the end point of each stroke:
-  // the line rule of TraceRenderer.h.
-  QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  painter.setPen(pen);
-  painter.drawPolyline(corners.data(), PointCount);
+  PaintTrace(painter, points, colour);
+}
+
+void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& colour) {
+  view.Draw([&](QPainter& painter) { PaintTrace(painter, points, colour); });
 }
 
 void DrawCursorLines(QImage& bitmap, int height, std::uint16_t markPos, std::uint16_t spacePos) {
@@ -38,8 +77,14 @@ void DrawCursorLines(QImage& bitmap, int height, std::uint16_t markPos, std::uin
     return;
   }
   QPainter painter(&bitmap);
-  painter.fillRect(QRect(markPos, 0, 1, height), MarkColour);
-  painter.fillRect(QRect(spacePos, 0, 1, height), SpaceColour);
+  PaintCursors(painter, height, markPos, spacePos);
+}
+
+void DrawCursorLines(ImageView& view, int height, std::uint16_t markPos, std::uint16_t spacePos) {
+  if (height <= 0) {
+    return;
+  }
+  view.Draw([&](QPainter& painter) { PaintCursors(painter, height, markPos, spacePos); });
 }
 
 }  // namespace tavri

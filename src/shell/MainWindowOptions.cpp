@@ -130,13 +130,13 @@ void TForm1::DrawOptionTraces(ImageView& image) {
   if (options_.dbSpectrum) {
     BuildSpectrumTrace(state_.Spectrum, state_.HalfRate, state_.Bandwidth, scale, bitmap.height(),
                        optionPoints_);
-    DrawTracePolyline(bitmap, optionPoints_);
+    DrawTracePolyline(image, optionPoints_);
   } else {
-    DrawTracePolyline(bitmap, state_.SpecPoints);
+    DrawTracePolyline(image, state_.SpecPoints);
   }
   if (options_.peakHold) {
     peakHold_.BuildTrace(state_.HalfRate, state_.Bandwidth, scale, bitmap.height(), optionPoints_);
-    DrawTracePolyline(bitmap, optionPoints_, PeakHoldColour);
+    DrawTracePolyline(image, optionPoints_, PeakHoldColour);
   }
 }
 

@@ -69,7 +69,7 @@ void TForm1::RunTracking() {
 // White over the control's own size; for the cursor strip that is its
 // visible strip, not the whole bitmap behind it.
 void TForm1::ClearDisplay(ImageView& image) {
-  FillBackground(image.Bitmap(), image.width(), image.height());
+  FillBackground(image, image.width(), image.height());
   image.Changed();
 }
 
@@ -84,11 +84,11 @@ void TForm1::DisplaySpectrum(ImageView& image) {
 
 void TForm1::DisplaySinewave() {
   ClearDisplay(*SpecDisplay);
-  DrawTracePolyline(SpecDisplay->Bitmap(), state_.WavePoints);
+  DrawTracePolyline(*SpecDisplay, state_.WavePoints);
 }
 
 void TForm1::DrawCursor(ImageView& image) {
-  DrawCursorLines(image.Bitmap(), image.height(), state_.MarkPos, state_.SpacePos);
+  DrawCursorLines(image, image.height(), state_.MarkPos, state_.SpacePos);
   image.Changed();
 }
 

@@ -41,6 +41,9 @@ QFont AnnotationFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
   font.setPixelSize(11);
+  // Qt drops hinting when it scales for a high-density screen; asking for it
+  // keeps the saved glyphs the same at every device pixel ratio.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

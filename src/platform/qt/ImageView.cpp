@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavri {
 
@@ -17,6 +18,13 @@ bool Reported(Qt::MouseButton button) {
 // events of other buttons pressed meanwhile go to the capturing image too.
 bool Captured(const QMouseEvent& event) {
   return event.button() == Qt::LeftButton || event.buttons().testFlag(Qt::LeftButton);
+}
+
+// The device image's size at `ratio`: the bitmap's times the ratio, rounded
+// up so that at a fractional ratio it still covers the last logical pixel.
+QSize DeviceSize(QSize logical, qreal ratio) {
+  return QSize(static_cast<int>(std::ceil(logical.width() * ratio)),
+               static_cast<int>(std::ceil(logical.height() * ratio)));
 }
 
 }  // namespace
@@ -44,18 +52,86 @@ void ImageView::ResizeBitmap(int width, int height) {
   update();
 }
 
+// Each device pixel (dx, dy) shows logical pixel (dx / ratio, dy / ratio),
+// rounded down. Only the logical pixels that differ from `matched` (the
+// bitmap as the device image last showed it) are enlarged, so what was drawn
+// at device resolution elsewhere stays; without a usable `matched` every
+// pixel is.
+void ImageView::ReadyDeviceImage(qreal ratio) {
+  const QSize size = DeviceSize(bitmap_.size(), ratio);
+  const bool sameGeometry = device_.size() == size && device_.devicePixelRatio() == ratio;
+  if (sameGeometry && matched_.cacheKey() == bitmap_.cacheKey()) {
+    return;
+  }
+  const bool partial = sameGeometry && matched_.size() == bitmap_.size();
+  if (!sameGeometry) {
+    device_ = QImage(size, QImage::Format_RGB32);
+    device_.setDevicePixelRatio(ratio);
+  }
+  const int width = bitmap_.width();
+  for (int dy = 0; dy < size.height(); ++dy) {
+    const int y = std::min(static_cast<int>(dy / ratio), bitmap_.height() - 1);
+    const auto* now = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
+    const auto* before = partial ? reinterpret_cast<const QRgb*>(matched_.constScanLine(y)) : nullptr;
+    auto* out = reinterpret_cast<QRgb*>(device_.scanLine(dy));
+    for (int dx = 0; dx < size.width(); ++dx) {
+      const int x = std::min(static_cast<int>(dx / ratio), width - 1);
+      if (before == nullptr || now[x] != before[x]) {
+        out[dx] = now[x];
+      }
+    }
+  }
+}
+
+void ImageView::Draw(const std::function<void(QPainter& painter)>& draw) {
+  if (bitmap_.isNull()) {
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  if (ratio <= 1) {
+    device_ = QImage();
+    matched_ = QImage();
+    QPainter painter(&bitmap_);
+    draw(painter);
+    return;
+  }
+  ReadyDeviceImage(ratio);
+  {
+    QPainter painter(&bitmap_);
+    draw(painter);
+  }
+  {
+    QPainter painter(&device_);
+    draw(painter);
+  }
+  matched_ = bitmap_;
+}
+
+const QImage* ImageView::DeviceImage() const {
+  const qreal ratio = devicePixelRatioF();
+  if (device_.isNull() || matched_.cacheKey() != bitmap_.cacheKey() || device_.devicePixelRatio() != ratio ||
+      device_.size() != DeviceSize(bitmap_.size(), ratio)) {
+    return nullptr;
+  }
+  return &device_;
+}
+
+// The device image, when in step, is drawn at its own resolution (it covers
+// the bitmap's logical size); the bitmap otherwise, enlarged by the painter.
 void ImageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (bitmap_.isNull()) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
     return;
   }
+  const QImage* device = DeviceImage();
+  const QImage& shown = device != nullptr ? *device : bitmap_;
   if (fit_ == Fit::Stretch) {
-    painter.drawImage(rect(), bitmap_);
+    painter.drawImage(rect(), shown);
     return;
   }
   painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.drawImage(QPoint(0, 0), bitmap_);
+  painter.drawImage(QRect(QPoint(0, 0), bitmap_.size()), shown);
 }
 
 // Qt sends every event to the widget a button was first pressed on until

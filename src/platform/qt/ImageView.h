@@ -6,14 +6,25 @@
 // to the control. Drawing into Bitmap() does not repaint by itself: call
 // Changed() afterwards.
 //
+// The bitmap is in logical pixels and is the authority on what the image
+// holds: what is read back, saved or frozen is its content. On a screen with
+// a device pixel ratio above 1 the view also keeps a device-resolution image
+// (its size the bitmap's times the ratio), so that lines can be drawn there
+// one device pixel wide instead of enlarged pixel by pixel: drawing through
+// Draw() goes on both, and the view shows the device image as long as
+// nothing else has changed the bitmap since; otherwise it shows the bitmap
+// enlarged, and the next Draw() first enlarges into the device image the
+// pixels changed meanwhile (and only those). At a ratio of 1 there is no
+// device image and Draw() paints the bitmap alone.
+//
 // Mouse events are reported with x and y relative to the image that gets
-// them, and only for the left, right and middle buttons. They follow the
-// desktop rules the program was made for, not Qt's implicit grab: only the
-// left button captures the mouse, so while it is held the image it was
-// pressed on gets every move and the release, wherever the mouse is. With
-// any other button (or none) an event goes to the image of the same window
-// under the mouse, this one or another, and is lost when the mouse is over
-// no image. Moves are reported with no button held as well.
+// them, in logical pixels, and only for the left, right and middle buttons.
+// They follow the desktop rules the program was made for, not Qt's implicit
+// grab: only the left button captures the mouse, so while it is held the
+// image it was pressed on gets every move and the release, wherever the
+// mouse is. With any other button (or none) an event goes to the image of
+// the same window under the mouse, this one or another, and is lost when the
+// mouse is over no image. Moves are reported with no button held as well.
 
 #include <QImage>
 #include <QWidget>
@@ -21,6 +32,7 @@
 #include <functional>
 
 class QMouseEvent;
+class QPainter;
 
 namespace tavri {
 
@@ -38,6 +50,19 @@ class ImageView : public QWidget {
   void ResizeBitmap(int width, int height);
   void Changed() { update(); }
 
+  // Calls `draw` with a painter on the bitmap and then, when the screen's
+  // device pixel ratio is above 1, with a painter on the device image; both
+  // painters take logical pixel coordinates (the second one scaled by the
+  // ratio), so `draw` states its drawing once. A device image out of step
+  // with the bitmap is first brought into step (see above). Does not
+  // repaint: call Changed() afterwards.
+  void Draw(const std::function<void(QPainter& painter)>& draw);
+
+  // The device-resolution image when it shows what the bitmap holds, drawn
+  // at the control's current device pixel ratio; nullptr otherwise (always
+  // at a ratio of 1). This is what the control paints in place of the bitmap.
+  const QImage* DeviceImage() const;
+
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
   std::function<void(int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseUp;
@@ -53,8 +78,19 @@ class ImageView : public QWidget {
   // there; nullptr when it belongs to no image.
   ImageView* Receiver(const QMouseEvent& event, QPoint& at);
 
+  // Makes the device image at `ratio` (> 1) show the bitmap.
+  void ReadyDeviceImage(qreal ratio);
+
   Fit fit_;
   QImage bitmap_;
+  // At a ratio above 1 only: the bitmap at device resolution, and a shared
+  // copy of the bitmap as it was when the two last showed the same picture.
+  // Every write to the bitmap (QPainter, bits(), scanLine(), fill()) detaches
+  // it from that copy and changes its cacheKey(), so a write past Draw()
+  // puts the device image out of step, and the copy tells which pixels it
+  // changed.
+  QImage device_;
+  QImage matched_;
 };
 
 }  // namespace tavri
