@@ -67,6 +67,11 @@ export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 unset PULSE_SINK PULSE_SOURCE PULSE_COOKIE PIPEWIRE_REMOTE
 
+# No Bluetooth: its part of wireplumber wants systemd-logind, which a
+# container or a bare machine may not run, and ends wireplumber without it.
+mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
+echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/60-tavri-no-bluetooth.lua"
+
 cat >"$XDG_CONFIG_HOME/alsa/asoundrc" <<ALSA
 pcm.!default { type pulse }
 ctl.!default { type pulse }
