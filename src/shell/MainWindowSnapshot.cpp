@@ -16,8 +16,15 @@ namespace tavri {
 // go back over it unless the sonagraph is shown (its cursors live on the
 // strip). The image is repainted to show both.
 void TForm1::SaveButtonClick() {
+  // The annotation goes through the view, so that on a high-density screen
+  // it is also drawn at device resolution; the saved bitmap gets the same.
   saver_->SaveButtonClick(SpecDisplay->Bitmap(), Shown(), state_, SnapshotFolder(),
-                          [this] { DrawCursor(*SpecDisplay); });
+                          [this] { DrawCursor(*SpecDisplay); },
+                          [this](const Annotation& annotation) {
+                            SpecDisplay->Draw([&](QPainter& painter) {
+                              PaintAnnotation(painter, SpecDisplay->Bitmap(), annotation);
+                            });
+                          });
   SpecDisplay->Changed();
 }
 

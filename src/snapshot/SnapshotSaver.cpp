@@ -50,11 +50,15 @@ QFont AnnotationFont() {
 void DrawAnnotation(QImage& bitmap, const Annotation& annotation) {
   if (bitmap.isNull()) return;
   QPainter painter(&bitmap);
+  PaintAnnotation(painter, bitmap, annotation);
+}
+
+void PaintAnnotation(QPainter& painter, const QImage& bitmap, const Annotation& annotation) {
   const QFont font = AnnotationFont();
   painter.setFont(font);
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(BackgroundColour);
-  const int ascent = QFontMetrics(font, &bitmap).ascent();
+  const int ascent = QFontMetrics(font, const_cast<QImage*>(&bitmap)).ascent();
   const int x = bitmap.width() - AnnotationRightOffset;
   const std::string* texts[] = {&annotation.rate, &annotation.mark, &annotation.space};
   const QColor colours[] = {AnnotationBlack, MarkColour, SpaceColour};
@@ -65,7 +69,8 @@ void DrawAnnotation(QImage& bitmap, const Annotation& annotation) {
 }
 
 void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
-                                    const std::filesystem::path& folder, const std::function<void()>& drawCursors) {
+                                    const std::filesystem::path& folder, const std::function<void()>& drawCursors,
+                                    const std::function<void(const Annotation&)>& annotate) {
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.
@@ -75,7 +80,11 @@ void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const Analy
   if (!chosen) return;
   fileName_ = *chosen + QString::fromStdString(SnapshotSuffix(shown));
 
-  DrawAnnotation(bitmap, ComputeAnnotation(state));
+  if (annotate) {
+    annotate(ComputeAnnotation(state));
+  } else {
+    DrawAnnotation(bitmap, ComputeAnnotation(state));
+  }
 
   std::string error;
   lastSaveFailed_ = !WriteBitmap(bitmap, fileName_, &error);

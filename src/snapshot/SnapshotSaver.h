@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <filesystem>
@@ -30,6 +31,10 @@ QFont AnnotationFont();
 // of each text), in black, green (0, 128, 0) and red, each on an opaque
 // white background.
 void DrawAnnotation(QImage& bitmap, const Annotation& annotation);
+// The same texts through `painter`, placed and measured for `bitmap` in its
+// logical pixels: for a painter on a view that draws on the bitmap and on a
+// device-resolution image of it at once.
+void PaintAnnotation(QPainter& painter, const QImage& bitmap, const Annotation& annotation);
 
 class SnapshotSaver {
  public:
@@ -51,9 +56,11 @@ class SnapshotSaver {
   // `bitmap` is SpecDisplay's bitmap, QImage::Format_RGB32 (another format
   // is written as converted to it); the file has 255 in the fourth byte of
   // every pixel whatever the bitmap holds there. The caller repaints the
-  // display afterwards.
+  // display afterwards. `annotate`, when given, draws the annotation on
+  // `bitmap` in place of DrawAnnotation (and may draw it elsewhere too).
   void SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
-                       const std::filesystem::path& folder, const std::function<void()>& drawCursors);
+                       const std::filesystem::path& folder, const std::function<void()>& drawCursors,
+                       const std::function<void(const Annotation&)>& annotate = {});
 
   // The save dialog's file name: "Untitled" until the first save, then the
   // last suffixed name.

@@ -192,10 +192,10 @@ TEST_F(HiDpiWindow, SnapshotIsTheSameAsAtRatio1) {
   EXPECT_TRUE(saved == there.readAll()) << "the file saved at ratio 2 differs from the one at ratio 1";
 }
 
-// After a save the display shows the annotation (written into the bitmap,
-// so enlarged) with the trace and cursors around it still one device pixel
-// wide.
-TEST_F(HiDpiWindow, SavedAnnotationIsShownBesideTheThinTrace) {
+// After a save the display shows the annotation drawn at device resolution
+// (not the bitmap's text enlarged), with the trace and cursors around it
+// still one device pixel wide.
+TEST_F(HiDpiWindow, SavedAnnotationIsDrawnAtDeviceResolutionBesideTheThinTrace) {
   ShowSpectrum(Wavy(Spec().height()));
   form1.Onbutton->click();
   dialogs.saveAnswers.push_back(QString::fromStdString((ProgramFolder() / "shot").string()));
@@ -205,14 +205,15 @@ TEST_F(HiDpiWindow, SavedAnnotationIsShownBesideTheThinTrace) {
   const QImage& bitmap = Spec().Bitmap();
   const QImage shown = Shown(Spec());
   int text = 0;
-  for (int y = 0; y < bitmap.height(); ++y) {
-    for (int x = bitmap.width() - 80; x < bitmap.width(); ++x) {
-      if (bitmap.pixel(x, y) != qRgb(0, 0, 0)) continue;
-      ++text;
-      for (int d : {0, 1, 2, 3}) ASSERT_EQ(shown.pixel(2 * x + d % 2, 2 * y + d / 2), qRgb(0, 0, 0)) << x << "," << y;
+  int unlikeEnlarged = 0;
+  for (int y = 0; y < 2 * 60; ++y) {
+    for (int x = 2 * (bitmap.width() - 80); x < shown.width(); ++x) {
+      text += shown.pixel(x, y) == qRgb(0, 0, 0);
+      unlikeEnlarged += shown.pixel(x, y) != bitmap.pixel(x / 2, y / 2);
     }
   }
   EXPECT_GT(text, 0) << "the rate read-out is on the display";
+  EXPECT_GT(unlikeEnlarged, 0) << "the annotation is the bitmap's text enlarged pixel by pixel";
   EXPECT_EQ(FullColumns(shown, Green, 0, shown.height()), std::vector<int>{100}) << "cursors drawn again, thin";
   int thick = 0;
   for (int y = 0; y + 1 < shown.height(); ++y) {
