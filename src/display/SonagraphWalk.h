@@ -2,7 +2,7 @@
 // The row walk and the flow/sweep refresh of a sonagraph, independent of
 // how a point's value becomes a pixel: the colour sonagraph uses them as
 // they are, and they follow the grey sonagraph's contract (Sonagraph.h)
-// step for step, so the grey writer can be expressed with them too.
+// step for step: the grey writer is these with the grey shade.
 //
 // A Shade supplies two calls:
 //   std::uint32_t Start(std::int32_t y)  the value of a point at y;
