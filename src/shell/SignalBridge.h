@@ -7,7 +7,7 @@
 // The signal handler only writes the signal's number into a pipe (one
 // write(2), async-signal-safe); a QSocketNotifier on the pipe's reading end
 // runs the request from the event loop. A signal that comes before Arm (the
-// splash, start-up) is kept and runs the request as soon as Arm is called.
+// splash) is kept and runs the request as soon as Arm is called.
 // Only one bridge may exist at a time; its destructor puts the default
 // dispositions back.
 

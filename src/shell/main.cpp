@@ -10,6 +10,7 @@
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramIcon.h"
+#include "shell/SessionClose.h"
 #include "shell/Shortcuts.h"
 #include "shell/SignalBridge.h"
 #include "snapshot/ImageViewer.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(tavri::ProgramWindowIcon());
   // SIGTERM, SIGINT and SIGHUP close the main window as its close box does,
   // once start-up is done (a signal during the splash waits until then).
+  // An open message box or file dialog does not hold the close up.
   tavri::SignalBridge signalBridge;
 
   tavri::SoundInputs backend;
@@ -37,12 +39,16 @@ int main(int argc, char** argv) {
   }
 
   aboutBox.exec();
-  form1.FormCreate();
-  signalBridge.Arm([&form1] {
+  tavri::SessionClose sessionClose([&form1] {
     form1.close();
-    // Also ends a modal box's loop still running (an error box).
+    // The event loop ends even while another window of the program is open.
     QCoreApplication::exit(0);
   });
+  // From the splash's end on: start-up's own boxes (the device error box)
+  // are dismissed too, and the close follows start-up.
+  signalBridge.Arm([&sessionClose] { sessionClose.Request(); });
+  form1.FormCreate();
+  sessionClose.StartUpDone();
   // A device that cannot be opened closes the window inside FormCreate, with
   // the settings written; the event loop would then wait for nothing.
   if (form1.HasClosed()) {
