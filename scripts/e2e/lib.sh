@@ -21,6 +21,12 @@
 #                                  kiosk-shell.so); exports WAYLAND_DISPLAY,
 #                                  unsets DISPLAY, and the program then runs
 #                                  on Qt's wayland platform
+#   e2e_without_sound_server ASOUND_CONF
+#                                  no sound server for the program: ALSA's
+#                                  configuration ASOUND_CONF (its default
+#                                  device pointing at a server that does not
+#                                  exist), no PulseAudio or JACK server and
+#                                  a configuration home of its own
 #   e2e_start_program BINARY       copies BINARY into the work folder's app/
 #                                  and starts it there; its settings file is
 #                                  then $e2e_app/tavri.cfg
@@ -170,6 +176,14 @@ e2e_start_xvfb() {
   DISPLAY=":$(head -n1 "$display_file")"
   export DISPLAY
   e2e_log "X server on $DISPLAY"
+}
+
+e2e_without_sound_server() {
+  export ALSA_CONFIG_PATH="$1"
+  export PULSE_SERVER="unix:$e2e_work/no-such-server"
+  export JACK_NO_START_SERVER=1
+  export XDG_CONFIG_HOME="$e2e_work/config"
+  unset PULSE_SINK PULSE_SOURCE
 }
 
 e2e_start_program() {

@@ -15,11 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e/lib.sh"
 
 e2e_test no-sound-server "$1" "$2" "$3"
-export ALSA_CONFIG_PATH="$4"
-export PULSE_SERVER="unix:$e2e_work/no-such-server"
-export JACK_NO_START_SERVER=1
-export XDG_CONFIG_HOME="$e2e_work/config"
-unset PULSE_SINK PULSE_SOURCE
+e2e_without_sound_server "$4"
 
 e2e_start
 e2e_wait_window '^About$' 30 >/dev/null || e2e_fail "the About box did not appear"
