@@ -39,12 +39,14 @@ void GdiPlayer::Bitmap(const QRectF& destination, const QImage& bitmap, const QR
   }
   const QRect box = PixelBox(target).intersected(picture_.rect());
   if (box.isEmpty()) return;
-  // The source as it lands on the target's pixels (a bitmap with alpha
-  // lies on black, the colour of its transparent bits).
-  QImage landed(box.size(), QImage::Format_RGB32);
-  landed.fill(Qt::black);
+  // The source as it lands on the target's pixels, opaque (a bitmap's
+  // alpha takes no part in raster operations); the box's pixels that it
+  // does not reach stay transparent and are left alone.
+  QImage landed(box.size(), QImage::Format_ARGB32_Premultiplied);
+  landed.fill(Qt::transparent);
   QPainter onto(&landed);
-  onto.drawImage(target.translated(-box.topLeft()), bitmap, src);
+  onto.setCompositionMode(QPainter::CompositionMode_Source);
+  onto.drawImage(target.translated(-box.topLeft()), bitmap.convertToFormat(QImage::Format_RGB32), src);
   onto.end();
   std::optional<PendingMask> mask = std::move(mask_);
   mask_.reset();
@@ -87,6 +89,7 @@ void GdiPlayer::CombineBlock(const QRect& target, const QImage* source, std::uin
     auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
     const auto* from = source != nullptr ? reinterpret_cast<const QRgb*>(source->constScanLine(y)) : nullptr;
     for (int x = 0; x < result.width(); ++x) {
+      if (from != nullptr && qAlpha(from[x]) == 0) continue;  // not reached by the source
       const std::uint32_t s = from != nullptr ? from[x] & ColourBits : 0;
       row[x] = 0xFF000000u | (ApplyRop3(rop, pattern, s, row[x] & ColourBits) & ColourBits);
     }
@@ -112,6 +115,7 @@ void GdiPlayer::BlendThroughMask(const PendingMask& mask, const QImage& source) 
     const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
     const auto* level = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
     for (int x = 0; x < result.width(); ++x) {
+      if (qAlpha(from[x]) == 0) continue;  // not reached by the source
       const QRgb s = from[x];
       const QRgb d = row[x];
       const QRgb g = level[x];

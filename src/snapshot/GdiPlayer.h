@@ -141,8 +141,9 @@ class GdiPlayer {
   QBrush MakeBrush() const;
   void SelectStockObject(std::uint32_t index);
   // Replaces the pixels under `target` by the raster operation `rop` of
-  // the brush's colour, `source` (as large as the target's pixel box, or
-  // null for none) and the picture, within the clip.
+  // the brush's colour, `source` (as large as the target's pixel box,
+  // transparent where the bitmap does not reach; or null for none) and
+  // the picture, within the clip.
   void CombineBlock(const QRect& target, const QImage* source, std::uint32_t rop);
   // Lays `source` over the pixels under the mask's box as they were
   // before the mask, the mask's grey level giving the source's coverage.

@@ -383,6 +383,39 @@ TEST(BitmapRecords, PairWithADrawingBetweenIsNoMask) {
   EXPECT_EQ(result.picture.pixel(45, 20), 0xFF000000u | ((0x808080u | Drawn) & Source));
 }
 
+// A bitmap stretched onto a box that does not end on a pixel's edge
+// (LibreOffice's Windows metafiles do so): the pixels it does not reach
+// keep the picture, with no seam. A white bitmap ANDed changes nothing.
+TEST(BitmapRecords, StretchedBitmapLeavesNoSeamAtItsEdges) {
+  SolidDib white(White);
+  SolidDib none(0);
+  // LibreOffice's shadow.wmf: 4000 x 3000 units on 151 x 113 pixels, the
+  // bitmap on (536, 536) to (3565, 2565), that is 20.2 to 134.6 pixels.
+  const QByteArray wmf = test::MakeWmf(151, 113, [&white, &none](WMFTRACK* wt, WMFHANDLES* wht) {
+    test::Add(wt, U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    test::Add(wt, U_WMRSETWINDOWEXT_set(U_POINT16{4000, 3000}));
+    std::uint32_t nullPen = 0;
+    std::uint32_t drawn = 0;
+    test::Add(wt, wcreatepenindirect_set(&nullPen, wht, U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
+    test::Add(wt, wcreatebrushindirect_set(&drawn, wht, U_WLOGBRUSH_set(U_BS_SOLID, Ref(Drawn), 0)));
+    test::Add(wt, wselectobject_set(nullPen, wht));
+    test::Add(wt, wselectobject_set(drawn, wht));
+    test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{0, 0, 4001, 3001}));
+    for (auto [dib, rop] : {std::pair{&none, gdi::RopSrcPaint}, std::pair{&white, gdi::RopSrcAnd}}) {
+      test::Add(wt, U_WMRSTRETCHDIB_set(U_POINT16{536, 536}, U_POINT16{3029, 2029}, U_POINT16{0, 0},
+                                        U_POINT16{BitmapWidth, BitmapHeight}, U_DIB_RGB_COLORS, rop, dib->info,
+                                        dib->Bytes(), dib->Bits()));
+    }
+  });
+  const PictureResult result = DecodePicture(QStringLiteral("wmf"), wmf);
+  ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+  for (int y = 0; y < 113; ++y) {
+    for (int x = 0; x < 151; ++x) {
+      ASSERT_EQ(result.picture.pixel(x, y), 0xFF000000u | Drawn) << x << "," << y;
+    }
+  }
+}
+
 // Binary raster operations where nothing was drawn before: the shape shows
 // as on white (XOR with red makes cyan, NOT makes black), not transparent
 // or white; a shape XORed twice leaves nothing.
