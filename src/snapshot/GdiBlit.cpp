@@ -34,6 +34,7 @@ void GdiPlayer::Bitmap(const QRectF& destination, const QImage& bitmap, const QR
   const QRectF src = source.normalized().intersected(QRectF(bitmap.rect()));
   if (src.isEmpty()) return;
   if (rop == RopSrcCopy) {
+    mask_.reset();
     painter_.drawImage(target, bitmap, src);
     return;
   }

@@ -107,10 +107,8 @@ struct Brush {
   std::uint32_t hatch = 0;
 };
 
-// Character sets of fonts (the ones that name a code page).
+// The character set of fonts made without one (stock fonts): ANSI.
 constexpr std::uint8_t AnsiCharset = 0;
-constexpr std::uint8_t DefaultCharset = 1;
-constexpr std::uint8_t SymbolCharset = 2;
 
 struct Font {
   double height = 0;       // logical units; < 0 character height, > 0 cell height, 0 default
@@ -119,7 +117,7 @@ struct Font {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
-  std::uint8_t charset = AnsiCharset;  // how 8-bit text in this font is encoded
+  std::uint8_t charset = AnsiCharset;  // how 8-bit text in this font is encoded (AnsiText.h)
   QString face;
 };
 
