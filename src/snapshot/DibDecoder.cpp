@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <bit>
+
 #include "snapshot/PictureLimits.h"
 
 namespace tavri {
@@ -21,8 +24,17 @@ constexpr std::uint32_t BiBitfields = 3;
 constexpr std::uint32_t FileHeaderSize = 14;
 
 QImage Decode(ByteView info, const DibLayout& layout, ByteView bits);
+std::array<std::uint32_t, 4> ColourMasks(ByteView info);
 
 }  // namespace
+
+bool HasWideColourMasks(ByteView info) {
+  if (info.U32(0) < InfoHeaderSize || info.U32(0) == Os2HeaderSize || info.U32(16) != BiBitfields) return false;
+  for (std::uint32_t mask : ColourMasks(info)) {
+    if (mask != 0 && (mask >> std::countr_zero(mask)) > 0xFF) return true;
+  }
+  return false;
+}
 
 bool KnownDibHeaderSize(std::uint32_t size) {
   return size == CoreHeaderSize || size == InfoHeaderSize || size == V2HeaderSize || size == V3HeaderSize ||
@@ -90,9 +102,56 @@ std::optional<DibLayout> CheckDibHeader(ByteView info) {
 
 namespace {
 
+// The colour masks of a checked bitfields bitmap: red, green, blue and
+// alpha (none in a 40- or 52-byte header).
+std::array<std::uint32_t, 4> ColourMasks(ByteView info) {
+  const std::uint32_t headerSize = info.U32(0);
+  return {info.U32(40), info.U32(44), info.U32(48), headerSize >= V3HeaderSize ? info.U32(52) : 0};
+}
+
+// One channel of a pixel brought from its mask's width to 8 bits: a wider
+// one keeps its top 8 bits; a narrower one (the 2-bit alpha beside 10-bit
+// colours) is scaled to the full range, so that its largest value is
+// opaque. 0 for an empty mask.
+int Channel(std::uint32_t pixel, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const int width = std::bit_width(mask >> shift);
+  const std::uint32_t value = ((pixel & mask) >> shift) & ((std::uint64_t{1} << width) - 1);
+  if (width >= 8) return static_cast<int>(value >> (width - 8));
+  const std::uint32_t largest = (1u << width) - 1;
+  return static_cast<int>((value * 255 + largest / 2) / largest);
+}
+
+// A bitfields bitmap whose masks Qt's reader cannot scale, decoded here:
+// 16 or 32 bits a pixel, rows bottom-up unless the height is negative.
+QImage DecodeWideBitfields(ByteView info, ByteView bits) {
+  const std::int64_t width = info.I32(4);
+  const std::int64_t height = info.I32(8);
+  const std::int64_t rows = height < 0 ? -height : height;
+  const std::uint32_t bitCount = info.U16(14);
+  const std::array<std::uint32_t, 4> masks = ColourMasks(info);
+  const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
+  QImage image(static_cast<int>(width), static_cast<int>(rows),
+               masks[3] != 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (std::int64_t y = 0; y < rows; ++y) {
+    const std::uint64_t rowAt = stride * static_cast<std::uint64_t>(height < 0 ? y : rows - 1 - y);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (std::int64_t x = 0; x < width; ++x) {
+      const std::uint64_t at = rowAt + static_cast<std::uint64_t>(x) * (bitCount / 8);
+      const std::uint32_t pixel = bitCount == 16 ? bits.U16(at) : bits.U32(at);
+      out[x] = qRgba(Channel(pixel, masks[0]), Channel(pixel, masks[1]), Channel(pixel, masks[2]),
+                     masks[3] != 0 ? Channel(pixel, masks[3]) : 255);
+    }
+  }
+  return image;
+}
+
 QImage Decode(ByteView info, const DibLayout& layout, ByteView bits) {
   const std::uint64_t bitsBytes = layout.compressed ? bits.Size() : layout.bitsBytes;
   if (bitsBytes == 0 || !bits.Has(0, bitsBytes)) return {};
+  if (HasWideColourMasks(info)) return DecodeWideBitfields(info, bits);
   QImage image;
   if (!image.loadFromData(QtBitmapFile(info, layout, bits.Sub(0, bitsBytes)), "BMP")) return {};
   return image;

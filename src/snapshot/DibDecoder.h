@@ -37,6 +37,12 @@ std::optional<DibLayout> CheckDibHeader(ByteView info);
 // BITMAPV4HEADER (108) and BITMAPV5HEADER (124).
 bool KnownDibHeaderSize(std::uint32_t size);
 
+// Whether a checked bitfields bitmap has a colour mask wider than 8 bits
+// (10-bit colour: masks 0x3FF00000, 0xFFC00, 0x3FF). Qt's bitmap reader
+// turns such channels black; DecodeDib decodes them itself, scaling each
+// channel to 8 bits.
+bool HasWideColourMasks(ByteView info);
+
 // A bitmap file that Qt's bitmap reader takes, holding the checked bitmap
 // `info` (header, masks, palette) and `bits`. Qt knows every header size
 // above but 52 and 56, which are widened to 108 bytes keeping their masks.

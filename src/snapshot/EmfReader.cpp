@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "snapshot/AnsiText.h"
 #include "snapshot/DibDecoder.h"
 #include "snapshot/GdiPlayer.h"
 #include "snapshot/MetafileCanvas.h"
@@ -106,7 +107,8 @@ class EmfPlayer {
   void Poly(std::uint32_t type, const ByteView& r);
   void Text(const ByteView& r, bool wide);
   void Blit(std::uint32_t type, const ByteView& r);
-  void Dib(const ByteView& r, QRectF destination, QRectF source, std::uint32_t usage, std::uint64_t infoAt);
+  void Dib(const ByteView& r, QRectF destination, QRectF source, std::uint32_t usage, std::uint64_t infoAt,
+           std::uint32_t rop);
 
   GdiPlayer& p_;
 };
@@ -191,6 +193,7 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
         font.italic = r.U8(32) != 0;
         font.underline = r.U8(33) != 0;
         font.strikeOut = r.U8(34) != 0;
+        font.charset = r.U8(35);
         for (std::uint64_t i = 0; i < 32 && r.U16(40 + 2 * i) != 0; ++i) font.face += QChar(r.U16(40 + 2 * i));
         p_.PutObject(r.U32(8), font);
       }
@@ -245,15 +248,17 @@ void EmfPlayer::Text(const ByteView& r, bool wide) {
   const std::uint32_t options = r.U32(52);
   const std::uint64_t dxAt = r.U32(72);
   if (!r.HasArray(stringAt, count, wide ? 2 : 1)) return;
-  QString text;
-  text.reserve(static_cast<qsizetype>(count));
-  for (std::uint64_t i = 0; i < count; ++i) {
-    text += wide ? QChar(r.U16(stringAt + 2 * i)) : QChar::fromLatin1(static_cast<char>(r.U8(stringAt + i)));
-  }
   std::vector<double> advances;
   const std::size_t step = (options & EtoPdy) != 0 ? 8 : 4;
   if (dxAt != 0 && r.HasArray(dxAt, count, step)) {
     for (std::uint64_t i = 0; i < count; ++i) advances.push_back(r.I32(dxAt + step * i));
+  }
+  QString text;
+  if (wide) {
+    text.reserve(static_cast<qsizetype>(count));
+    for (std::uint64_t i = 0; i < count; ++i) text += QChar(r.U16(stringAt + 2 * i));
+  } else {
+    text = DecodeAnsiText(r.Sub(stringAt, count), p_.FontCharset(), advances);
   }
   std::optional<QRectF> rect;
   if ((options & (gdi::EtoOpaque | gdi::EtoClipped)) != 0) rect = Rect32(r, 56);
@@ -270,19 +275,19 @@ void EmfPlayer::Blit(std::uint32_t type, const ByteView& r) {
     }
     const double sw = type == U_EMR_BITBLT ? destination.width() : r.I32(100);
     const double sh = type == U_EMR_BITBLT ? destination.height() : r.I32(104);
-    Dib(r, destination, QRectF(r.I32(44), r.I32(48), sw, sh), r.U32(80), 84);
+    Dib(r, destination, QRectF(r.I32(44), r.I32(48), sw, sh), r.U32(80), 84, r.U32(40));
     return;
   }
   if (!r.Has(0, type == U_EMR_SETDIBITSTODEVICE ? 76 : 80)) return;
   const QRectF source(r.I32(32), r.I32(36), r.I32(40), r.I32(44));
   const QRectF destination(r.I32(24), r.I32(28), type == U_EMR_STRETCHDIBITS ? r.I32(72) : source.width(),
                            type == U_EMR_STRETCHDIBITS ? r.I32(76) : source.height());
-  Dib(r, destination, source, r.U32(64), 48);
+  Dib(r, destination, source, r.U32(64), 48, type == U_EMR_STRETCHDIBITS ? r.U32(68) : gdi::RopSrcCopy);
 }
 
 // The bitmap's info and bits are given as offset/size pairs from `infoAt`.
 void EmfPlayer::Dib(const ByteView& r, QRectF destination, QRectF source, std::uint32_t usage,
-                    std::uint64_t infoAt) {
+                    std::uint64_t infoAt, std::uint32_t rop) {
   if (usage == DibPalColors) return;
   const ByteView info = r.Sub(r.U32(infoAt), r.U32(infoAt + 4));
   const ByteView bits = r.Sub(r.U32(infoAt + 8), r.U32(infoAt + 12));
@@ -290,7 +295,7 @@ void EmfPlayer::Dib(const ByteView& r, QRectF destination, QRectF source, std::u
   const QImage bitmap = DecodeDib(info, bits);
   if (bitmap.isNull()) return;
   p_.Bitmap(destination, bitmap,
-            DibSource(info, bitmap, source.x(), source.y(), source.width(), source.height()));
+            DibSource(info, bitmap, source.x(), source.y(), source.width(), source.height()), rop);
 }
 
 QString Invalid(const QString& why) { return QStringLiteral("invalid enhanced metafile: %1").arg(why); }
@@ -316,11 +321,21 @@ QString ForEachRecord(ByteView file, const std::function<void(std::uint32_t, con
   return Invalid(QStringLiteral("the file ends before its last record"));
 }
 
-// Whether a record sets a binary raster operation other than copying.
+// Whether a record sets a binary raster operation other than copying, or
+// draws a bitmap or a block fill with a raster operation that reads the
+// picture.
 bool UsesRasterOps(ByteView file) {
   bool found = false;
   ForEachRecord(file, [&found](std::uint32_t type, const ByteView& record) {
-    found = found || (type == U_EMR_SETROP2 && record.Has(0, 12) && record.U32(8) != gdi::R2CopyPen);
+    auto readsPicture = [&record](std::uint64_t at) {
+      return record.Has(at, 4) && gdi::RopUsesDestination(record.U32(at));
+    };
+    switch (type) {
+      case U_EMR_SETROP2: found = found || (record.Has(0, 12) && record.U32(8) != gdi::R2CopyPen); break;
+      case U_EMR_BITBLT: case U_EMR_STRETCHBLT: found = found || readsPicture(40); break;
+      case U_EMR_STRETCHDIBITS: found = found || readsPicture(68); break;
+      default: break;
+    }
   });
   return found;
 }

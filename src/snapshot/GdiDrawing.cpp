@@ -303,32 +303,6 @@ void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<d
   }
 }
 
-void GdiPlayer::Bitmap(const QRectF& destination, const QImage& bitmap, const QRectF& source) {
-  if (bitmap.isNull() || inPath_) return;
-  const std::optional<QTransform> t = LogicalToPicture();
-  if (!t) return;
-  const QRectF target = t->mapRect(destination.normalized());
-  if (!Drawable(target) || target.isEmpty()) return;
-  const QRectF src = source.normalized().intersected(QRectF(bitmap.rect()));
-  if (src.isEmpty()) return;
-  painter_.drawImage(target, bitmap, src);
-}
-
-void GdiPlayer::PatternFill(const QRectF& destination, std::uint32_t rop) {
-  if (inPath_) return;
-  const std::optional<QTransform> t = LogicalToPicture();
-  if (!t) return;
-  const QRectF target = t->mapRect(destination.normalized());
-  if (!Drawable(target)) return;
-  if (rop == RopBlackness) {
-    painter_.fillRect(target, Qt::black);
-  } else if (rop == RopWhiteness) {
-    painter_.fillRect(target, Qt::white);
-  } else if (rop == RopPatCopy && state_.brush.style != BsNull) {
-    painter_.fillRect(target, MakeBrush());
-  }
-}
-
 // ---- Paths ----
 
 void GdiPlayer::BeginPath() {

@@ -95,10 +95,19 @@ class GdiPlayer {
   // `advances` (logical units, one per character) may be empty.
   void Text(QPointF reference, const QString& text, const std::vector<double>& advances,
             std::uint32_t options, const std::optional<QRectF>& rect);
-  // `source` in the bitmap's pixels, top-left origin.
-  void Bitmap(const QRectF& destination, const QImage& bitmap, const QRectF& source);
-  // A block fill that uses no source bitmap (black, white or the brush).
+  // `source` in the bitmap's pixels, top-left origin; `rop` a ternary
+  // raster operation (RasterOps.h) combining the bitmap, the brush and
+  // the picture. An operation that reads the picture needs an opaque one:
+  // see MetafileCanvas.h.
+  void Bitmap(const QRectF& destination, const QImage& bitmap, const QRectF& source, std::uint32_t rop);
+  // A block fill with a raster operation that uses no source bitmap
+  // (black, white, the brush, the brush combined with the picture...);
+  // one that needs a source is ignored.
   void PatternFill(const QRectF& destination, std::uint32_t rop);
+
+  // The character set of the selected font, which says how the 8-bit
+  // text of text records is encoded.
+  std::uint8_t FontCharset() const { return state_.font.charset; }
 
   // Paths: between BeginPath and EndPath the drawing operations add to the
   // path instead of drawing.
@@ -111,6 +120,18 @@ class GdiPlayer {
   void StrokeAndFillPath();
 
  private:
+  // The last bitmap ORed onto the picture (SRCPAINT), which an ANDed
+  // bitmap (SRCAND) on the same pixels, with nothing drawn there in
+  // between, turns into a mask: LibreOffice writes bitmaps with
+  // transparency so (shadows, pictures imported from SVG), the mask's grey
+  // levels giving the coverage of smoothed edges.
+  struct PendingMask {
+    QRect box;      // picture pixels
+    QImage mask;    // as it landed on the box
+    QImage before;  // the box's pixels before the mask
+    QImage after;   // and after it
+  };
+
   std::optional<QTransform> LogicalToPicture() const;
   QTransform PageTransform() const;
   void Draw(const QPainterPath& logical, bool fill, bool stroke);
@@ -119,6 +140,15 @@ class GdiPlayer {
   QPen MakePen(double scale) const;
   QBrush MakeBrush() const;
   void SelectStockObject(std::uint32_t index);
+  // Replaces the pixels under `target` by the raster operation `rop` of
+  // the brush's colour, `source` (as large as the target's pixel box,
+  // transparent where the bitmap does not reach; or null for none) and
+  // the picture, within the clip.
+  void CombineBlock(const QRect& target, const QImage* source, std::uint32_t rop);
+  // Lays `source` over the pixels under the mask's box as they were
+  // before the mask, the mask's grey level giving the source's coverage.
+  void BlendThroughMask(const PendingMask& mask, const QImage& source);
+  std::uint32_t PatternColour() const;
 
   QImage& picture_;
   QPainter painter_;
@@ -134,6 +164,8 @@ class GdiPlayer {
   std::set<std::size_t> freed_;
   bool inPath_ = false;
   QPainterPath path_;  // picture pixels
+
+  std::optional<PendingMask> mask_;  // see PendingMask
 };
 
 }  // namespace tavri

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "snapshot/RasterOps.h"
+
 namespace tavri::gdi {
 
 // Pen styles (low four bits of the style word).
@@ -86,11 +88,6 @@ constexpr std::uint32_t R2MergePenNot = 14;  // P | ~D
 constexpr std::uint32_t R2MergePen = 15;     // P | D
 constexpr std::uint32_t R2White = 16;        // 1
 
-// Raster operations that use no source bitmap.
-constexpr std::uint32_t RopBlackness = 0x00000042;
-constexpr std::uint32_t RopWhiteness = 0x00FF0062;
-constexpr std::uint32_t RopPatCopy = 0x00F00021;
-
 struct Pen {
   std::uint32_t style = PsSolid;
   double width = 0;       // logical units when geometric; 0 = one pixel
@@ -110,6 +107,9 @@ struct Brush {
   std::uint32_t hatch = 0;
 };
 
+// The character set of fonts made without one (stock fonts): ANSI.
+constexpr std::uint8_t AnsiCharset = 0;
+
 struct Font {
   double height = 0;       // logical units; < 0 character height, > 0 cell height, 0 default
   double escapement = 0;   // tenths of a degree, counter-clockwise
@@ -117,6 +117,7 @@ struct Font {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
+  std::uint8_t charset = AnsiCharset;  // how 8-bit text in this font is encoded (AnsiText.h)
   QString face;
 };
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <limits>
@@ -64,8 +65,20 @@ void TEditForm::FormShow() {
   const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   constexpr int Unlimited = std::numeric_limits<int>::max();
   const QSize room = shownOn != nullptr ? shownOn->availableGeometry().size() : QSize(Unlimited, Unlimited);
-  SetOuterHeight(*this, std::min(Picture().height() + ExtraOuterHeight, room.height()));
-  SetOuterWidth(*this, std::min(Picture().width() + ExtraOuterWidth, room.width()));
+  // A side cut to the room scrolls, and its scroll bar takes its
+  // thickness from the other side: that side grows by it (within the room),
+  // so that a thin picture (3000 x 2, say) stays in view above or beside
+  // the bar. The bar may in turn make the other side too large for the room.
+  const int bar = Scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroller);
+  int width = Picture().width() + ExtraOuterWidth;
+  int height = Picture().height() + ExtraOuterHeight;
+  const bool across = width > room.width();
+  if (across) height += bar;
+  const bool down = height > room.height();
+  if (down) width += bar;
+  if (down && !across && width > room.width()) height += bar;
+  SetOuterHeight(*this, std::min(height, room.height()));
+  SetOuterWidth(*this, std::min(width, room.width()));
 }
 
 void TEditForm::Exit1Click() { hide(); }

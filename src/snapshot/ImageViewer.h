@@ -29,7 +29,8 @@ class TEditForm : public QMainWindow {
 
   // The show event: outer size := the picture's size plus 20 x 50, room for
   // the border, the caption and the menu, but no larger than the screen's
-  // available area (the picture then scrolls).
+  // available area (the picture then scrolls, and the other side grows by
+  // the scroll bar's thickness, so that a thin picture is not hidden).
   void FormShow();
   // The menu item "Close": hides the viewer.
   void Exit1Click();

@@ -12,8 +12,15 @@ QImage Blank(QSize size, Qt::GlobalColor colour) {
 }
 
 // Over white a pixel of colour c and coverage a comes out as
-// a*c + (1-a)*255, over black as a*c: the difference gives a, the result
-// over black the premultiplied colour. `onBlack` becomes the picture.
+// w = a*c + (1-a)*255, over black as b = a*c, so that w - b = (1-a)*255 in
+// every channel. A raster operation over the empty background breaks that
+// rule (XOR with red gives cyan over white and red over black); such a
+// pixel is shown as it comes out over white, the page that a metafile is
+// drawn for. Both cases meet in one rule: the coverage is the least that
+// explains both results, 255 - min(w - b), but at least enough for the
+// result over white (255 - min(w)); the premultiplied colour is then
+// w - 255 + coverage, which lays on white exactly as w.
+// `onBlack` becomes the picture.
 void Combine(const QImage& onWhite, QImage& onBlack) {
   for (int y = 0; y < onBlack.height(); ++y) {
     const auto* white = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
@@ -21,9 +28,10 @@ void Combine(const QImage& onWhite, QImage& onBlack) {
     for (int x = 0; x < onBlack.width(); ++x) {
       const QRgb w = white[x];
       const QRgb b = black[x];
-      const int spread = std::max({qRed(w) - qRed(b), qGreen(w) - qGreen(b), qBlue(w) - qBlue(b), 0});
-      const int alpha = 255 - spread;
-      black[x] = qRgba(std::min(qRed(b), alpha), std::min(qGreen(b), alpha), std::min(qBlue(b), alpha), alpha);
+      const int least = std::min({qRed(w) - qRed(b), qGreen(w) - qGreen(b), qBlue(w) - qBlue(b)});
+      const int darkest = std::min({qRed(w), qGreen(w), qBlue(w)});
+      const int alpha = std::clamp(std::max(255 - least, 255 - darkest), 0, 255);
+      black[x] = qRgba(qRed(w) - 255 + alpha, qGreen(w) - 255 + alpha, qBlue(w) - 255 + alpha, alpha);
     }
   }
 }

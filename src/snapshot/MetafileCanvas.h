@@ -8,8 +8,11 @@
 // both opaque, and the two results give each pixel's colour and coverage:
 // a pixel that comes out the same on both was painted opaquely, one that
 // keeps the background's colour on both (a shape XORed twice) was left
-// untouched and is transparent, and smoothed text edges get their partial
-// coverage.
+// untouched and is transparent, smoothed text edges get their partial
+// coverage, and a pixel that a raster operation changed where nothing was
+// drawn before (a lone XOR shape) is shown as it comes out over white.
+// Bitmap records whose raster operations read the picture (a mask ANDed,
+// then the picture ORed) count as raster operations too.
 
 #include <QImage>
 #include <QSize>
@@ -26,8 +29,8 @@ namespace tavri {
 using PlayOnto = std::function<QString(QImage& picture)>;
 
 // A picture of `size` (within the picture limits) as `play` draws it;
-// `rasterOps` says whether the file uses binary raster operations other
-// than plain copying.
+// `rasterOps` says whether the file uses raster operations that read the
+// picture.
 PictureResult PlayOnCanvas(QSize size, bool rasterOps, const PlayOnto& play);
 
 }  // namespace tavri

@@ -97,6 +97,11 @@ PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
   const ByteView view = View(bytes);
   if (kind == QLatin1String("bmp")) {
     if (const std::optional<QString> fault = CheckBitmapFile(view)) return {{}, *fault};
+    if (HasWideColourMasks(view.From(BitmapFileHeaderSize))) {
+      const QImage picture = DecodeDib(view.From(BitmapFileHeaderSize), view.From(view.U32(10)));
+      if (picture.isNull()) return {{}, QStringLiteral("not enough memory for the picture")};
+      return {picture, {}};
+    }
     return ReadWithQt(ForQt(view), "bmp");
   }
   if (kind == QLatin1String("ico")) return DecodeIcon(view);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "snapshot/AnsiText.h"
 #include "snapshot/DibDecoder.h"
 #include "snapshot/GdiPlayer.h"
 #include "snapshot/MetafileCanvas.h"
@@ -156,19 +157,14 @@ void WmfPlayer::PolyPolygon(const ByteView& r) {
   p_.PolyPolygon(polygons);
 }
 
-QString Latin1(const ByteView& r, std::uint64_t at, std::uint64_t count) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(count));
-  for (std::uint64_t i = 0; i < count; ++i) text += QChar::fromLatin1(static_cast<char>(r.U8(at + i)));
-  return text;
-}
-
 // Count, string padded to an even length, then y and x.
 void WmfPlayer::TextOut(const ByteView& r) {
   const std::uint64_t count = r.U16(6);
   const std::uint64_t after = 8 + count + (count & 1);
   if (!r.Has(after, 4)) return;
-  p_.Text(PointYX(r, after), Latin1(r, 8, count), {}, 0, std::nullopt);
+  std::vector<double> advances;
+  const QString text = DecodeAnsiText(r.Sub(8, count), p_.FontCharset(), advances);
+  p_.Text(PointYX(r, after), text, {}, 0, std::nullopt);
 }
 
 // y, x, count, options, the rectangle when the options use it, the string
@@ -184,12 +180,12 @@ void WmfPlayer::ExtTextOut(const ByteView& r) {
     at += 8;
   }
   if (!r.Has(at, count)) return;
-  const QString text = Latin1(r, at, count);
   std::vector<double> advances;
   const std::uint64_t dxAt = at + count + (count & 1);
   if (r.HasArray(dxAt, count, 2)) {
     for (std::uint64_t i = 0; i < count; ++i) advances.push_back(r.I16(dxAt + 2 * i));
   }
+  const QString text = DecodeAnsiText(r.Sub(at, count), p_.FontCharset(), advances);
   p_.Text(PointYX(r, 6), text, advances, options, rect);
 }
 
@@ -201,9 +197,11 @@ void WmfPlayer::Font(const ByteView& r) {
   font.italic = r.U8(16) != 0;
   font.underline = r.U8(17) != 0;
   font.strikeOut = r.U8(18) != 0;
-  for (std::uint64_t i = 0; i < 32 && r.Has(24 + i, 1) && r.U8(24 + i) != 0; ++i) {
-    font.face += QChar::fromLatin1(static_cast<char>(r.U8(24 + i)));
-  }
+  font.charset = r.U8(19);
+  std::uint64_t length = 0;
+  while (length < 32 && r.Has(24 + length, 1) && r.U8(24 + length) != 0) ++length;
+  std::vector<double> none;
+  font.face = DecodeAnsiText(r.Sub(24, length), font.charset, none);
   p_.AddObject(font);
 }
 
@@ -217,6 +215,7 @@ void WmfPlayer::Blit(std::uint16_t function, const ByteView& r) {
   QRectF source;
   std::uint64_t dibAt = 0;
   std::uint32_t usage = 0;
+  const std::uint32_t rop = type == U_WMR_SETDIBTODEV ? gdi::RopSrcCopy : r.U32(6);
   if (type == U_WMR_DIBBITBLT) {
     const std::uint64_t base = noBitmap ? 12 : 10;  // after the rop (and the reserved word)
     if (!r.Has(0, base + 12)) return;
@@ -243,7 +242,7 @@ void WmfPlayer::Blit(std::uint16_t function, const ByteView& r) {
     dibAt = 24;
   }
   if (noBitmap && (type == U_WMR_DIBBITBLT || type == U_WMR_DIBSTRETCHBLT)) {
-    p_.PatternFill(destination, r.U32(6));
+    p_.PatternFill(destination, rop);
     return;
   }
   if (usage == DibPalColors) return;
@@ -253,7 +252,7 @@ void WmfPlayer::Blit(std::uint16_t function, const ByteView& r) {
   // Source rows of a bottom-up bitmap count from its last row.
   const bool bottomUp = packed.U32(0) == 12 || packed.I32(8) > 0;
   const double top = bottomUp ? bitmap.height() - source.y() - source.height() : source.y();
-  p_.Bitmap(destination, bitmap, QRectF(source.x(), top, source.width(), source.height()));
+  p_.Bitmap(destination, bitmap, QRectF(source.x(), top, source.width(), source.height()), rop);
 }
 
 QString Invalid(const QString& why) { return QStringLiteral("invalid metafile: %1").arg(why); }
@@ -277,12 +276,19 @@ QString ForEachRecord(ByteView file, const std::function<void(std::uint16_t, con
   return Invalid(QStringLiteral("the file ends before its last record"));
 }
 
-// Whether a record sets a binary raster operation other than copying.
+// Whether a record sets a binary raster operation other than copying, or
+// draws a bitmap or a block fill with a raster operation that reads the
+// picture.
 bool UsesRasterOps(ByteView file) {
   bool found = false;
   ForEachRecord(file, [&found](std::uint16_t function, const ByteView& record) {
-    found = found || ((function & 0xFF) == U_WMR_SETROP2 && record.Has(0, 8) &&
-                      record.U16(6) != gdi::R2CopyPen);
+    switch (function & 0xFF) {
+      case U_WMR_SETROP2: found = found || (record.Has(0, 8) && record.U16(6) != gdi::R2CopyPen); break;
+      case U_WMR_PATBLT: case U_WMR_DIBBITBLT: case U_WMR_DIBSTRETCHBLT: case U_WMR_STRETCHDIB:
+        found = found || (record.Has(0, 10) && gdi::RopUsesDestination(record.U32(6)));
+        break;
+      default: break;
+    }
   });
   return found;
 }

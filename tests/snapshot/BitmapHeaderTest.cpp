@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -150,6 +151,51 @@ TEST(Bitmaps, UnknownHeaderSizesAndOs2HuffmanAreRefusedNamingTheCause) {
   const PictureResult huffman = DecodePicture(QStringLiteral("bmp"), MakeBitmap({64, 24, BiBitfields, false}));
   EXPECT_TRUE(huffman.picture.isNull());
   EXPECT_TRUE(huffman.error.contains(QStringLiteral("Huffman"))) << huffman.error.toStdString();
+}
+
+// 10-bit colour (masks 0x3FF00000, 0xFFC00, 0x3FF, and a 2-bit alpha in
+// the later headers): each colour keeps its top 8 bits and the alpha is
+// scaled to 0..255, instead of the solid black that Qt's reader makes.
+TEST(Bitmaps, TenBitColourMasksKeepTheirTopEightBits) {
+  struct TenBit {
+    std::uint32_t red, green, blue, alpha;  // 10 bits each, alpha 2 bits
+    QRgb shown;
+  };
+  const TenBit pixels[] = {{1023, 0, 0, 3, qRgba(255, 0, 0, 255)},
+                           {0, 1023, 512, 3, qRgba(0, 255, 128, 255)},
+                           {256, 771, 1023, 1, qRgba(64, 192, 255, 85)},
+                           {3, 0, 1020, 2, qRgba(0, 0, 255, 170)}};
+  for (const std::uint32_t headerSize : {40u, 56u, 124u}) {
+    SCOPED_TRACE(headerSize);
+    const bool alpha = headerSize > 40;
+    QByteArray header;
+    Put32(header, headerSize);
+    Put32(header, 2);
+    Put32(header, static_cast<std::uint32_t>(-2));  // top-down
+    Put16(header, 1);
+    Put16(header, 32);
+    Put32(header, BiBitfields);
+    for (int i = 0; i < 5; ++i) Put32(header, 0);
+    Put32(header, 0x3FF00000);
+    Put32(header, 0x000FFC00);
+    Put32(header, 0x000003FF);
+    if (alpha) Put32(header, 0xC0000000);
+    header.append(QByteArray(std::max<qsizetype>(0, static_cast<qsizetype>(headerSize) - header.size()), '\0'));
+    QByteArray rows;
+    for (const TenBit& p : pixels) Put32(rows, p.alpha << 30 | p.red << 20 | p.green << 10 | p.blue);
+    QByteArray file("BM");
+    Put32(file, static_cast<std::uint32_t>(14 + header.size() + rows.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<std::uint32_t>(14 + header.size()));
+    const PictureResult result = DecodePicture(QStringLiteral("bmp"), file + header + rows);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    ASSERT_EQ(result.picture.size(), QSize(2, 2));
+    const QImage shown = result.picture.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 4; ++i) {
+      const QRgb expected = alpha ? pixels[i].shown : (pixels[i].shown | 0xFF000000u);
+      EXPECT_EQ(shown.pixel(i % 2, i / 2), expected) << "pixel " << i;
+    }
+  }
 }
 
 }  // namespace

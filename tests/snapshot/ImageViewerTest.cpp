@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -107,6 +108,44 @@ TEST(TEditForm, PictureLargerThanTheScreenScrolls) {
   EXPECT_EQ(OuterSize(viewer), QSize(140, 120));
   EXPECT_EQ(across->maximum(), 0);
   EXPECT_EQ(down->maximum(), 0);
+}
+
+// A picture thin one way and longer than the screen the other: the side
+// cut to the screen scrolls, and the thin side gets the scroll bar's
+// thickness on top of the size rule, so that the picture is not hidden
+// behind the bar.
+TEST(TEditForm, ThinPictureStaysInViewBesideItsScrollBar) {
+  const QSize room = TEditForm().screen()->availableGeometry().size();
+  struct Case {
+    QSize size;
+    bool across;  // scrolls across, else down
+  };
+  for (const Case& c : {Case{{room.width() + 2000, 2}, true}, Case{{2, room.height() + 2000}, false}}) {
+    SCOPED_TRACE(c.across ? "wide" : "tall");
+    TEditForm viewer;
+    QImage picture(c.size, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    viewer.SetPicture(picture);
+    viewer.show();
+    QScrollBar* bar = c.across ? viewer.Scroller->horizontalScrollBar() : viewer.Scroller->verticalScrollBar();
+    QScrollBar* other = c.across ? viewer.Scroller->verticalScrollBar() : viewer.Scroller->horizontalScrollBar();
+    const int thickness = viewer.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, viewer.Scroller);
+    if (c.across) {
+      EXPECT_EQ(OuterSize(viewer), QSize(room.width(), 2 + 50 + thickness));
+    } else {
+      EXPECT_EQ(OuterSize(viewer), QSize(2 + 20 + thickness, room.height()));
+    }
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(other->isVisible()) << "the thin side needs no scrolling";
+    const QImage seen = viewer.Scroller->viewport()->grab().toImage();
+    ASSERT_FALSE(seen.isNull());
+    // Both of the thin side's pixels are in view.
+    for (int i = 0; i < 2; ++i) {
+      const QPoint at = c.across ? QPoint(10, i) : QPoint(i, 10);
+      EXPECT_EQ(seen.pixelColor(at), QColor(Qt::red)) << "pixel " << i;
+    }
+  }
 }
 
 TEST(TEditForm, CloseItemAndCloseBoxOnlyHide) {

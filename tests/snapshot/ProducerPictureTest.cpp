@@ -30,6 +30,11 @@ const ProducerCase ProducerCases[] = {
     {"dashes.emf", "dashes.png", "Inkscape: user-style dashes of a geometric pen"},
     {"ellipse.emf", "ellipse.png", "LibreOffice: a gradient clipped to an ellipse by XOR, black, XOR"},
     {"ellipse.wmf", "ellipse.png", "LibreOffice: the same in a Windows metafile"},
+    {"shadow.emf", "shadow.png", "LibreOffice: a shadow ORed as a mask and ANDed as a picture, over a rectangle"},
+    {"shadow.wmf", "shadow.png", "LibreOffice: the same in a Windows metafile"},
+    {"quotes.emf", "quotes.png", "LibreOffice: curly quotes, dashes, the euro sign as 16-bit text"},
+    {"quotes.wmf", "quotes.png", "LibreOffice: the same as 8-bit text in Windows-1252 (ANSI_CHARSET)"},
+    {"dash.emf", "dash.png", "gnuplot: an en dash and a degree sign in Windows-1252 (DEFAULT_CHARSET)"},
     {"badge24.ico", "badge24.png", "icotool: a 24-bit icon is transparent where its AND mask is set"},
     {"multi.ico", "multi.png", "icotool: of 16 x 16 in 16 colours and 48 x 48 in 32 bits, the 48 x 48 is shown"},
 };

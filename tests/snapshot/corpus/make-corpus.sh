@@ -2,24 +2,29 @@
 # Manual tool, not run by the tests: builds a corpus of pictures made by
 # independent producers, each with the producer's own rendering as
 # <picture>.ref.png, for compare.sh. Needs inkscape, libreoffice-draw,
-# icoutils, imagemagick, netpbm and python3-pil (none of them is needed to
-# build or test the program).
+# gnuplot-nox, icoutils, imagemagick, netpbm and python3-pil (none of them
+# is needed to build or test the program), each only for the kind of
+# source that it makes pictures of.
 #
 # Usage: make-corpus.sh <sources> <corpus>
 # <sources> holds drawings: *.svg (exported by Inkscape to EMF and WMF,
 # referenced by Inkscape's rendering of its own export), *.fodg (exported
 # by LibreOffice to EMF and WMF, referenced by LibreOffice's PNG of the
-# drawing) and *.png (written as bitmaps and icons of many kinds by
-# ImageMagick, netpbm, Pillow and icotool, referenced by ImageMagick's
-# rendering of each file; an icon's by that of its best image).
+# drawing), *.gp (gnuplot scripts in UTF-8 without a terminal, plotted by
+# the emf terminal with its text in Windows-1252, referenced by the
+# pngcairo terminal's plot of the same size) and *.png (written as bitmaps
+# and icons of many kinds by ImageMagick, netpbm, Pillow and icotool,
+# referenced by ImageMagick's rendering of each file; an icon's by that of
+# its best image). A kind of source that is absent is skipped.
 set -eu
 src=$(cd "$1" && pwd)
-mkdir -p "$2/svg" "$2/lo" "$2/bmp" "$2/ico"
+mkdir -p "$2/svg" "$2/lo" "$2/gnuplot" "$2/bmp" "$2/ico"
 out=$(cd "$2" && pwd)
 convert=/usr/bin/convert
 python=/usr/bin/python3  # the system's, which python3-pil serves
 
 for f in "$src"/*.svg; do
+  [ -e "$f" ] || continue
   b=$out/svg/$(basename "${f%.svg}")
   inkscape --export-type=emf --export-filename="$b.emf" "$f" >/dev/null 2>&1
   inkscape --export-type=wmf --export-filename="$b.wmf" "$f" >/dev/null 2>&1
@@ -29,6 +34,7 @@ for f in "$src"/*.svg; do
 done
 
 (cd "$out/lo" && for f in "$src"/*.fodg; do
+  [ -e "$f" ] || continue
   soffice --headless --convert-to emf "$f" >/dev/null 2>&1
   soffice --headless --convert-to wmf "$f" >/dev/null 2>&1
   soffice --headless --convert-to png "$f" >/dev/null 2>&1
@@ -37,7 +43,31 @@ done
   mv "$b.png" "$b.wmf.ref.png"
 done)
 
+# gnuplot's emf terminal states a frame a little smaller than its plot
+# (320 x 200 pixels come out as 319 x 199 at 96 pixels an inch), so the
+# reference is plotted at the size that the frame gives.
+plot_gnuplot() {  # <script> <terminal and size> <output>
+  { echo 'set encoding cp1252'
+    echo "set terminal $2 font 'DejaVu Sans,12'"
+    echo "set output '$3'"
+    iconv -f UTF-8 -t CP1252 "$1"
+  } | gnuplot >/dev/null 2>&1
+}
+for f in "$src"/*.gp; do
+  [ -e "$f" ] || continue
+  b=$out/gnuplot/$(basename "${f%.gp}")
+  plot_gnuplot "$f" "emf color size 320,200" "$b.emf"
+  size=$("$python" -c "
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+l, t, r, b = struct.unpack_from('<4i', d, 24)
+print('%d,%d' % (((r - l) * 96 + 1270) // 2540, ((b - t) * 96 + 1270) // 2540))
+" "$b.emf")
+  plot_gnuplot "$f" "pngcairo size $size" "$b.emf.ref.png"
+done
+
 for f in "$src"/*.png; do
+  [ -e "$f" ] || continue
   n=$(basename "${f%.png}")
   b=$out/bmp/$n
   flat=$out/bmp/$n.flat.ppm
@@ -75,10 +105,11 @@ im.convert('RGBA').save(sys.argv[3] + '-pil.ico', sizes=[(16, 16), (32, 32), (48
   $convert "$f" "$i-im.ico"
   rm -f "$i.t.png" "$i.16.png"
 done
-for f in "$out"/bmp/*.bmp; do $convert "$f" "$f.ref.png"; done
+for f in "$out"/bmp/*.bmp; do [ -e "$f" ] || continue; $convert "$f" "$f.ref.png"; done
 # An icon's reference is ImageMagick's rendering of its best image: the
 # largest, then the one with the most bits a pixel.
 for f in "$out"/ico/*.ico; do
+  [ -e "$f" ] || continue
   best=$("$python" - "$f" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
