@@ -101,7 +101,6 @@ PulseBackend::~PulseBackend() {
   }
   pa_threaded_mainloop_stop(loop_);
   pa_threaded_mainloop_free(loop_);
-  delete survey_;
 }
 
 MMRESULT PulseBackend::SetSource(std::string source) {
@@ -130,8 +129,7 @@ void PulseBackend::StartConnecting() {
     pa_context_set_state_callback(context_, nullptr, nullptr);
     pa_context_unref(context_);
     context_ = nullptr;
-    delete survey_;  // its operations died with the connection
-    survey_ = nullptr;
+    survey_.reset();  // its operations died with the connection
   }
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tavri");
@@ -183,12 +181,11 @@ void PulseBackend::StartSurvey() {
   if (survey_ != nullptr || !ContextReady()) {
     return;
   }
-  survey_ = new Survey{this, availabilityEpoch_, {}, {}};
-  if (pa_operation* op = pa_context_get_server_info(context_, &Survey::OnServer, survey_)) {
+  survey_ = std::make_unique<Survey>(this, availabilityEpoch_);
+  if (pa_operation* op = pa_context_get_server_info(context_, &Survey::OnServer, survey_.get())) {
     pa_operation_unref(op);
   } else {
-    delete survey_;
-    survey_ = nullptr;
+    survey_.reset();
   }
 }
 
@@ -212,8 +209,7 @@ void PulseBackend::FinishSurvey(Survey& survey) {
                     : defaultExists ? Availability::DefaultOnly
                                     : Availability::None;
   }
-  delete survey_;
-  survey_ = nullptr;
+  survey_.reset();  // `survey` with it
   WakeWaiters(loop_);
 }
 

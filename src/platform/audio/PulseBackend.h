@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,21 +65,21 @@ class PulseBackend final : public WaveBackend {
 
   // Records from `source` from the next Open on; MMSYSERR_ALLOCATED (and no
   // change) while a stream is open.
-  MMRESULT SetSource(std::string source);
+  [[nodiscard]] MMRESULT SetSource(std::string source);
   const std::string& Source() const { return source_; }
 
   // Whether a server answers; connects if need be (waits up to ServerTimeout).
-  bool Connect();
+  [[nodiscard]] bool Connect();
 
   // The server's sources in its own order (monitors of sinks included) and
   // the name of its default source. False, with both emptied, if no server
   // answers.
-  bool ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource);
+  [[nodiscard]] bool ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource);
 
   // Never waits: returns what the server last said, and asks it again in
   // the background (connecting anew after a loss). Meant to be called
   // periodically after a loss, until it says Chosen or DefaultOnly.
-  Availability CheckAvailability();
+  [[nodiscard]] Availability CheckAvailability();
 
   MMRESULT Query(std::uint32_t rate) override;
   MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
@@ -129,7 +130,7 @@ class PulseBackend final : public WaveBackend {
 
   // Server surveys (default source and source list) for ListSources and
   // CheckAvailability; the one in flight, and the last complete one.
-  Survey* survey_ = nullptr;
+  std::unique_ptr<Survey> survey_;
   std::vector<SourceInfo> surveyedSources_;
   std::string surveyedDefault_;
   std::uint64_t surveys_ = 0;  // complete surveys so far

@@ -1,5 +1,8 @@
 #include "platform/audio/SoundInputs.h"
 
+#include <optional>
+#include <string>
+
 namespace tavri {
 
 SoundInputs::SoundInputs() : soundServer_(pulse_.Connect()), usesPortAudio_(!soundServer_) {}
@@ -31,16 +34,21 @@ MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen)
     offered = PortAudioInputs();
   }
   chosen = ResolveInput(offered, remembered);
+  const std::optional<std::string> source = PulseSourceOf(chosen.id);
+  if (!IsPortAudioInput(chosen.id)) {
+    // A server's source, or the default one.
+    if (const MMRESULT refused = pulse_.SetSource(source.value_or(std::string{}))) {
+      return refused;
+    }
+  }
   selected_ = chosen.id;
-  if (const auto source = PulseSourceOf(selected_)) {
+  if (source) {
     usesPortAudio_ = false;
-    pulse_.SetSource(*source);
   } else if (IsPortAudioInput(selected_)) {
     usesPortAudio_ = true;
     PortAudio().SetDevice(FindPortAudioInput(selected_));
   } else {
     usesPortAudio_ = !soundServer_;
-    pulse_.SetSource({});
     if (portAudio_) {
       portAudio_->SetDevice(paNoDevice);
     }

@@ -40,12 +40,12 @@ class SoundInputs final : public WaveBackend {
   bool HasSoundServer() const { return soundServer_; }
 
   // Every input offered now, the default first (see InputDevices.h).
-  std::vector<InputDevice> Inputs();
+  [[nodiscard]] std::vector<InputDevice> Inputs();
 
   // Chooses the input for the next Query and Open from a remembered
   // identifier; one that is gone gives the default with `fellBack` set.
   // MMSYSERR_ALLOCATED, and no change, while a stream is open.
-  MMRESULT Select(std::string_view remembered, ResolvedInput& chosen);
+  [[nodiscard]] MMRESULT Select(std::string_view remembered, ResolvedInput& chosen);
   // The identifier of the input in use.
   const std::string& Selected() const { return selected_; }
 
@@ -55,7 +55,7 @@ class SoundInputs final : public WaveBackend {
   // after a loss say Waiting); for a PortAudio device it asks PortAudio
   // (a few milliseconds). Call it periodically, e.g. once a second; on
   // Default, Select(DefaultInputId) before opening.
-  Recovery CheckRecovery(std::uint32_t rate);
+  [[nodiscard]] Recovery CheckRecovery(std::uint32_t rate);
 
   MMRESULT Query(std::uint32_t rate) override { return Active().Query(rate); }
   MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;

@@ -60,14 +60,14 @@ class WaveBackend {
   }
 
   // 0 if a stream at `rate` samples per second can be opened; opens nothing.
-  virtual MMRESULT Query(std::uint32_t rate) = 0;
+  [[nodiscard]] virtual MMRESULT Query(std::uint32_t rate) = 0;
 
   // Opens a stopped stream at `rate` that will feed `sink` once started. At
   // most one stream is open at a time. `sink` must outlive the stream.
-  virtual MMRESULT Open(std::uint32_t rate, CaptureSink& sink) = 0;
+  [[nodiscard]] virtual MMRESULT Open(std::uint32_t rate, CaptureSink& sink) = 0;
 
   // Starts feeding the sink. Starting a running stream does nothing.
-  virtual MMRESULT Start() = 0;
+  [[nodiscard]] virtual MMRESULT Start() = 0;
 
   // Stops feeding the sink. When Stop() returns, the sink is not called any
   // more and everything it wrote is visible to the caller. Stopping a stopped
@@ -79,7 +79,7 @@ class WaveBackend {
   virtual void Close() = 0;
 
   // Milliseconds from an arbitrary start, wrapping around at 2^32.
-  virtual std::uint32_t NowMs() const = 0;
+  [[nodiscard]] virtual std::uint32_t NowMs() const = 0;
 };
 
 }  // namespace tavri
