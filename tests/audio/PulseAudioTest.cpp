@@ -5,6 +5,7 @@
 // at no server and no sound card.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -126,6 +127,17 @@ bool Within(std::chrono::milliseconds limit, Condition&& condition) {
   return true;
 }
 
+// Whether `fd` becomes readable within `ms` milliseconds.
+bool Readable(int fd, int ms) {
+  pollfd readable{fd, POLLIN, 0};
+  return poll(&readable, 1, ms) == 1;
+}
+
+bool Offers(SoundInputs& inputs, const InputDevice& wanted) {
+  const std::vector<InputDevice> offered = inputs.Inputs();
+  return std::find(offered.begin(), offered.end(), wanted) != offered.end();
+}
+
 class PulseAudio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,6 +219,45 @@ TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
   ExpectOnlyTone(recording, 1000);
 }
 
+// A sink loaded and unloaded brings its monitor source and takes it away:
+// each time the owner is called on its own thread, through the descriptor,
+// and the list then names the source by its description, or no longer.
+TEST_F(PulseAudio, InputsAddedAndRemovedAreReportedAndListedAgain) {
+  SoundInputs inputs;
+  ASSERT_TRUE(inputs.HasSoundServer());
+  const std::thread::id ownThread = std::this_thread::get_id();
+  std::vector<std::thread::id> calls;
+  inputs.SetInputsChangedHandler([&] { calls.push_back(std::this_thread::get_id()); });
+  const InputDevice monitor{"pulse:extra.monitor", "Monitor of Extra"};
+  EXPECT_FALSE(Offers(inputs, monitor));
+  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 200)) << "nothing changed yet";
+  inputs.DeliverInputsChanged();
+  EXPECT_TRUE(calls.empty());
+
+  const int sink = LoadModule("module-null-sink sink_name=extra sink_properties=device.description=Extra");
+  ASSERT_GE(sink, 0);
+  ASSERT_TRUE(Readable(inputs.InputsChangedFd(), 5000)) << "no report of the new source";
+  inputs.DeliverInputsChanged();
+  EXPECT_EQ(calls, std::vector<std::thread::id>{ownThread});
+  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 0)) << "delivered once";
+  {
+    // The list came with the report: it is answered while the server is
+    // stopped (asking the server would fail after PulseBackend::ServerTimeout).
+    const pid_t daemon = std::stoi(std::getenv("TAVRI_PULSE_DAEMON_PID"));
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    const bool offered = Offers(inputs, monitor);
+    kill(daemon, SIGCONT);
+    EXPECT_TRUE(offered);
+  }
+
+  ASSERT_TRUE(Pactl("unload-module " + std::to_string(sink)));
+  ASSERT_TRUE(Readable(inputs.InputsChangedFd(), 5000)) << "no report of the source's removal";
+  inputs.DeliverInputsChanged();
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(Offers(inputs, monitor));
+  EXPECT_TRUE(Offers(inputs, (InputDevice{"pulse:tone.monitor", "Monitor of Null Output"})));
+}
+
 TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
   PulseBackend backend;
   CountingSink sink;
@@ -280,6 +331,18 @@ TEST(SoundInputsNoServer, RememberedInputsFallBackToTheDefaultAndSaySo) {
   EXPECT_FALSE(pulse.ListSources(sources, defaultSource));
   EXPECT_TRUE(sources.empty());
   EXPECT_TRUE(defaultSource.empty());
+}
+
+// Without a server nothing reports inputs coming or going.
+TEST(SoundInputsNoServer, NoChangeIsEverReported) {
+  SoundInputs inputs;
+  ASSERT_FALSE(inputs.HasSoundServer());
+  int calls = 0;
+  inputs.SetInputsChangedHandler([&] { ++calls; });
+  EXPECT_FALSE(inputs.Inputs().empty());
+  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 300));
+  inputs.DeliverInputsChanged();
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tavri {
 
-SoundInputs::SoundInputs() : soundServer_(pulse_.Connect()), usesPortAudio_(!soundServer_) {}
+SoundInputs::SoundInputs() {
+  pulse_.WatchSources([this] { inputsChanged_.Signal(); });
+  soundServer_ = pulse_.Connect();
+  usesPortAudio_ = !soundServer_;
+}
 
 SoundInputs::~SoundInputs() { Close(); }
 
@@ -19,6 +24,19 @@ PortAudioBackend& SoundInputs::PortAudio() {
 std::vector<InputDevice> SoundInputs::Inputs() {
   PortAudio();  // initialises PortAudio, whose devices are listed
   return JoinInputs(PulseInputs(pulse_), PortAudioInputs());
+}
+
+void SoundInputs::DeliverInputsChanged() {
+  if (!inputsChanged_.Clear()) {
+    return;  // woken for nothing, or told already
+  }
+  if (inputsChangedHandler_) {
+    inputsChangedHandler_();
+  }
+}
+
+void SoundInputs::SetInputsChangedHandler(std::function<void()> handler) {
+  inputsChangedHandler_ = std::move(handler);
 }
 
 MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen) {
