@@ -10,10 +10,22 @@
 #include <map>
 #include <utility>
 
-#include "platform/audio/WaveBackend.h"
 #include "platform/audio/WaveIn.h"
 
 namespace tavri {
+
+// The layer's operations, as counted and failed here. Open and Query are the
+// two uses of waveInOpen (CALLBACK_WINDOW and WAVE_FORMAT_QUERY).
+enum class WaveOperation {
+  Open,
+  Query,
+  PrepareHeader,
+  AddBuffer,
+  Start,
+  Reset,
+  UnprepareHeader,
+  Close,
+};
 
 class FaultyWaveIn final : public WaveIn {
  public:
