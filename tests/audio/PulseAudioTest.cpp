@@ -300,7 +300,7 @@ TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
 }
 
 // Run with PULSE_SERVER naming no server and ALSA's configuration reduced to
-// a default device on that server (see CMakeLists.txt).
+// a default device on that server (see sound-environment.sh).
 TEST(SoundInputsNoServer, RememberedInputsFallBackToTheDefaultAndSaySo) {
   SoundInputs inputs;
   EXPECT_FALSE(inputs.HasSoundServer());
