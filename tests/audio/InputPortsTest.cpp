@@ -53,24 +53,28 @@ TEST(InputPortsOnServer, SinkLoadedAndUnloadedReachesTheHandlerThroughTheEventLo
   QCoreApplication application(argc, argv);
   SoundInputs inputs;
   SoundInputsPorts ports(inputs);
-  std::vector<QThread*> calls;
-  ports.SetInputsChangedHandler([&] { calls.push_back(QThread::currentThread()); });
   const InputDevice monitor{"pulse:mic.monitor", "Monitor of Microphone"};
   auto offered = [&] {
     const std::vector<InputDevice> all = ports.Inputs();
     return std::find(all.begin(), all.end(), monitor) != all.end();
   };
+  std::vector<QThread*> threads;
+  std::vector<bool> listed;  // whether the list named the monitor, per call
+  ports.SetInputsChangedHandler([&] {
+    threads.push_back(QThread::currentThread());
+    listed.push_back(offered());
+  });
   EXPECT_FALSE(offered());
 
   const int sink = LoadModule("module-null-sink sink_name=mic sink_properties=device.description=Microphone");
   ASSERT_GE(sink, 0);
-  ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5000)) << "no call for the new source";
-  EXPECT_EQ(calls, std::vector<QThread*>{application.thread()});
-  EXPECT_TRUE(offered());
+  ASSERT_TRUE(RunUntil([&] { return !listed.empty() && listed.back(); }, 5000)) << "no call for the new source";
 
+  const std::size_t beforeRemoval = listed.size();
   ASSERT_EQ(std::system(("pactl unload-module " + std::to_string(sink)).c_str()), 0);
-  ASSERT_TRUE(RunUntil([&] { return calls.size() > 1; }, 5000)) << "no call for the source's removal";
-  EXPECT_FALSE(offered());
+  ASSERT_TRUE(RunUntil([&] { return listed.size() > beforeRemoval && !listed.back(); }, 5000))
+      << "no call for the source's removal";
+  EXPECT_EQ(threads, std::vector<QThread*>(threads.size(), application.thread()));
 }
 
 }  // namespace

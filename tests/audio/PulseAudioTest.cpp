@@ -219,27 +219,51 @@ TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
   ExpectOnlyTone(recording, 1000);
 }
 
+// Delivers the reported changes of `inputs` until `done`, for up to five
+// seconds; whether `done` came.
+template <class Done>
+bool DeliverUntil(SoundInputs& inputs, Done&& done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    if (Readable(inputs.InputsChangedFd(), static_cast<int>(left.count()))) {
+      inputs.DeliverInputsChanged();
+    }
+  }
+  return true;
+}
+
 // A sink loaded and unloaded brings its monitor source and takes it away:
 // each time the owner is called on its own thread, through the descriptor,
-// and the list then names the source by its description, or no longer.
+// and the list it then asks for names the source by its description, or no
+// longer. (A PipeWire server also swaps its stand-in sink meanwhile, which
+// is reported too.)
 TEST_F(PulseAudio, InputsAddedAndRemovedAreReportedAndListedAgain) {
   SoundInputs inputs;
   ASSERT_TRUE(inputs.HasSoundServer());
-  const std::thread::id ownThread = std::this_thread::get_id();
-  std::vector<std::thread::id> calls;
-  inputs.SetInputsChangedHandler([&] { calls.push_back(std::this_thread::get_id()); });
   const InputDevice monitor{"pulse:extra.monitor", "Monitor of Extra"};
+  const std::thread::id ownThread = std::this_thread::get_id();
+  std::vector<std::thread::id> threads;
+  std::vector<bool> listed;  // whether the list named the monitor, per call
+  inputs.SetInputsChangedHandler([&] {
+    threads.push_back(std::this_thread::get_id());
+    listed.push_back(Offers(inputs, monitor));
+  });
   EXPECT_FALSE(Offers(inputs, monitor));
   EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 200)) << "nothing changed yet";
   inputs.DeliverInputsChanged();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(listed.empty());
 
   const int sink = LoadModule("module-null-sink sink_name=extra sink_properties=device.description=Extra");
   ASSERT_GE(sink, 0);
-  ASSERT_TRUE(Readable(inputs.InputsChangedFd(), 5000)) << "no report of the new source";
-  inputs.DeliverInputsChanged();
-  EXPECT_EQ(calls, std::vector<std::thread::id>{ownThread});
-  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 0)) << "delivered once";
+  ASSERT_TRUE(DeliverUntil(inputs, [&] { return !listed.empty() && listed.back(); }))
+      << "no report that lists the new source";
+  while (Readable(inputs.InputsChangedFd(), 300)) {
+    inputs.DeliverInputsChanged();  // until the server is quiet
+  }
   {
     // The list came with the report: it is answered while the server is
     // stopped (asking the server would fail after PulseBackend::ServerTimeout).
@@ -250,12 +274,12 @@ TEST_F(PulseAudio, InputsAddedAndRemovedAreReportedAndListedAgain) {
     EXPECT_TRUE(offered);
   }
 
+  const std::size_t beforeRemoval = listed.size();
   ASSERT_TRUE(Pactl("unload-module " + std::to_string(sink)));
-  ASSERT_TRUE(Readable(inputs.InputsChangedFd(), 5000)) << "no report of the source's removal";
-  inputs.DeliverInputsChanged();
-  EXPECT_EQ(calls.size(), 2u);
+  ASSERT_TRUE(DeliverUntil(inputs, [&] { return listed.size() > beforeRemoval && !listed.back(); }))
+      << "no report that the source has gone";
+  EXPECT_EQ(threads, std::vector<std::thread::id>(threads.size(), ownThread));
   EXPECT_FALSE(Offers(inputs, monitor));
-  EXPECT_TRUE(Offers(inputs, (InputDevice{"pulse:tone.monitor", "Monitor of Null Output"})));
 }
 
 TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
