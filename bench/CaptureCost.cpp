@@ -123,7 +123,16 @@ bool MeasureBackend(const char* name, tavri::WaveBackend& backend, int seconds, 
     waveIn.waveInPrepareHeader(receiver.device, header, tavri::WaveHeaderSize);
     waveIn.waveInAddBuffer(receiver.device, header, tavri::WaveHeaderSize);
   }
-  waveIn.waveInStart(receiver.device);
+  if (const tavri::MMRESULT started = waveIn.waveInStart(receiver.device)) {
+    std::printf("%-10s cannot start (result %u)\n", name, started);
+    waveIn.waveInReset(receiver.device);
+    for (tavri::WaveHeader* header : waveDev.CaptureHeaders) {
+      waveIn.waveInUnprepareHeader(receiver.device, header, tavri::WaveHeaderSize);
+    }
+    waveIn.waveInClose(receiver.device);
+    waveDev.FreeWaveBuffers();
+    return false;
+  }
   auto recordFor = [&](std::chrono::seconds length) {
     const auto end = Clock::now() + length;
     while (Clock::now() < end) {

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
   tavri::PortAudioBackend portAudio;
   StampingSink stamps(static_cast<std::size_t>(seconds + 10) * Rate / 16 + 1024);
   tavri::test::StampingBackend backend(portAudio, stamps);
-  tavri::TForm1 form1(backend);
+  tavri::WaveIn waveIn(backend);
+  tavri::TForm1 form1(waveIn);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
   form1.SetProgramFolder(programFolder);

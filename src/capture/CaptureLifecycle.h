@@ -119,7 +119,7 @@ class CaptureLifecycle {
   // then starts recording into the kept ring. On failure nothing changes
   // and no box is shown (the caller tries again later). Returns the open's
   // result; MMSYSERR_ERROR while closing or not suspended.
-  MMRESULT ResumeCapture();
+  [[nodiscard]] MMRESULT ResumeCapture();
   // Whether capture is suspended (input lost or being changed).
   bool Suspended() const { return suspended_; }
   // Whether the suspension came from a lost device.

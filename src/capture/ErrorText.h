@@ -12,7 +12,7 @@ namespace tavri {
 // (success) gives the empty text: callers ask only after a non-zero result,
 // and an empty text cannot be mistaken for a failure message.
 // The result is a static constant; it is never freed or changed.
-const char* WaveErrorText(std::uint16_t code);
+[[nodiscard]] const char* WaveErrorText(std::uint16_t code);
 
 // The second line of the error box when the sound input cannot be opened:
 // what the user can check.

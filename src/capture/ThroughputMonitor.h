@@ -42,6 +42,6 @@ void PerformanceReset(AnalyserState& state, MonitorPorts& ports);
 // time and true when it was late (see above); either way a new measurement
 // starts. The elapsed time is the 32-bit difference of the ticks, so it stays
 // right across the tick's wrap-around. The caller stores the result in Busy.
-bool PerformanceCheck(AnalyserState& state, MonitorPorts& ports);
+[[nodiscard]] bool PerformanceCheck(AnalyserState& state, MonitorPorts& ports);
 
 }  // namespace tavri

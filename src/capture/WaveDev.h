@@ -24,7 +24,7 @@ constexpr std::uint32_t CaptureBlockBytes = 1024;  // 512 samples of 16 bits
 
 // The capture format at `rate` samples per second: PCM, one channel, 16
 // bits, block alignment 2, 2 x rate bytes per second.
-WaveFormat CaptureFormat(std::uint32_t rate);
+[[nodiscard]] WaveFormat CaptureFormat(std::uint32_t rate);
 
 class WaveDev {
  public:
@@ -45,11 +45,11 @@ class WaveDev {
   // Opens the wave-input device at `rate` with `receiver` as the receiver of
   // its notifications; the handle goes into *slot. The layer's result,
   // unchanged: 0 on success, and MM_WIM_OPEN follows.
-  MMRESULT OpenWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate);
+  [[nodiscard]] MMRESULT OpenWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate);
 
   // Asks whether the device can record at `rate` (0: it can). Opens
   // nothing, posts nothing; receiver and slot are passed on as given.
-  MMRESULT QueryWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate);
+  [[nodiscard]] MMRESULT QueryWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate);
 
   // True from AllocateWaveBuffers() to FreeWaveBuffers(): only then may a
   // header handed back by the device be read or queued again.

@@ -22,8 +22,8 @@
 // MainWindowSnapshot.cpp (save and open buttons), MainWindowOptions.cpp
 // (the options window, tavri.ini and the traces and colours they add).
 //
-// Capture: the window is given the sound source (a WaveBackend) and owns the
-// wave-input layer over it, the capture ring and the capture lifecycle. The
+// Capture: the window is given the wave-input layer over the sound source
+// and owns the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
 #include <QElapsedTimer>
@@ -85,10 +85,10 @@ inline const QString MakerName = QStringLiteral("Kovane Software");
 class TForm1 : public QWidget, public AnalyserPorts {
  public:
   // --- Construction and what is attached later ---------------------------
-  // `backend` is the sound source (PortAudio in the program, simulated in
-  // tests); it must outlive the window. A device still open when the window
-  // is destroyed is stopped and closed first.
-  explicit TForm1(WaveBackend& backend);
+  // `waveIn` is the wave-input layer over the sound source (a stand-in that
+  // fails chosen calls in tests); it must outlive the window. A device still
+  // open when the window is destroyed is reset; the layer closes it.
+  explicit TForm1(WaveIn& waveIn);
   ~TForm1() override;
   void AttachSettingsWindow(TForm2* settings) { form2_ = settings; }
   // The image viewer (EditForm), created after this window; the open button
@@ -276,10 +276,10 @@ class TForm1 : public QWidget, public AnalyserPorts {
   bool closed_ = false;
   // Capture. The ring is destroyed before the wave-input layer, so a device
   // still recording into it (a window destroyed without being closed) is
-  // stopped first, by the destructor. The notifier is declared after the
-  // layer, so it stops watching the layer's descriptor before that closes.
+  // stopped first, by the destructor. The notifier goes with the window,
+  // before the layer closes its descriptor.
   CapturePorts ports_{*this};
-  WaveIn waveIn_;
+  WaveIn& waveIn_;
   WaveDev waveDev_;
   CaptureLifecycle lifecycle_;
   QSocketNotifier waveNotifier_;

@@ -32,10 +32,10 @@ constexpr int CursorBarHeight = 27;
 
 }  // namespace
 
-TForm1::TForm1(WaveBackend& backend)
+TForm1::TForm1(WaveIn& waveIn)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      waveIn_(backend),
+      waveIn_(waveIn),
       waveDev_(waveIn_),
       lifecycle_(state_, waveIn_, waveDev_, ports_, ports_),
       waveNotifier_(waveIn_.NotifyFd(), QSocketNotifier::Read) {

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   tavri::SignalBridge signalBridge;
 
   tavri::SoundInputs backend;
-  tavri::TForm1 form1(backend);
+  tavri::WaveIn waveIn(backend);
+  tavri::TForm1 form1(waveIn);
   form1.AttachInputs(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);

@@ -16,6 +16,7 @@
 #include "core/DataHandler.h"
 #include "platform/audio/SimulatedBackend.h"
 #include "platform/audio/WaveIn.h"
+#include "support/FaultyWaveIn.h"
 
 namespace tavri {
 namespace {
@@ -107,7 +108,7 @@ class CaptureLifecycleTest : public ::testing::Test,
   }
 
   SimulatedBackend backend;
-  WaveIn waveIn{backend};
+  FaultyWaveIn waveIn{backend};
   WaveDev waveDev{waveIn};
   AnalyserState state;
   test::MessageQueue messages;
@@ -207,7 +208,7 @@ TEST_F(CaptureLifecycleTest, CloseNotificationOutsideARateChangeDoesNothing) {
 
   CloseMainWindow();
   Dispatch();  // the shutdown's own MM_WIM_CLOSE among the handed-back buffers
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 1u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 1u);
   EXPECT_FALSE(backend.IsOpen());
   EXPECT_TRUE(errors.empty());
 }
@@ -220,7 +221,7 @@ TEST_F(CaptureLifecycleTest, RateChangeBeforeAnyDeviceIsOpenDoesNothing) {
   EXPECT_EQ(getValues, 0);
   EXPECT_EQ(cursorRefreshes, 0);
   EXPECT_EQ(monitorResets, 0);
-  EXPECT_EQ(backend.Calls(WaveOperation::Reset), 0u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Reset), 0u);
   EXPECT_TRUE(messages.Empty());
 }
 
@@ -244,8 +245,8 @@ TEST_F(CaptureLifecycleTest, OpenExaminesOnlyTheEighthResultOfEachRun) {
   };
   for (const Case& c : cases) {
     SimulatedBackend device;
-    device.FailOn(c.op, c.call, c.code);
-    WaveIn layer(device);
+    FaultyWaveIn layer(device);
+    layer.FailOn(c.op, c.call, c.code);
     WaveDev dev(layer);
     AnalyserState analyser;
     test::MessageQueue queue;
@@ -272,7 +273,7 @@ TEST_F(CaptureLifecycleTest, OpenExaminesOnlyTheEighthResultOfEachRun) {
     const auto label = ::testing::Message() << "operation " << static_cast<int>(c.op) << " call " << c.call;
     EXPECT_EQ(window.errors, c.reported ? std::vector<MMRESULT>{c.code} : std::vector<MMRESULT>{}) << label;
     EXPECT_EQ(window.closes, c.reported ? 1 : 0) << label;
-    EXPECT_EQ(device.Calls(WaveOperation::AddBuffer), c.addCalls) << label;
+    EXPECT_EQ(layer.Calls(WaveOperation::AddBuffer), c.addCalls) << label;
     EXPECT_EQ(device.IsRunning(), !c.reported) << label;
     EXPECT_EQ(window.resets, c.reported && c.op != WaveOperation::Start ? 0 : 1) << label;
     int queued = 0;
@@ -286,7 +287,7 @@ TEST_F(CaptureLifecycleTest, OpenExaminesOnlyTheEighthResultOfEachRun) {
 
 TEST_F(CaptureLifecycleTest, FailedUnprepareOfHeaderEightStopsTheRateChange) {
   StartUp(8000);
-  backend.FailOn(WaveOperation::UnprepareHeader, 8, WAVERR_STILLPLAYING);
+  waveIn.FailOn(WaveOperation::UnprepareHeader, 8, WAVERR_STILLPLAYING);
   chosenRate = 11025;
   lifecycle.SamplerateChange();
   EXPECT_EQ(getValues, 0);
@@ -301,7 +302,7 @@ TEST_F(CaptureLifecycleTest, FailedUnprepareOfHeaderEightStopsTheRateChange) {
 
 TEST_F(CaptureLifecycleTest, FailedReopenShowsItsCodeAndClosesTheWindow) {
   StartUp(8000);
-  backend.FailOn(WaveOperation::Open, 2, MMSYSERR_ALLOCATED);
+  waveIn.FailOn(WaveOperation::Open, 2, MMSYSERR_ALLOCATED);
   chosenRate = 48000;
   lifecycle.SamplerateChange();
   Dispatch();
@@ -328,7 +329,7 @@ TEST_F(CaptureLifecycleTest, ClosingWhileRecordingReturnsNoBufferAndFreesBeforeW
   Dispatch();
   EXPECT_EQ(handedBack, handedBackBefore);
   EXPECT_EQ(processed, 0);
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 1u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 1u);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -339,8 +340,8 @@ TEST_F(CaptureLifecycleTest, NotificationsArrivingAfterTheCloseQueryStartNothing
   ASSERT_EQ(lifecycle.OpenDevice(), MMSYSERR_NOERROR);
   CloseMainWindow();
   Dispatch();
-  EXPECT_EQ(backend.Calls(WaveOperation::PrepareHeader), 0u);
-  EXPECT_EQ(backend.Calls(WaveOperation::Start), 0u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::PrepareHeader), 0u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Start), 0u);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -350,7 +351,7 @@ TEST_F(CaptureLifecycleTest, PendingRateChangeDoesNotReopenAfterTheCloseQuery) {
   lifecycle.SamplerateChange();
   CloseMainWindow();  // its device steps meet the closed device
   Dispatch();         // ... and then the rate change's MM_WIM_CLOSE arrives
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 1u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 1u);
   EXPECT_FALSE(backend.IsOpen());
   // The unprepare of header 8 on the closed device is refused and shown.
   EXPECT_EQ(errors, std::vector<MMRESULT>{MMSYSERR_INVALHANDLE});
@@ -393,7 +394,7 @@ TEST_F(CaptureLifecycleTest, ResumeAfterALossReopensAtTheRateChosenMeanwhile) {
   EXPECT_EQ(state.SampleRate, 22050);
   EXPECT_FALSE(backend.IsOpen());
 
-  backend.FailOn(WaveOperation::Open, backend.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
+  waveIn.FailOn(WaveOperation::Open, waveIn.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
   EXPECT_EQ(lifecycle.ResumeCapture(), MMSYSERR_BADDEVICEID) << "still gone: try again later";
   EXPECT_TRUE(lifecycle.Suspended());
   EXPECT_TRUE(errors.empty());
@@ -441,7 +442,7 @@ TEST_F(CaptureLifecycleTest, SuspendAndResumeOnRequestKeepTheRing) {
   EXPECT_TRUE(backend.IsRunning());
   EXPECT_EQ(HeadersQueued(), CaptureRingSize);
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 2u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // at no server and no sound card.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -126,6 +127,17 @@ bool Within(std::chrono::milliseconds limit, Condition&& condition) {
   return true;
 }
 
+// Whether `fd` becomes readable within `ms` milliseconds.
+bool Readable(int fd, int ms) {
+  pollfd readable{fd, POLLIN, 0};
+  return poll(&readable, 1, ms) == 1;
+}
+
+bool Offers(SoundInputs& inputs, const InputDevice& wanted) {
+  const std::vector<InputDevice> offered = inputs.Inputs();
+  return std::find(offered.begin(), offered.end(), wanted) != offered.end();
+}
+
 class PulseAudio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,6 +219,69 @@ TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
   ExpectOnlyTone(recording, 1000);
 }
 
+// Delivers the reported changes of `inputs` until `done`, for up to five
+// seconds; whether `done` came.
+template <class Done>
+bool DeliverUntil(SoundInputs& inputs, Done&& done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    if (Readable(inputs.InputsChangedFd(), static_cast<int>(left.count()))) {
+      inputs.DeliverInputsChanged();
+    }
+  }
+  return true;
+}
+
+// A sink loaded and unloaded brings its monitor source and takes it away:
+// each time the owner is called on its own thread, through the descriptor,
+// and the list it then asks for names the source by its description, or no
+// longer. (A PipeWire server also swaps its stand-in sink meanwhile, which
+// is reported too.)
+TEST_F(PulseAudio, InputsAddedAndRemovedAreReportedAndListedAgain) {
+  SoundInputs inputs;
+  ASSERT_TRUE(inputs.HasSoundServer());
+  const InputDevice monitor{"pulse:extra.monitor", "Monitor of Extra"};
+  const std::thread::id ownThread = std::this_thread::get_id();
+  std::vector<std::thread::id> threads;
+  std::vector<bool> listed;  // whether the list named the monitor, per call
+  inputs.SetInputsChangedHandler([&] {
+    threads.push_back(std::this_thread::get_id());
+    listed.push_back(Offers(inputs, monitor));
+  });
+  EXPECT_FALSE(Offers(inputs, monitor));
+  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 200)) << "nothing changed yet";
+  inputs.DeliverInputsChanged();
+  EXPECT_TRUE(listed.empty());
+
+  const int sink = LoadModule("module-null-sink sink_name=extra sink_properties=device.description=Extra");
+  ASSERT_GE(sink, 0);
+  ASSERT_TRUE(DeliverUntil(inputs, [&] { return !listed.empty() && listed.back(); }))
+      << "no report that lists the new source";
+  while (Readable(inputs.InputsChangedFd(), 300)) {
+    inputs.DeliverInputsChanged();  // until the server is quiet
+  }
+  {
+    // The list came with the report: it is answered while the server is
+    // stopped (asking the server would fail after PulseBackend::ServerTimeout).
+    const pid_t daemon = std::stoi(std::getenv("TAVRI_PULSE_DAEMON_PID"));
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    const bool offered = Offers(inputs, monitor);
+    kill(daemon, SIGCONT);
+    EXPECT_TRUE(offered);
+  }
+
+  const std::size_t beforeRemoval = listed.size();
+  ASSERT_TRUE(Pactl("unload-module " + std::to_string(sink)));
+  ASSERT_TRUE(DeliverUntil(inputs, [&] { return listed.size() > beforeRemoval && !listed.back(); }))
+      << "no report that the source has gone";
+  EXPECT_EQ(threads, std::vector<std::thread::id>(threads.size(), ownThread));
+  EXPECT_FALSE(Offers(inputs, monitor));
+}
+
 TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
   PulseBackend backend;
   CountingSink sink;
@@ -249,7 +324,7 @@ TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
 }
 
 // Run with PULSE_SERVER naming no server and ALSA's configuration reduced to
-// a default device on that server (see CMakeLists.txt).
+// a default device on that server (see sound-environment.sh).
 TEST(SoundInputsNoServer, RememberedInputsFallBackToTheDefaultAndSaySo) {
   SoundInputs inputs;
   EXPECT_FALSE(inputs.HasSoundServer());
@@ -280,6 +355,18 @@ TEST(SoundInputsNoServer, RememberedInputsFallBackToTheDefaultAndSaySo) {
   EXPECT_FALSE(pulse.ListSources(sources, defaultSource));
   EXPECT_TRUE(sources.empty());
   EXPECT_TRUE(defaultSource.empty());
+}
+
+// Without a server nothing reports inputs coming or going.
+TEST(SoundInputsNoServer, NoChangeIsEverReported) {
+  SoundInputs inputs;
+  ASSERT_FALSE(inputs.HasSoundServer());
+  int calls = 0;
+  inputs.SetInputsChangedHandler([&] { ++calls; });
+  EXPECT_FALSE(inputs.Inputs().empty());
+  EXPECT_FALSE(Readable(inputs.InputsChangedFd(), 300));
+  inputs.DeliverInputsChanged();
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(RealAudio, ServerGoingAwayIsReportedAndShutsDownCleanly) {
 }
 
 // Run with PULSE_SERVER naming no server and ALSA's configuration reduced to
-// a default device on that server (see CMakeLists.txt).
+// a default device on that server (see sound-environment.sh).
 TEST(RealAudioNoServer, OpenFailsWithACodeNamingTheCause) {
   Recording recording;
   const MMRESULT queried =

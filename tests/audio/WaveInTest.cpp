@@ -13,6 +13,7 @@
 #include "MessageQueue.h"
 #include "platform/audio/SimulatedBackend.h"
 #include "platform/audio/WaveIn.h"
+#include "support/FaultyWaveIn.h"
 
 namespace tavri {
 namespace {
@@ -64,7 +65,7 @@ class WaveInTest : public ::testing::Test {
   }
 
   SimulatedBackend backend;
-  WaveIn waveIn{backend};
+  FaultyWaveIn waveIn{backend};
   test::MessageQueue queue;
   std::array<Buffer, 4> buffers;
 };
@@ -115,7 +116,7 @@ TEST_F(WaveInTest, QueryAnswersPerRateAndOpensNothing) {
   EXPECT_EQ(waveIn.waveInOpen(nullptr, Format(8000), nullptr, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
   EXPECT_TRUE(queue.Empty());
   EXPECT_FALSE(backend.IsOpen());
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 0u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 0u);
 }
 
 TEST_F(WaveInTest, OnlySixteenBitMonoPcmIsAccepted) {
@@ -337,8 +338,8 @@ TEST_F(WaveInTest, DeviceFailureIsReportedOnceAfterTheFilledHeaders) {
 }
 
 TEST_F(WaveInTest, InjectedFailuresHitExactlyTheNamedCall) {
-  backend.FailOn(WaveOperation::Open, 1, MMSYSERR_ALLOCATED);
-  backend.FailOn(WaveOperation::PrepareHeader, 3, WAVERR_UNPREPARED);
+  waveIn.FailOn(WaveOperation::Open, 1, MMSYSERR_ALLOCATED);
+  waveIn.FailOn(WaveOperation::PrepareHeader, 3, WAVERR_UNPREPARED);
   WaveInHandle slot = 0;
   EXPECT_EQ(waveIn.waveInOpen(&slot, Format(Rate), &queue, CALLBACK_WINDOW), MMSYSERR_ALLOCATED);
   EXPECT_EQ(slot, 0u);
@@ -350,7 +351,7 @@ TEST_F(WaveInTest, InjectedFailuresHitExactlyTheNamedCall) {
   }
   EXPECT_EQ(buffers[2].header.dwFlags, 0u);
   EXPECT_EQ(waveIn.waveInAddBuffer(handle, &buffers[2].header, WaveHeaderSize), WAVERR_UNPREPARED);
-  EXPECT_EQ(backend.Calls(WaveOperation::PrepareHeader), 4u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::PrepareHeader), 4u);
 }
 
 TEST(WaveInClock, TickFollowsTheBackendClockAcrossTheWrap) {

@@ -63,7 +63,8 @@ TEST(ConfigCorpus, AnyFileStartsRecordsAndClosesWritingOneRecord) {
     {
       SimulatedBackend backend;
       backend.SetSignal(SimulatedSignal::Tone(1000, 12000));
-      TForm1 form1(backend);
+      WaveIn waveIn(backend);
+      TForm1 form1(waveIn);
       TForm2 form2(form1);
       form1.AttachSettingsWindow(&form2);
       form1.SetProgramFolder(programFolder);

@@ -118,7 +118,7 @@ TEST_F(Startup, SavedRecordIsRestoredThroughTheControlsAndWrittenBackUnchanged) 
 }
 
 TEST_F(Startup, DeviceThatCannotBeOpenedIsReportedAndTheSettingsAreStillWritten) {
-  backend.FailOn(WaveOperation::Open, 1, MMSYSERR_ALLOCATED);
+  waveIn.FailOn(WaveOperation::Open, 1, MMSYSERR_ALLOCATED);
   form1.FormCreate();
   ASSERT_FALSE(errorBoxes.empty());
   // The code's own text, then a line on what to check.

@@ -41,7 +41,7 @@ TEST_F(Capture, ToneFlowsToTheTraceAndTheBuffersGoBackToTheDevice) {
   // 1000 Hz at 8000 Hz is bin 64, drawn two pixels a bin.
   EXPECT_NEAR(PeakX(), 128, 1);
   EXPECT_EQ(form1.Over->Color(), form1.Over->palette().color(QPalette::Button));
-  EXPECT_GE(backend.Calls(WaveOperation::AddBuffer), CaptureRingSize + 14u) << "8 queued, then ~15 handed back";
+  EXPECT_GE(waveIn.Calls(WaveOperation::AddBuffer), CaptureRingSize + 14u) << "8 queued, then ~15 handed back";
 
   const QImage& picture = form1.SpecDisplay->Bitmap();
   auto blueInRow = [&](int y, int from, int to) {
@@ -62,7 +62,7 @@ TEST_F(Capture, RateChosenInTheSettingsWindowRestartsCaptureAtThatRate) {
   EXPECT_TRUE(State().Restarting);
   HandleEvents();  // close, reopen, start
   EXPECT_FALSE(State().Restarting);
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), 2u);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), 2u);
   EXPECT_EQ(backend.OpenRate(), 22050u);
   EXPECT_TRUE(backend.IsRunning());
 
@@ -115,17 +115,17 @@ TEST_F(Capture, DeviceLostWhileRecordingShowsNoInputAndTheWindowStays) {
 TEST_F(Capture, AfterTheCloseQueryNoBufferGoesBackToTheDevice) {
   Record(200);
   backend.Advance(200);  // three filled buffers wait for the event loop
-  backend.FailOn(WaveOperation::UnprepareHeader, backend.Calls(WaveOperation::UnprepareHeader) + CaptureRingSize,
+  waveIn.FailOn(WaveOperation::UnprepareHeader, waveIn.Calls(WaveOperation::UnprepareHeader) + CaptureRingSize,
                  WAVERR_STILLPLAYING);
   form1.DeviceErrorBox = [this](const QString& text) {
     errorBoxes.push_back(text);
     HandleEvents();
   };
-  const std::uint32_t queued = backend.Calls(WaveOperation::AddBuffer);
+  const std::uint32_t queued = waveIn.Calls(WaveOperation::AddBuffer);
 
   form1.close();
   HandleEvents();
-  EXPECT_EQ(backend.Calls(WaveOperation::AddBuffer), queued);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::AddBuffer), queued);
   EXPECT_EQ(errorBoxes.size(), 1u);
   EXPECT_FALSE(backend.IsOpen());
   EXPECT_EQ(ConfigSize(), SpecDataSize) << "written after the box";

@@ -64,7 +64,7 @@ class InputChoice : public UnstartedWindows {
   }
 
   // Samples that reached the analyser: headers queued again after processing.
-  std::uint32_t BuffersQueued() const { return backend.Calls(WaveOperation::AddBuffer); }
+  std::uint32_t BuffersQueued() const { return waveIn.Calls(WaveOperation::AddBuffer); }
 
   void Lose() {
     backend.LoseDevice(MIDIERR_NODEVICE);
@@ -117,12 +117,12 @@ TEST_F(InputChoice, ChoiceReprobesTheRatesAndReopensCaptureOnTheNewInput) {
   form1.FormCreate();
   Drag(*form2.SpecGain, 7);
   Record(200);
-  const std::uint32_t opens = backend.Calls(WaveOperation::Open);
+  const std::uint32_t opens = waveIn.Calls(WaveOperation::Open);
 
   form1.ChooseInput("pulse:usb");
   HandleEvents();
   EXPECT_EQ(inputs.selected.back(), "pulse:usb");
-  EXPECT_EQ(backend.Calls(WaveOperation::Open), opens + 1);
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), opens + 1);
   for (RadioButton* button : form2.RateButtons()) {
     EXPECT_EQ(button->isEnabled(), button->Tag >= 44100) << button->Tag;
   }
@@ -220,7 +220,8 @@ TEST_F(InputChoice, LostChosenInputResumesOnTheDefaultAndSaysSo) {
 // Without inputs of its own (a bare sound source) the window finds the lost
 // device again by reopening it.
 TEST_F(InputChoice, WithoutInputsTheLostDeviceIsFoundByReopeningIt) {
-  TForm1 bare(backend);
+  FaultyWaveIn bareLayer(backend);
+  TForm1 bare(bareLayer);
   TForm2 settings(bare);
   bare.AttachSettingsWindow(&settings);
   bare.SetProgramFolder(ProgramFolder());
@@ -229,7 +230,7 @@ TEST_F(InputChoice, WithoutInputsTheLostDeviceIsFoundByReopeningIt) {
   EXPECT_TRUE(bare.AvailableInputs().empty());
   Lose();
   EXPECT_TRUE(bare.InputMissing());
-  backend.FailOn(WaveOperation::Open, backend.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
+  bareLayer.FailOn(WaveOperation::Open, bareLayer.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
   bare.CheckInputRecovery();
   EXPECT_TRUE(bare.InputMissing());
   bare.CheckInputRecovery();

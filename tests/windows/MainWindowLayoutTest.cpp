@@ -26,7 +26,8 @@ class MainWindowLayout : public Windows {};
 
 TEST(MainWindowBuilt, StartsAtItsBuiltPlaceAndSize) {
   SimulatedBackend backend;
-  TForm1 form1(backend);
+  WaveIn waveIn(backend);
+  TForm1 form1(waveIn);
   EXPECT_EQ(form1.windowTitle(), QStringLiteral("Tavri V2.01"));
   EXPECT_EQ(OuterLeft(form1), 281);
   EXPECT_EQ(OuterTop(form1), 138);

@@ -1,7 +1,8 @@
 #pragma once
-// Both windows as the program builds them, over a simulated sound device,
-// with the configuration file in a temporary program folder and the device
-// error box answered at once (its texts are kept in errorBoxes).
+// Both windows as the program builds them, over a simulated sound device and
+// a wave-input layer whose calls the test can count and fail, with the
+// configuration file in a temporary program folder and the device error box
+// answered at once (its texts are kept in errorBoxes).
 //
 // UnstartedWindows stops before start-up, so that a test can write a
 // configuration file or set up the device first; Windows runs FormCreate,
@@ -29,6 +30,7 @@
 #include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
+#include "support/FaultyWaveIn.h"
 
 namespace tavri {
 
@@ -86,9 +88,10 @@ class UnstartedWindows : public ::testing::Test {
   }
 
   SimulatedBackend backend;
+  FaultyWaveIn waveIn{backend};  // counts and fails the layer's calls
   QTemporaryDir folder;
   std::vector<QString> errorBoxes;
-  TForm1 form1{backend};
+  TForm1 form1{waveIn};
   TForm2 form2;
 };
 

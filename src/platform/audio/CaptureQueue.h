@@ -33,7 +33,7 @@ class CaptureQueue final : public CaptureSink {
   void Queue(WaveHeader* header) { pending_.Push(header); }
 
   // User-interface thread. The oldest complete header, or null.
-  WaveHeader* TakeFilled() { return filled_.Pop(); }
+  [[nodiscard]] WaveHeader* TakeFilled() { return filled_.Pop(); }
 
   // User-interface thread, only while the stream is stopped: hands every
   // header still held to `handBack`, in queue order (complete ones, then the
@@ -57,7 +57,7 @@ class CaptureQueue final : public CaptureSink {
 
   // User-interface thread. The failure reported by the stream, once; 0 when
   // there is none or it has been taken already.
-  MMRESULT TakeFailure();
+  [[nodiscard]] MMRESULT TakeFailure();
 
   // Samples that arrived while no header was queued, and were dropped.
   std::uint64_t DroppedSamples() const { return dropped_.load(std::memory_order_relaxed); }

@@ -24,9 +24,11 @@ void EventNotifier::Signal() {
   [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
 }
 
-void EventNotifier::Clear() {
+bool EventNotifier::Clear() {
   std::uint64_t count = 0;
-  [[maybe_unused]] const ssize_t got = read(fd_, &count, sizeof count);
+  // An empty counter fails the read (EAGAIN) and leaves count 0.
+  const ssize_t got = read(fd_, &count, sizeof count);
+  return got == static_cast<ssize_t>(sizeof count) && count > 0;
 }
 
 }  // namespace tavri

@@ -19,8 +19,9 @@ class EventNotifier {
   // Any thread.
   void Signal();
 
-  // Makes the descriptor unreadable again until the next Signal().
-  void Clear();
+  // Makes the descriptor unreadable again until the next Signal(); whether
+  // any Signal() came since the last Clear().
+  bool Clear();
 
  private:
   int fd_;

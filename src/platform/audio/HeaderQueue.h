@@ -31,7 +31,7 @@ class HeaderQueue {
   }
 
   // Consumer side. Null when the queue is empty.
-  WaveHeader* Pop() {
+  [[nodiscard]] WaveHeader* Pop() {
     const std::size_t head = head_.load(std::memory_order_relaxed);
     if (head == tail_.load(std::memory_order_acquire)) {
       return nullptr;

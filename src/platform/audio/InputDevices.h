@@ -33,11 +33,11 @@ inline constexpr std::string_view DefaultInputName = "Default input";
 inline constexpr std::string_view PulseInputPrefix = "pulse:";
 inline constexpr std::string_view PortAudioInputPrefix = "portaudio:";
 
-std::string PulseInputId(std::string_view sourceName);
-std::string PortAudioInputId(std::string_view hostApi, std::string_view deviceName);
+[[nodiscard]] std::string PulseInputId(std::string_view sourceName);
+[[nodiscard]] std::string PortAudioInputId(std::string_view hostApi, std::string_view deviceName);
 // The source name of a "pulse:" identifier; nothing for any other.
-std::optional<std::string> PulseSourceOf(std::string_view id);
-bool IsPortAudioInput(std::string_view id);
+[[nodiscard]] std::optional<std::string> PulseSourceOf(std::string_view id);
+[[nodiscard]] bool IsPortAudioInput(std::string_view id);
 
 // The input to use for a remembered identifier: that input if `offered`
 // lists it (or the default is remembered), else the default, with
@@ -47,21 +47,21 @@ struct ResolvedInput {
   bool fellBack = false;
   bool operator==(const ResolvedInput&) const = default;
 };
-ResolvedInput ResolveInput(const std::vector<InputDevice>& offered, std::string_view remembered);
+[[nodiscard]] ResolvedInput ResolveInput(const std::vector<InputDevice>& offered, std::string_view remembered);
 
 // The default input, then `pulse`, then `portAudio` (each in its own order).
-std::vector<InputDevice> JoinInputs(const std::vector<InputDevice>& pulse,
-                                    const std::vector<InputDevice>& portAudio);
+[[nodiscard]] std::vector<InputDevice> JoinInputs(const std::vector<InputDevice>& pulse,
+                                                  const std::vector<InputDevice>& portAudio);
 
 // The server's sources by description; none if no server answers (waits
 // up to PulseBackend::ServerTimeout).
-std::vector<InputDevice> PulseInputs(PulseBackend& pulse);
+[[nodiscard]] std::vector<InputDevice> PulseInputs(PulseBackend& pulse);
 
 // PortAudio's capture devices. PortAudio must be initialised (a
 // PortAudioBackend exists).
-std::vector<InputDevice> PortAudioInputs();
+[[nodiscard]] std::vector<InputDevice> PortAudioInputs();
 
 // The PortAudio device an identifier names, or paNoDevice if none has it.
-PaDeviceIndex FindPortAudioInput(std::string_view id);
+[[nodiscard]] PaDeviceIndex FindPortAudioInput(std::string_view id);
 
 }  // namespace tavri

@@ -1,6 +1,8 @@
 #include "platform/audio/PortAudioBackend.h"
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "platform/audio/LibraryChatter.h"
 #include "platform/audio/MonotonicClock.h"
@@ -113,17 +115,16 @@ MMRESULT PortAudioBackend::Open(std::uint32_t rate, CaptureSink& sink) {
   if (const MMRESULT missing = InputParameters(input)) {
     return missing;
   }
-  auto* context = new StreamContext;
+  auto context = std::make_unique<StreamContext>();
   context->sink = &sink;
   PaStream* stream = nullptr;
   const PaError opened = Pa_OpenStream(&stream, &input, nullptr, rate, FramesPerCallback,
-                                       paClipOff, &PortAudioBackend::OnInput, context);
+                                       paClipOff, &PortAudioBackend::OnInput, context.get());
   if (opened != paNoError) {
-    delete context;
     return FromPortAudio(opened);
   }
   stream_ = stream;
-  context_ = context;
+  context_ = std::move(context);
   lost_ = false;
   Pa_SetStreamFinishedCallback(stream_, &PortAudioBackend::OnFinished);
   return MMSYSERR_NOERROR;
@@ -176,9 +177,8 @@ void PortAudioBackend::Close() {
   }
   Pa_CloseStream(stream_);
   pastOverflows_ += context_->overflows.load();
-  delete context_;
+  context_.reset();
   stream_ = nullptr;
-  context_ = nullptr;
 }
 
 void PortAudioBackend::Abandon() {
@@ -191,7 +191,8 @@ void PortAudioBackend::Abandon() {
   }
   pastOverflows_ += context_->overflows.load();
   stream_ = nullptr;
-  context_ = nullptr;  // left to the stream's thread, which may still run
+  // Left to the stream's thread, which may still run: never freed.
+  static_cast<void>(context_.release());
   lost_ = true;
   anyAbandoned_ = true;
 }

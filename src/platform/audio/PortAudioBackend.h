@@ -28,6 +28,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -101,7 +102,8 @@ class PortAudioBackend final : public WaveBackend {
   PaError initialised_;
   PaDeviceIndex device_ = paNoDevice;
   PaStream* stream_ = nullptr;
-  StreamContext* context_ = nullptr;  // owned, except once abandoned
+  // Released, not freed, when its stream is abandoned (see Abandon()).
+  std::unique_ptr<StreamContext> context_;
   bool lost_ = false;                 // the last stream was abandoned
   bool anyAbandoned_ = false;
   std::uint64_t pastOverflows_ = 0;

@@ -59,7 +59,9 @@ void WakeWaiters(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop,
 // One survey of the server: its default source, then its list of sources.
 struct PulseBackend::Survey {
   PulseBackend* backend;
-  std::uint64_t epoch;  // the backend's availability epoch at the start
+  std::uint64_t epoch;   // the backend's availability epoch at the start
+  std::uint64_t events;  // the backend's event count at the start
+  bool subscribed;       // whether it was subscribed at the start
   std::vector<SourceInfo> sources;
   std::string defaultSource;
 
@@ -94,6 +96,7 @@ PulseBackend::~PulseBackend() {
     const Locked lock(loop_);
     if (context_ != nullptr) {
       pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_set_subscribe_callback(context_, nullptr, nullptr);
       pa_context_disconnect(context_);
       pa_context_unref(context_);
       context_ = nullptr;
@@ -101,7 +104,6 @@ PulseBackend::~PulseBackend() {
   }
   pa_threaded_mainloop_stop(loop_);
   pa_threaded_mainloop_free(loop_);
-  delete survey_;
 }
 
 MMRESULT PulseBackend::SetSource(std::string source) {
@@ -128,10 +130,10 @@ void PulseBackend::StartConnecting() {
       return;  // ready, or on its way
     }
     pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
     pa_context_unref(context_);
     context_ = nullptr;
-    delete survey_;  // its operations died with the connection
-    survey_ = nullptr;
+    survey_.reset();  // its operations died with the connection
   }
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tavri");
@@ -140,7 +142,15 @@ void PulseBackend::StartConnecting() {
   if (context_ == nullptr) {
     return;
   }
+  subscribed_ = false;
+  ++events_;  // nothing surveyed before holds for the new connection
   pa_context_set_state_callback(context_, &PulseBackend::OnContextState, this);
+  pa_context_set_subscribe_callback(
+      context_,
+      [](pa_context* context, pa_subscription_event_type_t event, std::uint32_t, void* self) {
+        static_cast<PulseBackend*>(self)->OnServerEvent(context, event);
+      },
+      this);
   // Never starts a server: no answer means there is none.
   pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
 }
@@ -183,18 +193,19 @@ void PulseBackend::StartSurvey() {
   if (survey_ != nullptr || !ContextReady()) {
     return;
   }
-  survey_ = new Survey{this, availabilityEpoch_, {}, {}};
-  if (pa_operation* op = pa_context_get_server_info(context_, &Survey::OnServer, survey_)) {
+  survey_ = std::make_unique<Survey>(this, availabilityEpoch_, events_, subscribed_);
+  if (pa_operation* op = pa_context_get_server_info(context_, &Survey::OnServer, survey_.get())) {
     pa_operation_unref(op);
   } else {
-    delete survey_;
-    survey_ = nullptr;
+    survey_.reset();
   }
 }
 
 void PulseBackend::FinishSurvey(Survey& survey) {
   surveyedSources_ = std::move(survey.sources);
   surveyedDefault_ = std::move(survey.defaultSource);
+  surveyedAt_ = survey.events;
+  surveyedSubscribed_ = survey.subscribed;
   ++surveys_;
   auto exists = [this](const std::string& name) {
     for (const SourceInfo& source : surveyedSources_) {
@@ -212,9 +223,25 @@ void PulseBackend::FinishSurvey(Survey& survey) {
                     : defaultExists ? Availability::DefaultOnly
                                     : Availability::None;
   }
-  delete survey_;
-  survey_ = nullptr;
+  survey_.reset();  // `survey` with it
+  if (subscribed_ && !SurveyCurrent()) {
+    StartSurvey();  // an event came meanwhile: the list may be out of date
+  } else if (sourcesChanged_ && SurveyCurrent()) {
+    sourcesChanged_ = false;
+    if (watcher_) {
+      watcher_();
+    }
+  }
   WakeWaiters(loop_);
+}
+
+bool PulseBackend::SurveyCurrent() const {
+  return subscribed_ && surveyedSubscribed_ && surveys_ > 0 && surveyedAt_ == events_;
+}
+
+void PulseBackend::WatchSources(std::function<void()> changed) {
+  const Locked lock(loop_);
+  watcher_ = std::move(changed);
 }
 
 bool PulseBackend::ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource) {
@@ -223,6 +250,11 @@ bool PulseBackend::ListSources(std::vector<SourceInfo>& sources, std::string& de
   const Locked lock(loop_);
   if (!ConnectLocked()) {
     return false;
+  }
+  if (SurveyCurrent()) {
+    sources = surveyedSources_;
+    defaultSource = surveyedDefault_;
+    return true;
   }
   // A survey already in flight may predate a change: wait for a fresh one.
   const std::uint64_t before = surveys_ + (survey_ != nullptr ? 1 : 0);
@@ -446,10 +478,43 @@ std::uint32_t PulseBackend::NowMs() const { return MonotonicMs(); }
 
 void PulseBackend::OnContextState(pa_context* context, void* opaque) {
   auto& self = *static_cast<PulseBackend*>(opaque);
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (state == PA_CONTEXT_READY) {
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
+    if (pa_operation* op = pa_context_subscribe(context, mask, &PulseBackend::OnSubscribed, &self)) {
+      pa_operation_unref(op);
+    }
+  } else if (!PA_CONTEXT_IS_GOOD(state)) {
+    self.subscribed_ = false;
+    self.sourcesChanged_ = false;
     self.FailStream();  // the server has gone
   }
   WakeWaiters(self.loop_);
+}
+
+void PulseBackend::OnSubscribed(pa_context* context, int success, void* opaque) {
+  auto& self = *static_cast<PulseBackend*>(opaque);
+  if (context != self.context_ || success == 0) {
+    return;  // an earlier connection's, or refused: every list is asked for
+  }
+  self.subscribed_ = true;
+  ++self.events_;  // lists fetched before now may miss an event
+  self.StartSurvey();
+}
+
+void PulseBackend::OnServerEvent(pa_context* context, unsigned int event) {
+  const unsigned int facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+  const unsigned int type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+  if (context != context_ ||
+      (facility != PA_SUBSCRIPTION_EVENT_SOURCE && facility != PA_SUBSCRIPTION_EVENT_SERVER)) {
+    return;
+  }
+  ++events_;
+  if (facility == PA_SUBSCRIPTION_EVENT_SOURCE && type != PA_SUBSCRIPTION_EVENT_CHANGE) {
+    sourcesChanged_ = true;  // added or removed: the watcher is told
+  }
+  // A survey in flight began before this event; FinishSurvey starts another.
+  StartSurvey();
 }
 
 void PulseBackend::OnStreamState(pa_stream* stream, void* opaque) {

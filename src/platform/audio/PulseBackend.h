@@ -19,9 +19,17 @@
 // server's default instead. Every wait for the server is bounded by
 // ServerTimeout and ends at once when the connection is lost, so Stop and
 // Close never hang on a dead server.
+//
+// Sources coming and going: on every connection the backend subscribes to
+// the server's source and server events. After each, it fetches the list of
+// sources again in the background; while subscribed, ListSources answers
+// from the last list fetched after the last event, without asking the
+// server. WatchSources() tells the owner when sources were added or removed.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,21 +72,29 @@ class PulseBackend final : public WaveBackend {
 
   // Records from `source` from the next Open on; MMSYSERR_ALLOCATED (and no
   // change) while a stream is open.
-  MMRESULT SetSource(std::string source);
+  [[nodiscard]] MMRESULT SetSource(std::string source);
   const std::string& Source() const { return source_; }
 
   // Whether a server answers; connects if need be (waits up to ServerTimeout).
-  bool Connect();
+  [[nodiscard]] bool Connect();
 
   // The server's sources in its own order (monitors of sinks included) and
   // the name of its default source. False, with both emptied, if no server
   // answers.
-  bool ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource);
+  [[nodiscard]] bool ListSources(std::vector<SourceInfo>& sources, std::string& defaultSource);
+
+  // `changed` is called each time the server has reported sources added or
+  // removed, once the list after the change is known (so that ListSources
+  // then answers at once). Called on the loop's thread with the loop's lock
+  // held: it must only signal, never call the backend. Reports nothing
+  // while no connection is up (a lost server is told to the sink of an open
+  // stream). Replaces an earlier `changed`.
+  void WatchSources(std::function<void()> changed);
 
   // Never waits: returns what the server last said, and asks it again in
   // the background (connecting anew after a loss). Meant to be called
   // periodically after a loss, until it says Chosen or DefaultOnly.
-  Availability CheckAvailability();
+  [[nodiscard]] Availability CheckAvailability();
 
   MMRESULT Query(std::uint32_t rate) override;
   MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
@@ -108,6 +124,9 @@ class PulseBackend final : public WaveBackend {
   bool WaitUntil(Done&& done, std::chrono::steady_clock::time_point deadline);
   void StartSurvey();
   void FinishSurvey(Survey& survey);  // on the loop's thread
+  // Whether the last complete survey still holds: subscribed since before
+  // it started, and no event since.
+  bool SurveyCurrent() const;
   void FailStream();
   // Forgets what the server said about availability (a survey in flight
   // included): the source or the server's state has changed since.
@@ -115,6 +134,9 @@ class PulseBackend final : public WaveBackend {
   void DropStream();
 
   static void OnContextState(pa_context* context, void* self);
+  static void OnSubscribed(pa_context* context, int success, void* self);
+  // A subscribed event (libpulse's event type: facility and kind).
+  void OnServerEvent(pa_context* context, unsigned int event);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnRead(pa_stream* stream, std::size_t bytes, void* self);
 
@@ -129,12 +151,21 @@ class PulseBackend final : public WaveBackend {
 
   // Server surveys (default source and source list) for ListSources and
   // CheckAvailability; the one in flight, and the last complete one.
-  Survey* survey_ = nullptr;
+  std::unique_ptr<Survey> survey_;
   std::vector<SourceInfo> surveyedSources_;
   std::string surveyedDefault_;
   std::uint64_t surveys_ = 0;  // complete surveys so far
   Availability availability_ = Availability::Unknown;
   std::uint64_t availabilityEpoch_ = 0;  // bumped by ForgetAvailability()
+
+  // Events of the present connection (all on the loop's thread).
+  bool subscribed_ = false;        // the server confirmed the subscription
+  std::uint64_t events_ = 0;       // source and server events so far, and
+                                   // subscription confirmations
+  std::uint64_t surveyedAt_ = 0;   // events_ when the last complete survey began
+  bool surveyedSubscribed_ = false;  // subscribed_ when it began
+  bool sourcesChanged_ = false;    // sources added or removed, not yet told
+  std::function<void()> watcher_;  // WatchSources()
 };
 
 }  // namespace tavri

@@ -1,16 +1,11 @@
 #include "platform/audio/SimulatedBackend.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavri {
 
 SimulatedBackend::SimulatedBackend(std::uint32_t startMs) : now_(startMs) {}
-
-MMRESULT SimulatedBackend::Refusal(WaveOperation op) {
-  const std::uint32_t call = ++calls_[static_cast<std::size_t>(op)];
-  const auto failure = failures_.find({op, call});
-  return failure == failures_.end() ? MMSYSERR_NOERROR : failure->second;
-}
 
 bool SimulatedBackend::Supports(std::uint32_t rate) const {
   return std::find(rates_.begin(), rates_.end(), rate) != rates_.end();

@@ -1,14 +1,13 @@
 #pragma once
 // A sound source for tests: a chosen signal, a clock that only moves when the
-// test says so, a chosen set of supported rates, and any layer operation made
-// to fail with any result code on any call. Everything happens on the calling
+// test says so, a chosen set of supported rates, and a device that can be
+// made to go away. (Calls of the layer above it are counted and failed by
+// tests/support/FaultyWaveIn.h.) Everything happens on the calling
 // thread: Advance() produces the samples of the elapsed time into the queued
 // headers, and the filled headers then wait for WaveIn::Pump() as they would
 // for a real device.
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,10 +29,6 @@ class SimulatedBackend final : public WaveBackend {
   // The signal recorded from now on (silence by default).
   void SetSignal(SimulatedSignal signal) { signal_ = std::move(signal); }
 
-  // The `call`-th call (counted from 1 since construction) of `op` fails with
-  // `code` and does nothing else.
-  void FailOn(WaveOperation op, std::uint32_t call, MMRESULT code) { failures_[{op, call}] = code; }
-
   // Moves the clock on by `ms`; a started stream records rate x ms / 1000
   // samples meanwhile (fractions carry over to the next call).
   void Advance(std::uint32_t ms);
@@ -41,13 +36,10 @@ class SimulatedBackend final : public WaveBackend {
   // The device goes away: the stream stops and the layer is told `code`.
   void LoseDevice(MMRESULT code);
 
-  // How often `op` has been called.
-  std::uint32_t Calls(WaveOperation op) const { return calls_[static_cast<std::size_t>(op)]; }
   bool IsOpen() const { return sink_ != nullptr; }
   bool IsRunning() const { return running_; }
   std::uint32_t OpenRate() const { return rate_; }
 
-  MMRESULT Refusal(WaveOperation op) override;
   MMRESULT Query(std::uint32_t rate) override;
   MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
   MMRESULT Start() override;
@@ -60,8 +52,6 @@ class SimulatedBackend final : public WaveBackend {
 
   std::vector<std::uint32_t> rates_{SampleRateTable.begin(), SampleRateTable.end()};
   SimulatedSignal signal_ = SimulatedSignal::Silence();
-  std::map<std::pair<WaveOperation, std::uint32_t>, MMRESULT> failures_;
-  std::array<std::uint32_t, static_cast<std::size_t>(WaveOperation::Close) + 1> calls_{};
   std::uint32_t now_;
   CaptureSink* sink_ = nullptr;
   std::uint32_t rate_ = 0;

@@ -1,8 +1,16 @@
 #include "platform/audio/SoundInputs.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace tavri {
 
-SoundInputs::SoundInputs() : soundServer_(pulse_.Connect()), usesPortAudio_(!soundServer_) {}
+SoundInputs::SoundInputs() {
+  pulse_.WatchSources([this] { inputsChanged_.Signal(); });
+  soundServer_ = pulse_.Connect();
+  usesPortAudio_ = !soundServer_;
+}
 
 SoundInputs::~SoundInputs() { Close(); }
 
@@ -18,6 +26,19 @@ std::vector<InputDevice> SoundInputs::Inputs() {
   return JoinInputs(PulseInputs(pulse_), PortAudioInputs());
 }
 
+void SoundInputs::DeliverInputsChanged() {
+  if (!inputsChanged_.Clear()) {
+    return;  // woken for nothing, or told already
+  }
+  if (inputsChangedHandler_) {
+    inputsChangedHandler_();
+  }
+}
+
+void SoundInputs::SetInputsChangedHandler(std::function<void()> handler) {
+  inputsChangedHandler_ = std::move(handler);
+}
+
 MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen) {
   if (open_) {
     return MMSYSERR_ALLOCATED;
@@ -31,16 +52,21 @@ MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen)
     offered = PortAudioInputs();
   }
   chosen = ResolveInput(offered, remembered);
+  const std::optional<std::string> source = PulseSourceOf(chosen.id);
+  if (!IsPortAudioInput(chosen.id)) {
+    // A server's source, or the default one.
+    if (const MMRESULT refused = pulse_.SetSource(source.value_or(std::string{}))) {
+      return refused;
+    }
+  }
   selected_ = chosen.id;
-  if (const auto source = PulseSourceOf(selected_)) {
+  if (source) {
     usesPortAudio_ = false;
-    pulse_.SetSource(*source);
   } else if (IsPortAudioInput(selected_)) {
     usesPortAudio_ = true;
     PortAudio().SetDevice(FindPortAudioInput(selected_));
   } else {
     usesPortAudio_ = !soundServer_;
-    pulse_.SetSource({});
     if (portAudio_) {
       portAudio_->SetDevice(paNoDevice);
     }

@@ -9,13 +9,24 @@
 // with that backend's result codes and threads (see PulseBackend.h and
 // PortAudioBackend.h). The rate probing of the settings window therefore
 // applies to the chosen input.
+//
+// Inputs coming and going: the server reports sources added and removed
+// (a sink's monitor with its sink, a USB microphone plugged in or out). The
+// owner learns of it as it learns of the layer's notifications: the
+// descriptor InputsChangedFd() becomes readable, and DeliverInputsChanged(),
+// called on the user-interface thread, calls the handler there. Inputs()
+// then answers from the list the server sent with the change. PortAudio
+// reports nothing: its devices are those it found when it started, so
+// without a sound server the handler is never called.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/EventNotifier.h"
 #include "platform/audio/InputDevices.h"
 #include "platform/audio/PortAudioBackend.h"
 #include "platform/audio/PulseBackend.h"
@@ -40,12 +51,22 @@ class SoundInputs final : public WaveBackend {
   bool HasSoundServer() const { return soundServer_; }
 
   // Every input offered now, the default first (see InputDevices.h).
-  std::vector<InputDevice> Inputs();
+  [[nodiscard]] std::vector<InputDevice> Inputs();
+
+  // Readable when the server has reported inputs added or removed since
+  // the last DeliverInputsChanged(); the same descriptor for the object's
+  // life.
+  [[nodiscard]] int InputsChangedFd() const { return inputsChanged_.Fd(); }
+  // User-interface thread, when InputsChangedFd() is readable: calls the
+  // handler once for all changes reported meanwhile (nothing if none).
+  void DeliverInputsChanged();
+  // The handler DeliverInputsChanged() calls; replaces an earlier one.
+  void SetInputsChangedHandler(std::function<void()> handler);
 
   // Chooses the input for the next Query and Open from a remembered
   // identifier; one that is gone gives the default with `fellBack` set.
   // MMSYSERR_ALLOCATED, and no change, while a stream is open.
-  MMRESULT Select(std::string_view remembered, ResolvedInput& chosen);
+  [[nodiscard]] MMRESULT Select(std::string_view remembered, ResolvedInput& chosen);
   // The identifier of the input in use.
   const std::string& Selected() const { return selected_; }
 
@@ -55,7 +76,7 @@ class SoundInputs final : public WaveBackend {
   // after a loss say Waiting); for a PortAudio device it asks PortAudio
   // (a few milliseconds). Call it periodically, e.g. once a second; on
   // Default, Select(DefaultInputId) before opening.
-  Recovery CheckRecovery(std::uint32_t rate);
+  [[nodiscard]] Recovery CheckRecovery(std::uint32_t rate);
 
   MMRESULT Query(std::uint32_t rate) override { return Active().Query(rate); }
   MMRESULT Open(std::uint32_t rate, CaptureSink& sink) override;
@@ -68,10 +89,13 @@ class SoundInputs final : public WaveBackend {
   WaveBackend& Active() { return usesPortAudio_ ? static_cast<WaveBackend&>(PortAudio()) : pulse_; }
   PortAudioBackend& PortAudio();
 
+  // Signalled on the server's loop thread; outlives pulse_, which does so.
+  EventNotifier inputsChanged_;
+  std::function<void()> inputsChangedHandler_;
   PulseBackend pulse_;
   std::unique_ptr<PortAudioBackend> portAudio_;
-  bool soundServer_;
-  bool usesPortAudio_;
+  bool soundServer_ = false;
+  bool usesPortAudio_ = true;
   bool open_ = false;
   std::string selected_{DefaultInputId};
 };

@@ -1,9 +1,10 @@
 #pragma once
 // What the wave-input layer (WaveIn) needs from a sound source: probing and
 // opening a 16-bit mono capture stream at a rate, starting and stopping it,
-// and a millisecond clock. Two implementations exist: PortAudioBackend (the
-// default input device) and SimulatedBackend (tests drive signal, clock and
-// failures).
+// and a millisecond clock. Implementations: PulseBackend (a source of a
+// PulseAudio-protocol server), PortAudioBackend (a PortAudio input device),
+// SoundInputs (whichever of the two serves the chosen input) and
+// SimulatedBackend (tests drive signal, clock and device loss).
 //
 // Threads: every member function is called on the thread that uses the
 // WaveIn layer (the user-interface thread). A started backend feeds samples
@@ -22,18 +23,6 @@ namespace tavri {
 // the multimedia layer's MIDIERR_NODEVICE; its text names the cause exactly.
 constexpr MMRESULT MIDIERR_NODEVICE = 68;
 
-// The operations of the layer, as named for fault injection and call counts.
-enum class WaveOperation {
-  Open,
-  Query,
-  PrepareHeader,
-  AddBuffer,
-  Start,
-  Reset,
-  UnprepareHeader,
-  Close,
-};
-
 // Receives the samples of a started stream. Called on the capture thread:
 // implementations copy and signal only (no allocation, no waiting on the
 // user-interface thread).
@@ -51,23 +40,15 @@ class WaveBackend {
  public:
   virtual ~WaveBackend() = default;
 
-  // Consulted by the layer before it carries out `op`: a non-zero code makes
-  // the call fail with that code and do nothing else. A real device refuses
-  // through the other members; only the simulated backend uses this.
-  virtual MMRESULT Refusal(WaveOperation op) {
-    static_cast<void>(op);
-    return MMSYSERR_NOERROR;
-  }
-
   // 0 if a stream at `rate` samples per second can be opened; opens nothing.
-  virtual MMRESULT Query(std::uint32_t rate) = 0;
+  [[nodiscard]] virtual MMRESULT Query(std::uint32_t rate) = 0;
 
   // Opens a stopped stream at `rate` that will feed `sink` once started. At
   // most one stream is open at a time. `sink` must outlive the stream.
-  virtual MMRESULT Open(std::uint32_t rate, CaptureSink& sink) = 0;
+  [[nodiscard]] virtual MMRESULT Open(std::uint32_t rate, CaptureSink& sink) = 0;
 
   // Starts feeding the sink. Starting a running stream does nothing.
-  virtual MMRESULT Start() = 0;
+  [[nodiscard]] virtual MMRESULT Start() = 0;
 
   // Stops feeding the sink. When Stop() returns, the sink is not called any
   // more and everything it wrote is visible to the caller. Stopping a stopped
@@ -79,7 +60,7 @@ class WaveBackend {
   virtual void Close() = 0;
 
   // Milliseconds from an arbitrary start, wrapping around at 2^32.
-  virtual std::uint32_t NowMs() const = 0;
+  [[nodiscard]] virtual std::uint32_t NowMs() const = 0;
 };
 
 }  // namespace tavri

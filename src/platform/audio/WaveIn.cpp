@@ -50,9 +50,6 @@ WaveIn::Device* WaveIn::Find(WaveInHandle handle) const {
 MMRESULT WaveIn::waveInOpen(WaveInHandle* slot, const WaveFormat& format,
                             WaveMessageSink* receiver, std::uint32_t flags) {
   const bool query = (flags & WAVE_FORMAT_QUERY) != 0;
-  if (const MMRESULT refused = backend_.Refusal(query ? WaveOperation::Query : WaveOperation::Open)) {
-    return refused;
-  }
   if (!query && flags != CALLBACK_WINDOW) {
     return MMSYSERR_INVALFLAG;
   }
@@ -80,9 +77,6 @@ MMRESULT WaveIn::waveInOpen(WaveInHandle* slot, const WaveFormat& format,
 }
 
 MMRESULT WaveIn::waveInPrepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::PrepareHeader)) {
-    return refused;
-  }
   if (Find(device) == nullptr) {
     return MMSYSERR_INVALHANDLE;
   }
@@ -95,9 +89,6 @@ MMRESULT WaveIn::waveInPrepareHeader(WaveInHandle device, WaveHeader* header, st
 
 MMRESULT WaveIn::waveInUnprepareHeader(WaveInHandle device, WaveHeader* header,
                                        std::uint32_t size) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::UnprepareHeader)) {
-    return refused;
-  }
   if (Find(device) == nullptr) {
     return MMSYSERR_INVALHANDLE;
   }
@@ -112,9 +103,6 @@ MMRESULT WaveIn::waveInUnprepareHeader(WaveInHandle device, WaveHeader* header,
 }
 
 MMRESULT WaveIn::waveInAddBuffer(WaveInHandle device, WaveHeader* header, std::uint32_t size) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::AddBuffer)) {
-    return refused;
-  }
   Device* open = Find(device);
   if (open == nullptr) {
     return MMSYSERR_INVALHANDLE;
@@ -142,9 +130,6 @@ MMRESULT WaveIn::waveInAddBuffer(WaveInHandle device, WaveHeader* header, std::u
 }
 
 MMRESULT WaveIn::waveInStart(WaveInHandle device) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::Start)) {
-    return refused;
-  }
   Device* open = Find(device);
   if (open == nullptr) {
     return MMSYSERR_INVALHANDLE;
@@ -158,9 +143,6 @@ MMRESULT WaveIn::waveInStart(WaveInHandle device) {
 }
 
 MMRESULT WaveIn::waveInReset(WaveInHandle device) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::Reset)) {
-    return refused;
-  }
   Device* open = Find(device);
   if (open == nullptr) {
     return MMSYSERR_INVALHANDLE;
@@ -179,9 +161,6 @@ MMRESULT WaveIn::waveInReset(WaveInHandle device) {
 }
 
 MMRESULT WaveIn::waveInClose(WaveInHandle device) {
-  if (const MMRESULT refused = backend_.Refusal(WaveOperation::Close)) {
-    return refused;
-  }
   Device* open = Find(device);
   if (open == nullptr) {
     return MMSYSERR_INVALHANDLE;

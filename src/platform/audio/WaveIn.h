@@ -25,6 +25,12 @@
 //
 // One device is open at a time; opening a second one fails with
 // MMSYSERR_ALLOCATED.
+//
+// The eight operations are virtual so that a stand-in can take the layer's
+// place wherever capture code is handed a WaveIn: tests put one there that
+// counts the calls and makes chosen ones fail (tests/support/FaultyWaveIn.h).
+// The layer itself fails a call only for the reasons stated here and those
+// its backend gives.
 
 #include <cstdint>
 #include <functional>
@@ -56,7 +62,7 @@ class WaveIn {
   explicit WaveIn(WaveBackend& backend);
   // Stops and closes a device still open, posting nothing. Headers it still
   // holds are not touched again.
-  ~WaveIn();
+  virtual ~WaveIn();
   WaveIn(const WaveIn&) = delete;
   WaveIn& operator=(const WaveIn&) = delete;
 
@@ -66,20 +72,23 @@ class WaveIn {
   // opened or posted). The format must be 16-bit mono PCM with
   // nBlockAlign 2 and nAvgBytesPerSec 2 x nSamplesPerSec, else
   // WAVERR_BADFORMAT.
-  MMRESULT waveInOpen(WaveInHandle* slot, const WaveFormat& format, WaveMessageSink* receiver,
-                      std::uint32_t flags);
-  MMRESULT waveInPrepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size);
+  [[nodiscard]] virtual MMRESULT waveInOpen(WaveInHandle* slot, const WaveFormat& format,
+                                            WaveMessageSink* receiver, std::uint32_t flags);
+  // Results of the header operations, reset and close may go unexamined:
+  // capture looks only at the last of each run of eight header calls, and
+  // never at a reset's or a close's.
+  virtual MMRESULT waveInPrepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size);
   // The header's block (lpData, dwBufferLength of at least 2 bytes) receives
   // whole samples; dwBytesRecorded is reset to 0.
-  MMRESULT waveInAddBuffer(WaveInHandle device, WaveHeader* header, std::uint32_t size);
-  MMRESULT waveInStart(WaveInHandle device);
-  MMRESULT waveInReset(WaveInHandle device);
-  MMRESULT waveInUnprepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size);
+  virtual MMRESULT waveInAddBuffer(WaveInHandle device, WaveHeader* header, std::uint32_t size);
+  [[nodiscard]] virtual MMRESULT waveInStart(WaveInHandle device);
+  virtual MMRESULT waveInReset(WaveInHandle device);
+  virtual MMRESULT waveInUnprepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size);
   // Posts MM_WIM_CLOSE to the receiver given at open.
-  MMRESULT waveInClose(WaveInHandle device);
+  virtual MMRESULT waveInClose(WaveInHandle device);
 
   // Milliseconds, wrapping at 2^32, from the backend's clock.
-  std::uint32_t timeGetTime() const;
+  [[nodiscard]] std::uint32_t timeGetTime() const;
 
   // Readable when Pump() has work; the same descriptor for the layer's life.
   int NotifyFd() const { return notifier_.Fd(); }
@@ -94,7 +103,7 @@ class WaveIn {
   void SetDeviceFailureHandler(std::function<void(MMRESULT)> handler);
 
   // Samples the open device has dropped for want of a queued header.
-  std::uint64_t DroppedSamples() const;
+  [[nodiscard]] std::uint64_t DroppedSamples() const;
 
  private:
   struct Device;
