@@ -3,6 +3,10 @@
 // it; ScreensTestMain.cpp): beside the main window the first time, not over
 // its display; afterwards where the user left it, kept in tavri.ini; every
 // restored place wholly on a screen.
+//
+// Built twice: with screens of device pixel ratio 1 and of ratio 2
+// (TAVRI_TEST_SCREEN_RATIO). Places are logical pixels, so every expected
+// place is the same at both ratios.
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,6 +37,8 @@ class WindowPlacesTest : public Windows {
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the two test screens";
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 800));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), TAVRI_TEST_SCREEN_RATIO);
+    ASSERT_EQ(form1.devicePixelRatio(), TAVRI_TEST_SCREEN_RATIO);
   }
 
   void MoveMain(int left, int top) {
@@ -130,6 +136,33 @@ TEST_F(WindowPlacesTest, ARememberedPlaceOffTheScreensComesBackWhollyOnOne) {
     EXPECT_EQ(OuterTop(form2), c.shown.top);
     CloseSettings();
   }
+}
+
+// Screens given to the places in place of the platform's: one small
+// screen where no side of the first-run window (281, 138, 520 x 227) has
+// room; the place covering least of it is left of it, slid onto the
+// screen (7 x 227 pixels of the window covered).
+TEST_F(WindowPlacesTest, GivenScreensDecideThePlace) {
+  form1.HelperPlaces().SetScreenAreas([] { return std::vector<PlaceRect>{{0, 0, 640, 480}}; });
+  OpenSettings();
+  EXPECT_EQ(OuterFrame(form2), (PlaceRect{0, 101, SettingsWidth, SettingsHeight}));
+}
+
+// Where the platform places the windows (Wayland), nothing is moved and the
+// places read from the file are given back as they were.
+TEST_F(WindowPlacesTest, WherePlacesAreNotOursNothingMoves) {
+  WindowPlaces& places = form1.HelperPlaces();
+  places.SetPlacesWindows(false);
+  places.SetPlaces({{QStringLiteral("Settings"), {3000, 900}}});
+  SetOuterLeft(form2, 50);
+  SetOuterTop(form2, 60);
+  OpenSettings();
+  EXPECT_EQ(OuterLeft(form2), 50);
+  EXPECT_EQ(OuterTop(form2), 60);
+  SetOuterLeft(form2, 700);
+  HandleEvents();
+  CloseSettings();
+  EXPECT_EQ(places.Places(), (WindowPlaceMap{{QStringLiteral("Settings"), {3000, 900}}}));
 }
 
 // The place goes to tavri.ini's [Windows] group at the close and is read

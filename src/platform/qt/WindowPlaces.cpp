@@ -54,7 +54,8 @@ bool KeepWindowOnScreen(QWidget& window, const std::vector<PlaceRect>& screens) 
   return true;
 }
 
-WindowPlaces::WindowPlaces(QWidget& mainWindow) : QObject(&mainWindow), main_(mainWindow) {}
+WindowPlaces::WindowPlaces(QWidget& mainWindow)
+    : QObject(&mainWindow), main_(mainWindow), placesWindows_(PlacesAreOurs()) {}
 
 void WindowPlaces::Show(const QString& name, QWidget& window) {
   Helper* helper = Find(&window);
@@ -68,7 +69,7 @@ void WindowPlaces::Show(const QString& name, QWidget& window) {
     window.activateWindow();
     return;
   }
-  if (PlacesAreOurs()) {
+  if (placesWindows_) {
     const std::vector<PlaceRect> screens = screenAreas_();
     const PlaceRect frame = OuterFrame(window);
     const auto remembered = places_.find(name);
@@ -111,7 +112,7 @@ WindowPlaces::Helper* WindowPlaces::Find(const QObject* window) {
 // Where places are not the program's, the window's reported place is made
 // up by the platform: the set one stays.
 void WindowPlaces::Remember(const Helper& helper) {
-  if (!PlacesAreOurs() || helper.window == nullptr) return;
+  if (!placesWindows_ || helper.window == nullptr) return;
   places_[helper.name] = {OuterLeft(*helper.window), OuterTop(*helper.window)};
 }
 

@@ -82,6 +82,11 @@ class WindowPlaces : public QObject {
   // unless replaced (tests give fixed screens).
   void SetScreenAreas(std::function<std::vector<PlaceRect>()> areas) { screenAreas_ = std::move(areas); }
 
+  // Whether the program places its windows: false where the platform does
+  // not let it (PlatformReportsWindowPlace of the Qt platform's name, read
+  // when this is made); tests set it.
+  void SetPlacesWindows(bool places) { placesWindows_ = places; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -98,6 +103,7 @@ class WindowPlaces : public QObject {
   std::vector<Helper> helpers_;
   WindowPlaceMap places_;
   std::function<std::vector<PlaceRect>()> screenAreas_ = AvailableScreenAreas;
+  bool placesWindows_;
 };
 
 // The [Windows] group of an options file: "<name>Left" and "<name>Top" for
