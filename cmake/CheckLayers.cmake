@@ -3,9 +3,14 @@
 #
 #   core                                   the analyser's own logic; includes
 #                                          only core and the standard library
+#   geometry                               window placement on the desktop;
+#                                          includes only geometry and the
+#                                          standard library
 #   platform/*                             adapters to Qt, audio and the file
-#                                          system; include core and platform
-#   capture, display, settings, snapshot   include core, platform and each other
+#                                          system; include core, geometry and
+#                                          platform
+#   capture, display, settings, snapshot   include core, geometry, platform and
+#                                          each other
 #   shell                                  the program's windows; anything
 #
 # Run as a script: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
@@ -23,15 +28,16 @@ endif()
 set(middle capture display settings snapshot)
 set(platform platform/audio platform/files platform/qt)
 set(allowed_core "")
+set(allowed_geometry "")
 foreach(adapter IN LISTS platform)
   string(REPLACE "/" "_" key "${adapter}")
-  set(allowed_${key} core ${platform})
+  set(allowed_${key} core geometry ${platform})
 endforeach()
 foreach(folder IN LISTS middle)
-  set(allowed_${folder} core ${platform} ${middle})
+  set(allowed_${folder} core geometry ${platform} ${middle})
 endforeach()
-set(allowed_shell core ${platform} ${middle})
-set(layered core ${platform} ${middle} shell)
+set(allowed_shell core geometry ${platform} ${middle})
+set(layered core geometry ${platform} ${middle} shell)
 
 # The layer folder of a path relative to src/ ("platform/qt/Panel.h" ->
 # "platform/qt"), or "" for a path outside every folder.

@@ -27,6 +27,26 @@ class ColourShade {
   const std::uint32_t* pixels_;
 };
 
+// The walk leaves columns 1..x[1] and x[m]..L alone (m the last point whose
+// successor lies left of L), which keep the image's background: on a dark
+// map those show as bright stripes at both edges. A colour row carries point
+// 1's colour to the left edge and point m's to column L instead. A row the
+// walk does not reach at all (x[2] >= L) stays unwritten, as a grey one does.
+void ExtendRowToTheEdges(PixelBuffer image, int row, const Polyline& points, std::int32_t limit,
+                         const ColourShade& shade) {
+  if (row < 0 || row >= image.height || points[2].x >= limit) return;
+  std::uint32_t* const line = sonagraph_walk::RowStart(image, row);
+  const std::int64_t last = std::min<std::int64_t>(limit, image.width - 1);
+  const auto fill = [&](std::int64_t from, std::int64_t to, std::int32_t y) {
+    const std::uint32_t pixel = shade.Pixel(shade.Start(y));
+    for (std::int64_t x = std::max<std::int64_t>(from, 0); x <= std::min(to, last); ++x) line[x] = pixel;
+  };
+  int m = 2;
+  while (m < PointCount && points[m + 1].x < limit) ++m;
+  fill(1, points[1].x, points[1].y);
+  fill(points[m].x, last, points[m].y);
+}
+
 }  // namespace
 
 std::uint32_t ColourSonagraphPixel(int height, std::int32_t y) {
@@ -36,12 +56,18 @@ std::uint32_t ColourSonagraphPixel(int height, std::int32_t y) {
 
 void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points,
                              std::int32_t limit) {
-  sonagraph_walk::WriteRow(image, row, points, limit, ColourShade(image.height));
+  const ColourShade shade(image.height);
+  sonagraph_walk::WriteRow(image, row, points, limit, shade);
+  ExtendRowToTheEdges(image, row, points, limit, shade);
 }
 
+// Flow scrolls columns 0..L, all that a colour row writes.
 void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
                          SonaLayout layout, std::uint16_t& sonaRow) {
-  sonagraph_walk::Refresh(image, points, limit, layout, sonaRow, ColourShade(image.height));
+  const std::int32_t scrolled = limit < 0 ? 0 : limit >= image.width ? image.width : limit + 1;
+  sonagraph_walk::RefreshRows(image, scrolled, layout, sonaRow, [&](PixelBuffer target, int row) {
+    WriteColourSonagraphRow(target, row, points, limit);
+  });
 }
 
 }  // namespace tavri

@@ -21,12 +21,16 @@ namespace tavri {
 // The colour of a point at y in an image `height` rows tall (the rule above).
 std::uint32_t ColourSonagraphPixel(int height, std::int32_t y);
 
-// WriteSonagraphRow with colours: the same columns written, the same left
-// untouched.
+// WriteSonagraphRow with colours, out to both edges: besides the walk's
+// columns, columns 1..x[1] take point 1's colour and columns x[m]..L (m the
+// last point the walk reaches, L = `limit`, at most the last column) take
+// point m's, so a row spans the image where the grey row leaves its edges
+// as they were. A row the walk does not reach (x[2] >= L) is not written.
 void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points,
                              std::int32_t limit);
 
-// DrawSonagraph with colours: the same flow, sweep and row wrapping.
+// DrawSonagraph with colours: the same flow, sweep and row wrapping; flow
+// scrolls columns 0..L (the grey flow leaves column L in place).
 void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
                          SonaLayout layout, std::uint16_t& sonaRow);
 

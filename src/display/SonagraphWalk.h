@@ -61,25 +61,26 @@ void WriteRow(PixelBuffer image, int row, const Polyline& points, std::int32_t l
   }
 }
 
-// DrawSonagraph's refresh with the pixels of `shade`. Flow moves columns
-// 0..limit-1 down by two rows in one pass and copies the new row 0 into
-// row 1: the picture of two single-row scrolls around one row write.
-template <class Shade>
-void Refresh(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
-             std::uint16_t& sonaRow, const Shade& shade) {
+// DrawSonagraph's refresh with the rows of `writeRow(image, row)`. Flow moves
+// columns 0..scrolled-1 down by two rows in one pass and copies the new row 0
+// into row 1: the picture of two single-row scrolls around one row write.
+// The grey sonagraph scrolls `limit` columns (its last column stays put).
+template <class WriteRowFn>
+void RefreshRows(PixelBuffer image, std::int32_t scrolled, SonaLayout layout, std::uint16_t& sonaRow,
+                 const WriteRowFn& writeRow) {
   switch (layout) {
     case SonaLayout::Flow: {
-      const int moved = std::clamp<std::int32_t>(limit, 0, image.width);
+      const int moved = std::clamp<std::int32_t>(scrolled, 0, image.width);
       const std::size_t bytes = static_cast<std::size_t>(moved) * sizeof(std::uint32_t);
       for (int row = image.height - 1; row >= 2; --row) {
         std::memcpy(RowStart(image, row), RowStart(image, row - 2), bytes);
       }
-      WriteRow(image, 0, points, limit, shade);
+      writeRow(image, 0);
       if (image.height >= 2) std::memcpy(RowStart(image, 1), RowStart(image, 0), bytes);
       break;
     }
     case SonaLayout::Sweep:
-      WriteRow(image, sonaRow, points, limit, shade);
+      writeRow(image, sonaRow);
       if (sonaRow >= image.height - 1) {
         sonaRow = 0;
       } else {
@@ -89,6 +90,16 @@ void Refresh(PixelBuffer image, const Polyline& points, std::int32_t limit, Sona
     case SonaLayout::None:
       break;
   }
+}
+
+// DrawSonagraph's refresh with the pixels of `shade`: WriteRow's rows,
+// `limit` columns scrolled.
+template <class Shade>
+void Refresh(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
+             std::uint16_t& sonaRow, const Shade& shade) {
+  RefreshRows(image, limit, layout, sonaRow, [&](PixelBuffer target, int row) {
+    WriteRow(target, row, points, limit, shade);
+  });
 }
 
 }  // namespace tavri::sonagraph_walk

@@ -12,7 +12,9 @@
 // change can run AudioBandwidthChange two levels deep.
 //
 // Closing the window hides it; the main window's Settings button shows it
-// again, without making it modal.
+// again, without making it modal, beside the main window or where it was
+// last (platform/qt/WindowPlaces.h places it; the window has no place of
+// its own).
 //
 // Split: SettingsWindowLayout.cpp builds and places the controls,
 // SettingsWindowHandlers.cpp holds the handlers, SettingsWindowAccessors.cpp
@@ -142,9 +144,6 @@ class TForm2 : public QWidget {
   Panel* pSpeed;
   CheckBox* cbSampleSpeed;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void BuildSpectrumGroup();
   void BuildWaveformGroup();
@@ -157,7 +156,6 @@ class TForm2 : public QWidget {
   RadioButton* RateButton(std::uint32_t rate) const;
 
   AnalyserPorts& analyser_;
-  bool placed_ = false;
 };
 
 }  // namespace tavri

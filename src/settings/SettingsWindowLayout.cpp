@@ -4,8 +4,6 @@
 // panel shows its built text until its slider's handler first runs.
 
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/FormFont.h"
@@ -154,19 +152,6 @@ void TForm2::BindHandlers() {
   cbSampleSpeed->OnClick = [this] { cbSampleSpeedClick(); };
   for (RadioButton* rate : RateButtons()) {
     rate->OnClick = [this, rate] { SampleClick(rate); };
-  }
-}
-
-// Placed in the middle of the screen the first time it is shown; after that
-// it stays where the user puts it.
-void TForm2::showEvent(QShowEvent*) {
-  if (placed_) {
-    return;
-  }
-  placed_ = true;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
   }
 }
 

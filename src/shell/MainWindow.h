@@ -53,6 +53,7 @@
 #include "display/Sonagraph.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
+#include "platform/qt/WindowPlaces.h"
 #include "settings/AnalyserPorts.h"
 #include "settings/ConfigLocation.h"
 #include "settings/Options.h"
@@ -94,6 +95,10 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // The image viewer (EditForm), created after this window; the open button
   // needs it.
   void AttachImageViewer(TEditForm* viewer) { editForm_ = viewer; }
+  // The places of the helper windows (settings, options, measurements):
+  // each is shown through it beside this window, or where it was last, and
+  // the places are kept in tavri.ini's [Windows] group.
+  WindowPlaces& HelperPlaces() { return helperPlaces_; }
   // The dialogs and the folder of the snapshot handlers, in place of the Qt
   // dialogs and the folder this process finds (SnapshotFolderForThisProcess).
   // The save dialog then starts again from "Untitled".
@@ -289,6 +294,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::optional<SnapshotSaver> saver_{std::in_place, qtDialogs_};
   std::filesystem::path snapshotFolder_;  // empty: the folder this process finds
   TEditForm* editForm_ = nullptr;
+  WindowPlaces helperPlaces_{*this};
 
   // --- Options: dB spectrum, colour sonagraph, peak hold, the options window
   // and tavri.ini (MainWindowOptions.cpp) ------------------------------------

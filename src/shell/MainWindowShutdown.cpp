@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "platform/qt/OuterSize.h"
+#include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
@@ -31,10 +32,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
 
 // Reset, unprepare (a failure shows the error box and the shutdown goes on),
-// close, free the ring, write the settings and the options.
+// close, free the ring, write the settings and the options, with the
+// helper windows' places in the options file's [Windows] group.
 void TForm1::FormClose() {
   lifecycle_.FormClose();
   WriteOptionsFile();
+  WriteWindowPlacesFile(optionsPaths_.writePath, helperPlaces_.Places());
 }
 
 // A fresh record from the live sources: the display mode, the per-mode rates

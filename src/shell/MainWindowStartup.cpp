@@ -14,6 +14,7 @@
 #include "core/SampleRates.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/SpeedButton.h"
+#include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
@@ -44,6 +45,7 @@ void TForm1::FormCreate() {
   const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
   configPaths_ = ResolveConfigPathsForThisProcess(folder);
   ReadOptionsFile(folder);
+  helperPlaces_.SetPlaces(ReadWindowPlacesFile(optionsPaths_.readPath));
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();
   } else {
@@ -116,6 +118,10 @@ void TForm1::RestoreSettings() {
   SetOuterLeft(saved.WinLeft);
   saved.WinTop = NearWindowPlace(saved.WinTop);
   SetOuterTop(saved.WinTop);
+  // A place off the screens' available area (saved on a larger screen, or
+  // one gone since) comes back wholly on a screen. The record keeps what was
+  // read; the close writes the place the window then has, as always.
+  KeepWindowOnScreen(*this);
 
   // The mode's button goes down before its switch runs, so that the
   // read-outs and the scale label the switch writes are those of the saved

@@ -28,9 +28,10 @@ void TForm1::cwbuttonClick() {
   state_.SpecData.TrackMode = cwbutton->Down() ? TrackCW : TrackNone;
 }
 
+// Not modal; beside this window the first time, not over its display, then
+// where the user last left it.
 void TForm1::SettingsClick() {
-  form2_->show();
-  form2_->raise();
+  helperPlaces_.Show(QStringLiteral("Settings"), *form2_);
 }
 
 void TForm1::Panel1MouseMove() {

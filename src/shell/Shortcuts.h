@@ -1,13 +1,14 @@
 #pragma once
 // The keyboard of the main window and the settings window. Every key of the
 // main window stands for one of its controls and acts through it exactly as
-// a click does (a disabled control, such as the save button while the
-// display runs, ignores its key too):
+// a click does (a disabled control ignores its key too); Ctrl+S first
+// freezes a running display, which enables the save button:
 //
 //   Ctrl+Q          close the main window (the orderly close: device shut,
 //                   settings written)
 //   Space           freeze button
-//   Ctrl+S          save button (a snapshot of the frozen display)
+//   Ctrl+S          freeze button if the display runs, then save button
+//                   (a snapshot of the frozen display)
 //   Ctrl+O          open button (a saved picture in the viewer)
 //   Ctrl+, and F2   settings button
 //   F1              the link panel: the maker's web page

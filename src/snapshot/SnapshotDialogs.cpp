@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -83,6 +84,15 @@ std::optional<QString> QtSnapshotDialogs::AskPictureName(const QString& folder, 
   dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
+}
+
+QString ReplaceQuestion(const QString& path) {
+  return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+}
+
+bool QtSnapshotDialogs::AskReplace(const QString& path) {
+  return QMessageBox::question(parent_, QGuiApplication::applicationDisplayName(), ReplaceQuestion(path),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtSnapshotDialogs::ShowError(const QString& text) {

@@ -35,9 +35,10 @@ class SnapshotDialogs {
 
   // The save dialog, opened in `folder` with `proposed` as the file name (a
   // bare name, or a full path whose folder then takes precedence, as a
-  // remembered name does). No default extension; an existing file is
-  // replaced without a question. The chosen path, or nothing when the user
-  // cancels.
+  // remembered name does). No default extension; the dialog itself does not
+  // ask about an existing file (its caller adds a suffix to the chosen name
+  // and asks about the file it will really write, AskReplace). The chosen
+  // path, or nothing when the user cancels.
   virtual std::optional<QString> AskSaveName(const QString& folder, const QString& proposed,
                                              const QString& filter) = 0;
 
@@ -45,10 +46,19 @@ class SnapshotDialogs {
   // path, or nothing when the user cancels.
   virtual std::optional<QString> AskPictureName(const QString& folder, const QStringList& nameFilters) = 0;
 
+  // The question before a file is replaced: a modal message box with the
+  // question icon, the application's title, the text "<file name> already
+  // exists.\nDo you want to replace it?" and the buttons Yes and No (No the
+  // default, as Enter and Escape answer). True for Yes.
+  virtual bool AskReplace(const QString& path) = 0;
+
   // The error box: a modal message box with the error icon, one OK button
   // and the application's title.
   virtual void ShowError(const QString& text) = 0;
 };
+
+// The question's text for the file at `path`: its name and "already exists.".
+QString ReplaceQuestion(const QString& path);
 
 // The real dialogs, owned by (and centred on) `parent`.
 class QtSnapshotDialogs : public SnapshotDialogs {
@@ -58,6 +68,7 @@ class QtSnapshotDialogs : public SnapshotDialogs {
   std::optional<QString> AskSaveName(const QString& folder, const QString& proposed,
                                      const QString& filter) override;
   std::optional<QString> AskPictureName(const QString& folder, const QStringList& nameFilters) override;
+  bool AskReplace(const QString& path) override;
   void ShowError(const QString& text) override;
 
  private:

@@ -74,11 +74,22 @@ void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const Analy
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.
-  const QString proposed = lastSaveFailed_ ? QFileInfo(fileName_).fileName() : fileName_;
-  const std::optional<QString> chosen =
-      dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), proposed, SaveDialogFilter);
-  if (!chosen) return;
-  fileName_ = *chosen + QString::fromStdString(SnapshotSuffix(shown));
+  QString proposed = lastSaveFailed_ ? QFileInfo(fileName_).fileName() : fileName_;
+  QString target;
+  for (;;) {
+    const std::optional<QString> chosen =
+        dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), proposed, SaveDialogFilter);
+    if (!chosen) return;
+    target = *chosen + QString::fromStdString(SnapshotSuffix(shown));
+    // The suffix makes the name: the dialog never saw this file, so the
+    // question is asked here. No goes back to the dialog with the name as
+    // chosen, as a desktop save dialog does. A folder of that name is no
+    // file to replace: the write fails and says so.
+    const QFileInfo existing(target);
+    if (!existing.exists() || existing.isDir() || dialogs_.AskReplace(target)) break;
+    proposed = *chosen;
+  }
+  fileName_ = target;
 
   if (annotate) {
     annotate(ComputeAnnotation(state));

@@ -44,11 +44,14 @@ class SnapshotSaver {
   // not reported); run the save dialog in `folder` with the current file
   // name (after a failed save its name alone, so that the dialog does not
   // open in the folder where the save failed), and stop if the user
-  // cancels; append the suffix of `shown`
-  // (".Spec.bmp", ".Wave.bmp", ".Sona.bmp") and keep the suffixed name as
-  // the dialog's file name; draw the annotation of `state` on `bitmap` (it
-  // stays there until the display is next redrawn); write `bitmap` to the
-  // suffixed name as a 32-bit Windows bitmap, replacing any file; then,
+  // cancels; append the suffix of `shown` (".Spec.bmp", ".Wave.bmp",
+  // ".Sona.bmp"); if a file (not a folder) of that name exists, ask
+  // whether to replace it (AskReplace), and on No run the dialog again with
+  // the name as chosen (nothing is kept or drawn until a name is accepted);
+  // keep the suffixed name as the dialog's file name; draw the annotation
+  // of `state` on `bitmap` (it stays there until the display is next
+  // redrawn); write `bitmap` to the suffixed name as a 32-bit Windows
+  // bitmap, replacing the file the user agreed to replace; then,
   // unless the sonagraph is shown, call `drawCursors` to draw both cursors
   // on the bitmap again. A failed write shows the error box with the reason
   // and skips the cursors.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -82,30 +83,45 @@ TEST(ColourSonagraphTest, RowStepsTheHeightBetweenPointsLikeTheGreyWalk) {
   constexpr int kHeight = 102;
   Canvas canvas(10, kHeight);
   Polyline points{};
-  points[1] = {2, 100};  // column 0; columns 1..2 keep what they held
+  points[1] = {2, 100};  // column 0, and columns 1..2 out to the left edge
   points[2] = {6, 0};    // n 3, dy -100, step -33: y 67, 34, 1 in columns 3..5
-  points[3] = {7, 0};    // its successor reaches the limit: column 7 keeps
+  points[3] = {7, 0};    // its successor reaches the limit: columns 7..9 take its colour
   for (int i = 4; i <= PointCount; ++i) points[i] = {9, 0};
   WriteColourSonagraphRow(canvas.Buffer(), 4, points, 9);
 
   const auto& map = InfernoPixels();
   EXPECT_EQ(canvas.At(4, 0), map[0]);
-  EXPECT_EQ(canvas.At(4, 1), 0x01000000u + 4 * 4096u + 1);
+  EXPECT_EQ(canvas.At(4, 1), map[0]);
+  EXPECT_EQ(canvas.At(4, 2), map[0]);
   EXPECT_EQ(canvas.At(4, 3), map[84]);
   EXPECT_EQ(canvas.At(4, 4), map[168]);
   EXPECT_EQ(canvas.At(4, 5), map[252]);
   EXPECT_EQ(canvas.At(4, 6), map[255]);  // point 2's own column
-  EXPECT_EQ(canvas.At(4, 7), 0x01000000u + 4 * 4096u + 7);
+  EXPECT_EQ(canvas.At(4, 7), map[255]);
+  EXPECT_EQ(canvas.At(4, 9), map[255]);
+  EXPECT_EQ(canvas.At(3, 1), 0x01000000u + 3 * 4096u + 1);  // other rows keep
+  EXPECT_TRUE(canvas.GuardsIntact());
+
+  // A walk that reaches no point writes nothing, as the grey one.
+  Canvas untouched(10, kHeight);
+  for (int i = 2; i <= PointCount; ++i) points[i] = {9, 0};
+  WriteColourSonagraphRow(untouched.Buffer(), 4, points, 9);
+  EXPECT_EQ(untouched.At(4, 0), 0x01000000u + 4 * 4096u);
+  EXPECT_EQ(untouched.At(4, 5), 0x01000000u + 4 * 4096u + 5);
 }
 
-// The colour sonagraph writes, moves and keeps exactly the pixels the grey
-// one does, over many refreshes of every layout with ragged traces, limits
-// inside and outside the image and a sweep row left outside it.
-TEST(ColourSonagraphTest, WritesMovesAndKeepsTheSamePixelsAsTheGreySonagraph) {
+// The colour sonagraph writes the rows the grey one does, over many
+// refreshes of every layout with ragged traces, limits inside and outside
+// the image and a sweep row left outside it: where the grey sonagraph wrote
+// a row, the colour one has map colours in every column up to the limit
+// (the edges included); elsewhere both keep or move the same pixels.
+TEST(ColourSonagraphTest, WritesTheRowsOfTheGreySonagraphOutToTheLimit) {
   std::mt19937 random(5);
   for (const SonaLayout layout : {SonaLayout::Flow, SonaLayout::Sweep, SonaLayout::None}) {
     for (const std::int32_t limit : {0, 13, 39, 40, 600}) {
       Canvas grey(40, 9), colour(40, 9);
+      const int spanned = std::clamp(limit + 1, 0, 40);  // columns 0..L
+      const int moved = layout == SonaLayout::Flow ? std::clamp(limit, 0, 40) : spanned;
       std::uint16_t greyRow = 11, colourRow = 11;  // outside: writes nothing, wraps
       for (int refresh = 0; refresh < 12; ++refresh) {
         const Polyline points = RaggedTrace(random, 9);
@@ -113,12 +129,16 @@ TEST(ColourSonagraphTest, WritesMovesAndKeepsTheSamePixelsAsTheGreySonagraph) {
         DrawColourSonagraph(colour.Buffer(), points, limit, layout, colourRow);
         ASSERT_EQ(colourRow, greyRow);
         for (int r = 0; r < 9; ++r) {
+          bool written = false;
+          for (int c = 0; c < 40; ++c) written = written || IsGrey(grey.At(r, c));
           for (int c = 0; c < 40; ++c) {
-            const std::uint32_t g = grey.At(r, c);
-            if (IsGrey(g)) {
-              ASSERT_TRUE(IsMapColour(colour.At(r, c))) << r << "," << c;
-            } else {
-              ASSERT_EQ(colour.At(r, c), g) << r << "," << c << " refresh " << refresh;
+            SCOPED_TRACE(testing::Message() << r << "," << c << " limit " << limit << " refresh " << refresh);
+            if (c >= spanned) {
+              ASSERT_EQ(colour.At(r, c), grey.At(r, c));
+            } else if (written) {
+              ASSERT_TRUE(IsMapColour(colour.At(r, c)));
+            } else if (c < moved) {
+              ASSERT_EQ(colour.At(r, c), grey.At(r, c));
             }
           }
         }
@@ -126,6 +146,56 @@ TEST(ColourSonagraphTest, WritesMovesAndKeepsTheSamePixelsAsTheGreySonagraph) {
       }
     }
   }
+}
+
+// A 512-pixel image at Nyquist bandwidth (BinStep 2: points 1 to 255 at
+// x = 2..510, the rest at 512): the grey walk leaves columns 1-2 and 510-511
+// as they were, white after the mode switch's clear; a colour row covers
+// them, in sweep and in flow (whose scroll moves column 511 too).
+TEST(ColourSonagraphTest, RowsCoverBothEdgesOfAWhiteImage) {
+  std::mt19937 random(11);
+  std::normal_distribution<double> noise(0.0, 3000.0);
+  std::array<std::int16_t, BufferSamples> samples{};
+  for (auto& sample : samples) sample = static_cast<std::int16_t>(std::lround(noise(random)));
+  AnalyserState s;
+  s.HalfRate = 4000;
+  s.Bandwidth = 4000;
+  s.SpecGainLevel = 1;
+  FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Spectrum.data());
+  constexpr int kHeight = 120;
+  SpecToDbPoints(s, kHeight, 80);
+  ASSERT_EQ(s.SpecPoints[1].x, 2);
+  ASSERT_EQ(s.SpecPoints[255].x, 510);
+
+  constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+  for (const SonaLayout layout : {SonaLayout::Sweep, SonaLayout::Flow}) {
+    std::vector<std::uint32_t> pixels(512 * kHeight, kWhite);
+    const PixelBuffer image{pixels.data(), 512, kHeight, 512};
+    std::uint16_t row = 0;
+    for (int refresh = 0; refresh < 2; ++refresh) DrawColourSonagraph(image, s.SpecPoints, 511, layout, row);
+    const int rows = layout == SonaLayout::Flow ? 4 : 2;
+    for (int r = 0; r < kHeight; ++r) {
+      for (int c : {0, 1, 2, 3, 300, 509, 510, 511}) {
+        SCOPED_TRACE(testing::Message() << (layout == SonaLayout::Flow ? "flow " : "sweep ") << r << "," << c);
+        if (r < rows) {
+          EXPECT_TRUE(IsMapColour(pixels[r * 512 + c]));
+        } else {
+          EXPECT_EQ(pixels[r * 512 + c], kWhite);
+        }
+      }
+    }
+    // Point 1's colour at the left edge, point 255's at the right.
+    EXPECT_EQ(pixels[1], ColourSonagraphPixel(kHeight, s.SpecPoints[1].y));
+    EXPECT_EQ(pixels[2], ColourSonagraphPixel(kHeight, s.SpecPoints[1].y));
+    EXPECT_EQ(pixels[510], ColourSonagraphPixel(kHeight, s.SpecPoints[255].y));
+    EXPECT_EQ(pixels[511], ColourSonagraphPixel(kHeight, s.SpecPoints[255].y));
+  }
+
+  // The grey rows keep their edges as they were.
+  std::vector<std::uint32_t> pixels(512 * kHeight, kWhite);
+  WriteSonagraphRow(PixelBuffer{pixels.data(), 512, kHeight, 512}, 0, s.SpecPoints, 511);
+  for (int c : {1, 2, 510, 511}) EXPECT_EQ(pixels[c], kWhite) << c;
+  EXPECT_NE(pixels[3], kWhite);
 }
 
 // The colour index a row gives a tone's column: a sine on bin 64 through the

@@ -1,7 +1,7 @@
 #pragma once
 // The snapshot dialogs driven by a script: each dialog takes the next
-// prepared answer (a path, or nothing for Cancel) and records how it was
-// opened; error boxes are recorded.
+// prepared answer (a path, or nothing for Cancel; Yes or No for the replace
+// question) and records how it was opened; error boxes are recorded.
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +29,8 @@ class ScriptedDialogs : public SnapshotDialogs {
 
   std::deque<std::optional<QString>> saveAnswers;
   std::deque<std::optional<QString>> pictureAnswers;
+  std::deque<bool> replaceAnswers;  // Yes or No to "... already exists."
+  QStringList replaceQuestions;     // the paths asked about
   std::vector<SaveCall> saveCalls;
   std::vector<PictureCall> pictureCalls;
   QStringList errors;
@@ -40,6 +42,13 @@ class ScriptedDialogs : public SnapshotDialogs {
   std::optional<QString> AskPictureName(const QString& folder, const QStringList& nameFilters) override {
     pictureCalls.push_back({folder, nameFilters});
     return Next(pictureAnswers);
+  }
+  bool AskReplace(const QString& path) override {
+    replaceQuestions << path;
+    if (replaceAnswers.empty()) throw std::logic_error("a replace question came that the test did not expect");
+    const bool yes = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return yes;
   }
   void ShowError(const QString& text) override { errors << text; }
 

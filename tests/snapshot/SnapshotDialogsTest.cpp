@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -146,6 +147,40 @@ TEST(QtSnapshotDialogs, ErrorBoxIsTheErrorKindWithOneOkButton) {
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(text, QStringLiteral("Cannot create x.Spec.bmp: Is a directory"));
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// Yes and No, No the default (Enter answers it), and Escape is No too.
+TEST(QtSnapshotDialogs, ReplaceQuestionIsYesOrNoWithNoAsTheDefault) {
+  QtSnapshotDialogs dialogs(nullptr);
+  struct Answer {
+    Qt::Key key;         // typed into the box; Key_unknown: click Yes
+    bool expected;
+  };
+  for (const Answer answer : {Answer{Qt::Key_Return, false}, Answer{Qt::Key_Escape, false},
+                              Answer{Qt::Key_unknown, true}}) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      icon = box->icon();
+      text = box->text();
+      buttons = box->standardButtons();
+      defaultButton = box->standardButton(box->defaultButton());
+      if (answer.key == Qt::Key_unknown) {
+        box->button(QMessageBox::Yes)->click();
+      } else {
+        QTest::keyClick(box, answer.key);
+      }
+    });
+    EXPECT_EQ(dialogs.AskReplace(QStringLiteral("/somewhere/Images/shot.Spec.bmp")), answer.expected);
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(text, QStringLiteral("shot.Spec.bmp already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_EQ(defaultButton, QMessageBox::No);
+  }
 }
 
 }  // namespace

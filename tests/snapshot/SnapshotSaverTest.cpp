@@ -1,4 +1,5 @@
-// Saving the frozen display: names and suffixes, replacing files, the
+// Saving the frozen display: names and suffixes, replacing files (after a
+// question), the
 // annotation, the cursors drawn again after the save, and a failed write.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "ScriptedDialogs.h"
 #include "display/TraceRenderer.h"
+#include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
 
 namespace tavri {
@@ -77,20 +79,76 @@ TEST_F(SaverTest, NameGetsTheSuffixAndIsProposedForTheNextSave) {
   EXPECT_TRUE(dialogs_.errors.isEmpty());
 }
 
-TEST_F(SaverTest, ExistingFileIsReplaced) {
-  ASSERT_TRUE(QDir().mkpath(Images()));
-  const QString path = InImages(QStringLiteral("old.Wave.bmp"));
+// A file of 100000 bytes in the snapshot folder, as an earlier save left.
+QString OldFile(const QString& path) {
+  EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
   QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(old.open(QIODevice::WriteOnly));
   old.write(QByteArray(100000, 'x'));
-  old.close();
+  return path;
+}
+
+// The question is about the suffixed file, which the dialog never saw.
+TEST_F(SaverTest, ExistingFileIsReplacedAfterAYes) {
+  const QString path = OldFile(InImages(QStringLiteral("old.Wave.bmp")));
+  dialogs_.replaceAnswers.push_back(true);
 
   QImage bitmap = WhiteBitmap();
   Save(bitmap, ShownMode::Waveform, State8000(50, 100), InImages(QStringLiteral("old")));
+  EXPECT_EQ(dialogs_.replaceQuestions, QStringList{path});
   EXPECT_TRUE(dialogs_.errors.isEmpty());
   EXPECT_EQ(QFileInfo(path).size(), 54 + Width * Height * 4);
   const QImage saved(path);
   EXPECT_EQ(saved.size(), QSize(Width, Height));
+  EXPECT_EQ(saver_.FileName(), path);
+}
+
+// No goes back to the dialog with the name as it was chosen; another name
+// is then saved and the old file is left alone. No and then Cancel leave
+// everything as it was.
+TEST_F(SaverTest, NoReturnsToTheDialogWithTheChosenName) {
+  const QString path = OldFile(InImages(QStringLiteral("old.Spec.bmp")));
+  const QString other = InImages(QStringLiteral("new.Spec.bmp"));
+  QImage bitmap = WhiteBitmap();
+  const QImage before = bitmap.copy();
+
+  dialogs_.saveAnswers.push_back(InImages(QStringLiteral("old")));
+  dialogs_.replaceAnswers.push_back(false);
+  Save(bitmap, ShownMode::Spectrum, State8000(50, 100), std::nullopt);  // then Cancel
+  EXPECT_EQ(dialogs_.replaceQuestions, QStringList{path});
+  ASSERT_EQ(dialogs_.saveCalls.size(), 2u);
+  EXPECT_EQ(dialogs_.saveCalls[1].proposed, InImages(QStringLiteral("old")));
+  EXPECT_EQ(saver_.FileName(), QStringLiteral("Untitled"));
+  EXPECT_EQ(bitmap, before);
+  EXPECT_EQ(cursorRedraws_, 0);
+  EXPECT_EQ(QFileInfo(path).size(), 100000);
+
+  dialogs_.saveAnswers.push_back(InImages(QStringLiteral("old")));
+  dialogs_.replaceAnswers.push_back(false);
+  Save(bitmap, ShownMode::Spectrum, State8000(50, 100), InImages(QStringLiteral("new")));
+  ASSERT_EQ(dialogs_.saveCalls.size(), 4u);
+  EXPECT_EQ(dialogs_.saveCalls[2].proposed, QStringLiteral("Untitled"));
+  EXPECT_EQ(dialogs_.saveCalls[3].proposed, InImages(QStringLiteral("old")));
+  EXPECT_EQ(dialogs_.replaceQuestions.size(), 2);  // none for the new name
+  EXPECT_EQ(QFileInfo(path).size(), 100000);
+  EXPECT_EQ(QFileInfo(other).size(), 54 + Width * Height * 4);
+  EXPECT_EQ(saver_.FileName(), other);
+  EXPECT_EQ(cursorRedraws_, 1);
+}
+
+// A name that only exists without the suffix is no reason to ask.
+TEST_F(SaverTest, NoQuestionForTheUnsuffixedName) {
+  OldFile(InImages(QStringLiteral("plain")));
+  QImage bitmap = WhiteBitmap();
+  Save(bitmap, ShownMode::Sonagraph, State8000(50, 100), InImages(QStringLiteral("plain")));
+  EXPECT_TRUE(dialogs_.replaceQuestions.isEmpty());
+  EXPECT_TRUE(QFile::exists(InImages(QStringLiteral("plain.Sona.bmp"))));
+  EXPECT_EQ(QFileInfo(InImages(QStringLiteral("plain"))).size(), 100000);
+}
+
+TEST(ReplaceQuestion, NamesTheFileAndAsks) {
+  EXPECT_EQ(ReplaceQuestion(QStringLiteral("/tmp/Images/test.Spec.bmp")),
+            QStringLiteral("test.Spec.bmp already exists.\nDo you want to replace it?"));
 }
 
 TEST_F(SaverTest, CancelLeavesEverythingAsItWas) {

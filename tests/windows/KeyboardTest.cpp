@@ -61,20 +61,30 @@ TEST_F(Keyboard, DigitsSwitchTheModeAndLettersTheTracking) {
   EXPECT_FALSE(form1.cwbutton->Down());
 }
 
-TEST_F(Keyboard, SpaceFreezesAndCtrlSSavesOnlyWhatIsFrozen) {
-  Type(form1, Qt::Key_S, Qt::ControlModifier);  // the save button is disabled
-  EXPECT_TRUE(dialogs.saveCalls.empty());
-
+TEST_F(Keyboard, SpaceFreezesAndCtrlSSavesWhatIsFrozen) {
   Type(form1, Qt::Key_Space);
   EXPECT_TRUE(form1.Onbutton->Down());
   EXPECT_TRUE(form1.SaveButton->isEnabled());
   dialogs.saveAnswers.push_back(std::nullopt);  // cancelled
   Type(form1, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+  EXPECT_TRUE(form1.Onbutton->Down());  // a frozen display stays frozen
 
   Type(form1, Qt::Key_Space);
   EXPECT_FALSE(form1.Onbutton->Down());
   EXPECT_FALSE(form1.SaveButton->isEnabled());
+}
+
+// A running display is frozen first, as by the freeze button (which enables
+// the save button), and then saved; it stays frozen after the dialog.
+TEST_F(Keyboard, CtrlSFreezesARunningDisplayAndSaves) {
+  ASSERT_FALSE(form1.Onbutton->Down());
+  ASSERT_FALSE(form1.SaveButton->isEnabled());
+  dialogs.saveAnswers.push_back(std::nullopt);  // cancelled
+  Type(form1, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+  EXPECT_TRUE(form1.Onbutton->Down());
+  EXPECT_TRUE(form1.SaveButton->isEnabled());
 }
 
 TEST_F(Keyboard, CtrlOAsksForAPicture) {
