@@ -6,7 +6,12 @@
 #   platform/*                             adapters to Qt, audio and the file
 #                                          system; include core and platform
 #   capture, display, settings, snapshot   include core, platform and each other
-#   shell                                  the program's windows; anything
+#   features                               the interface of the features and
+#                                          of their host; includes the above
+#   measure, displayoptions, input         one feature each; include the
+#                                          above, never one another
+#   shell                                  the program's windows and the
+#                                          wiring of the features; anything
 #
 # Run as a script: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # Prints "<file>:<line>: includes "<header>": <folder> may not include
@@ -30,8 +35,13 @@ endforeach()
 foreach(folder IN LISTS middle)
   set(allowed_${folder} core ${platform} ${middle})
 endforeach()
-set(allowed_shell core ${platform} ${middle})
-set(layered core ${platform} ${middle} shell)
+set(allowed_features core ${platform} ${middle})
+set(feature_folders measure displayoptions input)
+foreach(folder IN LISTS feature_folders)
+  set(allowed_${folder} core ${platform} ${middle} features)
+endforeach()
+set(allowed_shell core ${platform} ${middle} features ${feature_folders})
+set(layered core ${platform} ${middle} features ${feature_folders} shell)
 
 # The layer folder of a path relative to src/ ("platform/qt/Panel.h" ->
 # "platform/qt"), or "" for a path outside every folder.

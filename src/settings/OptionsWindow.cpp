@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -39,7 +41,10 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   input->setToolTip("The sound input to analyse");
   inputLabel->setBuddy(input);
 
-  auto* layout = new QGridLayout(this);
+  sections_ = new QVBoxLayout(this);
+  sections_->setSizeConstraint(QLayout::SetFixedSize);
+  auto* layout = new QGridLayout;
+  sections_->addLayout(layout);
   layout->addWidget(dbSpectrum, 0, 0, 1, 2);
   layout->addWidget(dbRangeLabel, 1, 0);
   layout->addWidget(dbRange, 1, 1);
@@ -48,7 +53,6 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   layout->addWidget(clearPeaks, 3, 1);
   layout->addWidget(inputLabel, 4, 0);
   layout->addWidget(input, 4, 1);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   SetOptions(Options{});
 
@@ -93,6 +97,14 @@ Options OptionsWindow::CurrentOptions() const {
   options.input = input->currentData().toString().toStdString();
   options.measure = measure_;
   return options;
+}
+
+void OptionsWindow::AddSection(const QString& title, QWidget* section) {
+  auto* box = new QGroupBox(title, this);
+  auto* inside = new QVBoxLayout(box);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addWidget(section);
+  sections_->addWidget(box);
 }
 
 void OptionsWindow::FillInputs(const std::string& chosen) {

@@ -18,6 +18,7 @@
 #include "settings/Options.h"
 
 class QCheckBox;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -52,6 +53,10 @@ class OptionsWindow : public QDialog {
   // passed through from the last SetOptions.
   Options CurrentOptions() const;
 
+  // Adds a part's controls below those shown before, in a group box titled
+  // `title` (with its mnemonic, if any); the window takes `section` over.
+  void AddSection(const QString& title, QWidget* section);
+
   QCheckBox* dbSpectrum;
   QLabel* dbRangeLabel;
   QComboBox* dbRange;        // item data: the range in dB
@@ -66,6 +71,7 @@ class OptionsWindow : public QDialog {
   void UpdateEnabled();
   void UserChanged();
 
+  QVBoxLayout* sections_;  // the window's layout: controls above, sections below
   OptionsHandlers handlers_;
   std::vector<InputChoice> inputs_;
   MeasureOptions measure_;

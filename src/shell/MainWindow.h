@@ -59,6 +59,7 @@
 #include "settings/OptionsWindow.h"
 #include "shell/InputPorts.h"
 #include "shell/CapturePorts.h"
+#include "features/Feature.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
 
@@ -217,6 +218,11 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   Timer* Timer1;  // the refresh timer, disabled while the display follows every buffer
 
+  // --- Features (features/Feature.h) -------------------------------------------
+  // Adds a feature, called at its points after those added before. Before
+  // FormCreate; it must outlive the window's last event.
+  void AddFeature(Feature& feature) { features_.push_back(&feature); }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -224,6 +230,13 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
  private:
   friend class CapturePorts;
+  friend class FeatureHostPorts;
+
+  // The features' points (MainWindowFeatures.cpp).
+  void LoadFeatureOptions();
+  void StoreFeatureOptions();
+  BufferTap* FeatureTap();
+  std::vector<Feature*> features_;
 
   // Construction and placement (MainWindowLayout.cpp).
   void BuildToolbar();
@@ -308,7 +321,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
  private:
   void BuildOptions();                                   // constructor
-  void ReadOptionsFile(const std::filesystem::path& programFolder);  // FormCreate
+  void ReadOptionsFile();                                // FormCreate
   void WriteOptionsFile();                               // FormClose
   void HoldPeaks();                                      // after each data notification
   void DrawOptionTraces(ImageView& image);               // DisplaySpectrum

@@ -35,6 +35,7 @@ void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
 void TForm1::FormClose() {
   lifecycle_.FormClose();
   WriteOptionsFile();
+  StoreFeatureOptions();
 }
 
 // A fresh record from the live sources: the display mode, the per-mode rates

@@ -15,6 +15,7 @@
 #include "platform/qt/ImageView.h"
 #include "platform/qt/SpeedButton.h"
 #include "settings/ConfigFile.h"
+#include "settings/OptionsLocation.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -38,12 +39,14 @@ void TForm1::FormCreate() {
   state_.Busy = true;
   state_.DragMark = false;
   state_.DragSpace = false;
+  const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
+  optionsPaths_ = ResolveOptionsPathsForThisProcess(folder);
+  LoadFeatureOptions();
   ApplyRememberedInput(RememberedInput());
   lifecycle_.DriverGetSampleRate();
 
-  const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
   configPaths_ = ResolveConfigPathsForThisProcess(folder);
-  ReadOptionsFile(folder);
+  ReadOptionsFile();
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();
   } else {

@@ -8,6 +8,7 @@
 #include "platform/qt/NormalWindow.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
+#include "shell/Features.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramIcon.h"
 #include "shell/Shortcuts.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   form1.AttachImageViewer(&editForm);
   tavri::TAboutBox aboutBox;
   tavri::InstallKeyboard(form1, form2);
+  const std::unique_ptr<tavri::Features> features = tavri::WireFeatures(form1, form2);
   for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2),
                           static_cast<QWidget*>(&editForm)}) {
     tavri::KeepWindowNormal(*window);

@@ -1,4 +1,5 @@
 #include "settings/OptionsFile.h"
+#include "settings/OptionsStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -150,6 +151,40 @@ TEST_F(OptionsFileTest, WritingKeepsKeysThisProgramDoesNotKnow) {
 TEST_F(OptionsFileTest, AnUnwritablePlaceReportsFailure) {
   WriteText("");
   EXPECT_FALSE(WriteOptions(Changed(), file_ / "below-a-file.ini"));
+}
+
+// Each part of the program writes only its own keys: a store holding one
+// group's keys leaves every other value in the file as it was.
+TEST_F(OptionsFileTest, AStoreWritesItsKeysAndKeepsTheOthers) {
+  ASSERT_TRUE(WriteOptions(Changed(), file_));
+  OptionsStore measure;
+  measure.SetReal("Measure/CwTargetHz", 455.25);
+  measure.SetFlag("Measure/Visible", false);
+  ASSERT_TRUE(WriteOptionsStore(measure, file_));
+
+  Options expected = Changed();
+  expected.measure.cwTargetHz = 455.25;
+  expected.measure.visible = false;
+  EXPECT_EQ(ReadOptions(file_), expected);
+
+  const OptionsStore read = ReadOptionsStore(file_);
+  EXPECT_DOUBLE_EQ(read.Real("Measure/CwTargetHz", 0), 455.25);
+  EXPECT_EQ(read.Text("Input/Device"), Changed().input);
+}
+
+TEST(OptionsStoreTest, ReadersFallBackOnMissingOrMalformedValues) {
+  const OptionsStore store(OptionsStore::Values{
+      {"A/Flag", " TRUE "}, {"A/Zero", "0"}, {"A/Int", "-12"}, {"A/Real", "1.5e3"}, {"A/Bad", "12Hz"}});
+  EXPECT_TRUE(store.Flag("A/Flag", false));
+  EXPECT_FALSE(store.Flag("A/Zero", true));
+  EXPECT_TRUE(store.Flag("A/Bad", true));
+  EXPECT_FALSE(store.Flag("A/Missing", false));
+  EXPECT_EQ(store.Integer("A/Int", 7), -12);
+  EXPECT_EQ(store.Integer("A/Bad", 7), 7);
+  EXPECT_EQ(store.Integer("A/Real", 7), 7);
+  EXPECT_DOUBLE_EQ(store.Real("A/Real", 0), 1500);
+  EXPECT_DOUBLE_EQ(store.Real("A/Bad", 2.5), 2.5);
+  EXPECT_EQ(store.Text("A/Missing", "x"), "x");
 }
 
 }  // namespace

@@ -154,5 +154,18 @@ TEST_F(OptionsWindowTest, ARememberedInputThatIsGoneStaysListedAsNotAvailable) {
   EXPECT_EQ(changes_.back().input, "");
 }
 
+// A part of the program adds its own controls: shown below the others,
+// reached by its mnemonic like every control of the window.
+TEST_F(OptionsWindowTest, AddedSectionsSitBelowAndAnswerTheirMnemonics) {
+  auto* extra = new QCheckBox("&Xtra");
+  window_.AddSection("Analysis", extra);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(extra->isVisible());
+  EXPECT_EQ(extra->window(), &window_);
+  EXPECT_GT(extra->mapTo(&window_, QPoint()).y(), window_.input->mapTo(&window_, QPoint()).y());
+  Type(Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(extra->isChecked());
+}
+
 }  // namespace
 }  // namespace tavri

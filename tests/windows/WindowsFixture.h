@@ -28,6 +28,7 @@
 #include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
 #include "settings/SettingsWindow.h"
+#include "shell/Features.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
@@ -47,7 +48,9 @@ class UnstartedWindows : public ::testing::Test {
     form1.AttachSettingsWindow(&form2);
     form1.SetProgramFolder(ProgramFolder());
     form1.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
+    features = WireFeatures(form1, form2);
   }
+  ~UnstartedWindows() override { features.reset(); }
 
   std::filesystem::path ProgramFolder() const { return std::filesystem::path(folder.path().toStdString()); }
   std::filesystem::path ConfigFile() const { return ProgramFolder() / "tavri.cfg"; }
@@ -90,6 +93,7 @@ class UnstartedWindows : public ::testing::Test {
   std::vector<QString> errorBoxes;
   TForm1 form1{backend};
   TForm2 form2;
+  std::unique_ptr<Features> features;  // wired as the program wires them
 };
 
 class Windows : public UnstartedWindows {
