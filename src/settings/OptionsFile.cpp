@@ -9,7 +9,6 @@ constexpr auto kDbSpectrum = "Display/DbSpectrum";
 constexpr auto kDbRange = "Display/DbRange";
 constexpr auto kColourSonagraph = "Display/ColourSonagraph";
 constexpr auto kPeakHold = "Display/PeakHold";
-constexpr auto kDevice = "Input/Device";
 constexpr auto kMeasureVisible = "Measure/Visible";
 constexpr auto kCwTargetHz = "Measure/CwTargetHz";
 constexpr auto kFskCentreHz = "Measure/FskCentreHz";
@@ -25,7 +24,6 @@ Options ReadOptions(const std::filesystem::path& file) {
   o.dbRange = store.Integer(kDbRange, defaults.dbRange);
   o.colourSonagraph = store.Flag(kColourSonagraph, defaults.colourSonagraph);
   o.peakHold = store.Flag(kPeakHold, defaults.peakHold);
-  o.input = store.Text(kDevice);
   o.measure.visible = store.Flag(kMeasureVisible, defaults.measure.visible);
   o.measure.cwTargetHz = store.Real(kCwTargetHz, defaults.measure.cwTargetHz);
   o.measure.fskCentreHz = store.Real(kFskCentreHz, defaults.measure.fskCentreHz);
@@ -39,7 +37,6 @@ bool WriteOptions(const Options& options, const std::filesystem::path& file) {
   store.SetInteger(kDbRange, options.dbRange);
   store.SetFlag(kColourSonagraph, options.colourSonagraph);
   store.SetFlag(kPeakHold, options.peakHold);
-  store.SetText(kDevice, options.input);
   store.SetFlag(kMeasureVisible, options.measure.visible);
   store.SetReal(kCwTargetHz, options.measure.cwTargetHz);
   store.SetReal(kFskCentreHz, options.measure.fskCentreHz);

@@ -9,14 +9,7 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavri {
-namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
     : QDialog(parent), handlers_(std::move(handlers)) {
@@ -36,10 +29,6 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   clearPeaks = new QPushButton("Cl&ear peaks", this);
   clearPeaks->setToolTip("Forget the held peaks and start again");
   clearPeaks->setAutoDefault(false);
-  inputLabel = new QLabel("&Input:", this);
-  input = new QComboBox(this);
-  input->setToolTip("The sound input to analyse");
-  inputLabel->setBuddy(input);
 
   sections_ = new QVBoxLayout(this);
   sections_->setSizeConstraint(QLayout::SetFixedSize);
@@ -51,28 +40,16 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   layout->addWidget(colourSonagraph, 2, 0, 1, 2);
   layout->addWidget(peakHold, 3, 0);
   layout->addWidget(clearPeaks, 3, 1);
-  layout->addWidget(inputLabel, 4, 0);
-  layout->addWidget(input, 4, 1);
 
   SetOptions(Options{});
 
   for (QCheckBox* box : {dbSpectrum, colourSonagraph, peakHold}) {
     connect(box, &QCheckBox::toggled, this, [this] { UserChanged(); });
   }
-  for (QComboBox* box : {dbRange, input}) {
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
-  }
+  connect(dbRange, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
   connect(clearPeaks, &QPushButton::clicked, this, [this] {
     if (handlers_.clearPeaks) handlers_.clearPeaks();
   });
-}
-
-void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
-  const std::string chosen = CurrentOptions().input;
-  inputs_ = inputs;
-  showing_ = true;
-  FillInputs(chosen);
-  showing_ = false;
 }
 
 void OptionsWindow::SetOptions(const Options& options) {
@@ -82,7 +59,6 @@ void OptionsWindow::SetOptions(const Options& options) {
   dbRange->setCurrentIndex(rangeIndex >= 0 ? rangeIndex : dbRange->findData(DefaultDbRange));
   colourSonagraph->setChecked(options.colourSonagraph);
   peakHold->setChecked(options.peakHold);
-  FillInputs(options.input);
   measure_ = options.measure;
   UpdateEnabled();
   showing_ = false;
@@ -94,7 +70,6 @@ Options OptionsWindow::CurrentOptions() const {
   options.dbRange = dbRange->currentData().toInt();
   options.colourSonagraph = colourSonagraph->isChecked();
   options.peakHold = peakHold->isChecked();
-  options.input = input->currentData().toString().toStdString();
   options.measure = measure_;
   return options;
 }
@@ -105,18 +80,6 @@ void OptionsWindow::AddSection(const QString& title, QWidget* section) {
   inside->setContentsMargins(0, 0, 0, 0);
   inside->addWidget(section);
   sections_->addWidget(box);
-}
-
-void OptionsWindow::FillInputs(const std::string& chosen) {
-  input->clear();
-  input->addItem("System default", QString());
-  for (const InputChoice& choice : inputs_) {
-    input->addItem(FromUtf8(choice.description), FromUtf8(choice.id));
-  }
-  const bool offered = chosen.empty() || std::any_of(inputs_.begin(), inputs_.end(),
-                                                     [&](const InputChoice& c) { return c.id == chosen; });
-  if (!offered) input->addItem(FromUtf8(chosen) + " (not available)", FromUtf8(chosen));
-  input->setCurrentIndex(std::max(input->findData(FromUtf8(chosen)), 0));
 }
 
 void OptionsWindow::UpdateEnabled() {

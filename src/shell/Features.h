@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "features/Feature.h"
+#include "input/InputPorts.h"
 #include "shell/FeatureHostPorts.h"
 
 namespace tavri {
 
+class InputFeature;
 class TForm1;
 class TForm2;
 
@@ -23,11 +25,14 @@ class Features {
 
   FeatureHostPorts host;
   std::vector<std::unique_ptr<Feature>> owned;
+  InputFeature* input = nullptr;  // the input choice
 };
 
 // Creates every feature and adds it to the main window, after both windows
-// are built and before the main window's start-up (FormCreate). The result
-// must outlive neither window: destroy it first.
-std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2);
+// are built and before the main window's start-up (FormCreate). `inputs` are
+// the inputs the input choice offers and chooses (the program's SoundInputs
+// through SoundInputsPorts, or a test's). The result must outlive neither
+// window nor the inputs: destroy it first.
+std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts& inputs);
 
 }  // namespace tavri

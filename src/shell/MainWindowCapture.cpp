@@ -96,7 +96,6 @@ void CapturePorts::PerformanceReset() { tavri::PerformanceReset(form1_.state_, *
 void CapturePorts::WriteSpecData() { form1_.WriteSpecData(); }
 
 void CapturePorts::ShowInputLost(bool lost) {
-  form1_.ShowInputLost(lost);
   for (Feature* feature : form1_.features_) feature->InputLost(lost);
 }
 

@@ -42,7 +42,6 @@ void TForm1::FormCreate() {
   const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
   optionsPaths_ = ResolveOptionsPathsForThisProcess(folder);
   LoadFeatureOptions();
-  ApplyRememberedInput(RememberedInput());
   lifecycle_.DriverGetSampleRate();
 
   configPaths_ = ResolveConfigPathsForThisProcess(folder);

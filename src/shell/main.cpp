@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "input/InputPorts.h"
 #include "platform/audio/SoundInputs.h"
 #include "platform/qt/NormalWindow.h"
 #include "settings/SettingsWindow.h"
@@ -24,15 +25,15 @@ int main(int argc, char** argv) {
   tavri::SignalBridge signalBridge;
 
   tavri::SoundInputs backend;
+  tavri::SoundInputsPorts inputs(backend);
   tavri::TForm1 form1(backend);
-  form1.AttachInputs(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
   tavri::TEditForm editForm;
   form1.AttachImageViewer(&editForm);
   tavri::TAboutBox aboutBox;
   tavri::InstallKeyboard(form1, form2);
-  const std::unique_ptr<tavri::Features> features = tavri::WireFeatures(form1, form2);
+  const std::unique_ptr<tavri::Features> features = tavri::WireFeatures(form1, form2, inputs);
   for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2),
                           static_cast<QWidget*>(&editForm)}) {
     tavri::KeepWindowNormal(*window);

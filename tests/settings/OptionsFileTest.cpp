@@ -43,7 +43,6 @@ class OptionsFileTest : public ::testing::Test {
     o.dbRange = 120;
     o.colourSonagraph = true;
     o.peakHold = true;
-    o.input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
     o.measure = {true, 612.5, 1700, 200};
     return o;
   }
@@ -64,22 +63,12 @@ TEST_F(OptionsFileTest, RoundTripInAReadableFile) {
 
   const std::string text = ReadText();
   for (const char* line : {"[Display]", "DbSpectrum=true", "DbRange=120", "ColourSonagraph=true",
-                           "PeakHold=true", "[Input]", "[Measure]", "Visible=true",
+                           "PeakHold=true", "[Measure]", "Visible=true",
                            "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   // Only the options file in the folder: the temporary file is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-}
-
-TEST_F(OptionsFileTest, InputNamesKeepCommasQuotesAndNonAsciiText) {
-  for (const std::string input : {"alsa_input.usb-0d8c_C-Media_USB-00.analog-mono", "a,b,c",
-                                  "Mikrofon \"eingebaut\" – Ü", " spaced ", "semi;colon=equal"}) {
-    Options o;
-    o.input = input;
-    ASSERT_TRUE(WriteOptions(o, file_));
-    EXPECT_EQ(ReadOptions(file_).input, input);
-  }
 }
 
 TEST_F(OptionsFileTest, WritingCreatesTheFolder) {
@@ -99,7 +88,6 @@ TEST_F(OptionsFileTest, ValuesByHandUnknownKeysAndBadValues) {
   upper.peakHold = true;
   Options some;
   some.dbRange = 60;
-  some.input = "usb";
   Options measureKept;
   measureKept.measure.cwTargetHz = 800;
   const Case cases[] = {
@@ -157,6 +145,8 @@ TEST_F(OptionsFileTest, AnUnwritablePlaceReportsFailure) {
 // group's keys leaves every other value in the file as it was.
 TEST_F(OptionsFileTest, AStoreWritesItsKeysAndKeepsTheOthers) {
   ASSERT_TRUE(WriteOptions(Changed(), file_));
+  const std::string input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
+  ASSERT_TRUE(WriteOptionsStore(OptionsStore(OptionsStore::Values{{"Input/Device", input}}), file_));
   OptionsStore measure;
   measure.SetReal("Measure/CwTargetHz", 455.25);
   measure.SetFlag("Measure/Visible", false);
@@ -169,7 +159,7 @@ TEST_F(OptionsFileTest, AStoreWritesItsKeysAndKeepsTheOthers) {
 
   const OptionsStore read = ReadOptionsStore(file_);
   EXPECT_DOUBLE_EQ(read.Real("Measure/CwTargetHz", 0), 455.25);
-  EXPECT_EQ(read.Text("Input/Device"), Changed().input);
+  EXPECT_EQ(read.Text("Input/Device"), input);
 }
 
 TEST(OptionsStoreTest, ReadersFallBackOnMissingOrMalformedValues) {

@@ -1,7 +1,9 @@
 #pragma once
 // Both windows as the program builds them, over a simulated sound device,
 // with the configuration file in a temporary program folder and the device
-// error box answered at once (its texts are kept in errorBoxes).
+// error box answered at once (its texts are kept in errorBoxes), and the
+// inputs the input choice offers simulated (inputs: only the default until a
+// test offers more).
 //
 // UnstartedWindows stops before start-up, so that a test can write a
 // configuration file or set up the device first; Windows runs FormCreate,
@@ -27,6 +29,7 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
+#include "SimulatedInputs.h"
 #include "settings/SettingsWindow.h"
 #include "shell/Features.h"
 #include "shell/MainWindow.h"
@@ -48,7 +51,7 @@ class UnstartedWindows : public ::testing::Test {
     form1.AttachSettingsWindow(&form2);
     form1.SetProgramFolder(ProgramFolder());
     form1.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
-    features = WireFeatures(form1, form2);
+    features = WireFeatures(form1, form2, inputs);
   }
   ~UnstartedWindows() override { features.reset(); }
 
@@ -91,6 +94,7 @@ class UnstartedWindows : public ::testing::Test {
   SimulatedBackend backend;
   QTemporaryDir folder;
   std::vector<QString> errorBoxes;
+  SimulatedInputs inputs{backend};
   TForm1 form1{backend};
   TForm2 form2;
   std::unique_ptr<Features> features;  // wired as the program wires them

@@ -39,7 +39,9 @@ class SoundInputs final : public WaveBackend {
   // Whether a PulseAudio-protocol server answered at construction.
   bool HasSoundServer() const { return soundServer_; }
 
-  // Every input offered now, the default first (see InputDevices.h).
+  // Every input offered now, the default first (see InputDevices.h): the
+  // server's sources where a server answered at construction, else
+  // PortAudio's capture devices.
   std::vector<InputDevice> Inputs();
 
   // Chooses the input for the next Query and Open from a remembered

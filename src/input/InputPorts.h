@@ -1,11 +1,11 @@
 #pragma once
-// InputPorts: what the main window needs from the sound source to offer a
-// choice of inputs and to find a lost input again. SoundInputs serves it in
-// the program (SoundInputsPorts); tests give one of their own over the
-// simulated backend. Without one the window knows only the default input
-// and finds it again by trying to reopen it.
+// InputPorts: what the input choice (input/InputFeature.h) needs from the
+// sound source to offer a choice of inputs and to find a lost input again.
+// SoundInputs serves it in the program (SoundInputsPorts); tests give one of
+// their own over the simulated backend.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +26,11 @@ class InputPorts {
   // default, can be opened at `rate` (samples per second). Never blocks for
   // long; meant for a timer.
   virtual SoundInputs::Recovery CheckRecovery(std::uint32_t rate) = 0;
+  // `changed` is called, on the user-interface thread, whenever the inputs
+  // offered have changed (a source added or removed); an empty function
+  // stops the calls. A source that cannot tell keeps the default: the list
+  // is then refreshed only when it is shown.
+  virtual void SetInputsChanged(std::function<void()> /*changed*/) {}
 };
 
 class SoundInputsPorts final : public InputPorts {
