@@ -43,7 +43,6 @@ InputFeature::~InputFeature() {
 
 void InputFeature::LoadOptions(const OptionsStore& store) {
   wanted_ = store.Text(DeviceKey);
-  section_->Fill({}, wanted_);
   if (Select(wanted_).fellBack) ShowFallbackNotice(RememberedGoneCaption);
 }
 

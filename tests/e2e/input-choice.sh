@@ -104,6 +104,9 @@ click_input_item() {
     sed 's/^X=/x=/; s/^Y=/y=/; s/^WIDTH=/w=/; s/^HEIGHT=/h=/')"
   local items=$((other_item + 1))
   e2e_log "input popup: ${w}x${h} at ${x},${y}, $items items; clicking item $item"
+  # An item is at least 16 px high: a list of "System default" alone is too
+  # short to hold the server's sources.
+  [ "$h" -ge $((items * 16)) ] || e2e_fail "the input list is ${h} px high: it does not hold $items items"
   sleep 0.6  # the popup takes no click sooner than a double-click's interval
   xdotool mousemove $((x + w / 2)) $((y + 1 + (2 * item + 1) * (h - 2) / (2 * items))) click 1
 }
