@@ -11,7 +11,12 @@
 #                                          platform
 #   capture, display, settings, snapshot   include core, geometry, platform and
 #                                          each other
-#   shell                                  the program's windows; anything
+#   features                               the interface of the features and
+#                                          of their host; includes the above
+#   measure, displayoptions, input         one feature each; include the
+#                                          above, never one another
+#   shell                                  the program's windows and the
+#                                          wiring of the features; anything
 #
 # Run as a script: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # Prints "<file>:<line>: includes "<header>": <folder> may not include
@@ -36,8 +41,13 @@ endforeach()
 foreach(folder IN LISTS middle)
   set(allowed_${folder} core geometry ${platform} ${middle})
 endforeach()
-set(allowed_shell core geometry ${platform} ${middle})
-set(layered core geometry ${platform} ${middle} shell)
+set(allowed_features core geometry ${platform} ${middle})
+set(feature_folders measure displayoptions input)
+foreach(folder IN LISTS feature_folders)
+  set(allowed_${folder} core geometry ${platform} ${middle} features)
+endforeach()
+set(allowed_shell core geometry ${platform} ${middle} features ${feature_folders})
+set(layered core geometry ${platform} ${middle} features ${feature_folders} shell)
 
 # The layer folder of a path relative to src/ ("platform/qt/Panel.h" ->
 # "platform/qt"), or "" for a path outside every folder.

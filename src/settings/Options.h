@@ -1,10 +1,7 @@
 #pragma once
-// The display and input options kept beside the settings record: every
-// default is the program's plain behaviour (linear spectrum, grey
-// sonagraph, no peak hold, the system's default input, no measurement
-// view), so a missing options file changes nothing.
-
-#include <string>
+// The display options kept beside the settings record: every default is
+// the program's plain behaviour (linear spectrum, grey sonagraph, no peak
+// hold, no measurement view), so a missing options file changes nothing.
 
 #include "core/DbScale.h"
 
@@ -31,7 +28,6 @@ struct Options {
   int dbRange = DefaultDbRange;   // dB shown top to bottom: one of DbRanges
   bool colourSonagraph = false;   // inferno colours instead of the grey rule
   bool peakHold = false;          // peak-hold trace over the live spectrum
-  std::string input;              // input identifier; empty: system default
   MeasureOptions measure;
 
   friend bool operator==(const Options&, const Options&) = default;

@@ -1,14 +1,13 @@
 #pragma once
 // The options file: a human-readable INI file (QSettings' IniFormat, UTF-8)
-// beside the configuration file. Its keys:
+// beside the configuration file. Its keys here (the input choice keeps its
+// own, [Input] Device: input/InputFeature.h):
 //
 //   [Display]
 //   DbSpectrum=false        true: spectrum trace in dB
 //   DbRange=80              dB shown top to bottom: 60, 80, 100 or 120
 //   ColourSonagraph=false   true: sonagraph in the inferno colours
 //   PeakHold=false          true: peak-hold trace over the spectrum
-//   [Input]
-//   Device=                 input identifier; empty: the system's default
 //   [Measure]
 //   Visible=false           measurement view shown
 //   CwTargetHz=700          CW tuning target

@@ -3,18 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
-
-#include <algorithm>
+#include <QVBoxLayout>
 
 namespace tavri {
-namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
     : QDialog(parent), handlers_(std::move(handlers)) {
@@ -34,41 +29,27 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   clearPeaks = new QPushButton("Cl&ear peaks", this);
   clearPeaks->setToolTip("Forget the held peaks and start again");
   clearPeaks->setAutoDefault(false);
-  inputLabel = new QLabel("&Input:", this);
-  input = new QComboBox(this);
-  input->setToolTip("The sound input to analyse");
-  inputLabel->setBuddy(input);
 
-  auto* layout = new QGridLayout(this);
+  sections_ = new QVBoxLayout(this);
+  sections_->setSizeConstraint(QLayout::SetFixedSize);
+  auto* layout = new QGridLayout;
+  sections_->addLayout(layout);
   layout->addWidget(dbSpectrum, 0, 0, 1, 2);
   layout->addWidget(dbRangeLabel, 1, 0);
   layout->addWidget(dbRange, 1, 1);
   layout->addWidget(colourSonagraph, 2, 0, 1, 2);
   layout->addWidget(peakHold, 3, 0);
   layout->addWidget(clearPeaks, 3, 1);
-  layout->addWidget(inputLabel, 4, 0);
-  layout->addWidget(input, 4, 1);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   SetOptions(Options{});
 
   for (QCheckBox* box : {dbSpectrum, colourSonagraph, peakHold}) {
     connect(box, &QCheckBox::toggled, this, [this] { UserChanged(); });
   }
-  for (QComboBox* box : {dbRange, input}) {
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
-  }
+  connect(dbRange, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
   connect(clearPeaks, &QPushButton::clicked, this, [this] {
     if (handlers_.clearPeaks) handlers_.clearPeaks();
   });
-}
-
-void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
-  const std::string chosen = CurrentOptions().input;
-  inputs_ = inputs;
-  showing_ = true;
-  FillInputs(chosen);
-  showing_ = false;
 }
 
 void OptionsWindow::SetOptions(const Options& options) {
@@ -78,7 +59,6 @@ void OptionsWindow::SetOptions(const Options& options) {
   dbRange->setCurrentIndex(rangeIndex >= 0 ? rangeIndex : dbRange->findData(DefaultDbRange));
   colourSonagraph->setChecked(options.colourSonagraph);
   peakHold->setChecked(options.peakHold);
-  FillInputs(options.input);
   measure_ = options.measure;
   UpdateEnabled();
   showing_ = false;
@@ -90,21 +70,16 @@ Options OptionsWindow::CurrentOptions() const {
   options.dbRange = dbRange->currentData().toInt();
   options.colourSonagraph = colourSonagraph->isChecked();
   options.peakHold = peakHold->isChecked();
-  options.input = input->currentData().toString().toStdString();
   options.measure = measure_;
   return options;
 }
 
-void OptionsWindow::FillInputs(const std::string& chosen) {
-  input->clear();
-  input->addItem("System default", QString());
-  for (const InputChoice& choice : inputs_) {
-    input->addItem(FromUtf8(choice.description), FromUtf8(choice.id));
-  }
-  const bool offered = chosen.empty() || std::any_of(inputs_.begin(), inputs_.end(),
-                                                     [&](const InputChoice& c) { return c.id == chosen; });
-  if (!offered) input->addItem(FromUtf8(chosen) + " (not available)", FromUtf8(chosen));
-  input->setCurrentIndex(std::max(input->findData(FromUtf8(chosen)), 0));
+void OptionsWindow::AddSection(const QString& title, QWidget* section) {
+  auto* box = new QGroupBox(title, this);
+  auto* inside = new QVBoxLayout(box);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addWidget(section);
+  sections_->addWidget(box);
 }
 
 void OptionsWindow::UpdateEnabled() {

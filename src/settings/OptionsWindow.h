@@ -1,35 +1,28 @@
 #pragma once
 // The options window ("Tavri Options"): a small window, opened beside the
-// settings window and independent of it, with the display and input
-// options. Every change a user makes reaches the owner at once through
+// settings window and independent of it, with the display
+// options, and a section below them for each part of the program that adds
+// options of its own (AddSection). Every change a user makes reaches the owner at once through
 // OptionsHandlers::changed, with the whole new option set; there is no OK
 // or Cancel. Escape or the window's close button hides it.
 //
 // The window knows nothing of the main window: the owner gives it the
-// inputs to offer and the options to show, and receives changes and the
-// "Clear peaks" request through the handlers.
+// options to show and receives changes and the "Clear peaks" request
+// through the handlers.
 
 #include <QDialog>
 
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "settings/Options.h"
 
 class QCheckBox;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace tavri {
-
-// A sound input as the system offers it: a stable identifier (what the
-// options file keeps) and the text a user recognises it by.
-struct InputChoice {
-  std::string id;
-  std::string description;
-};
 
 struct OptionsHandlers {
   std::function<void(const Options&)> changed;  // after each change by the user
@@ -40,11 +33,6 @@ class OptionsWindow : public QDialog {
  public:
   explicit OptionsWindow(OptionsHandlers handlers, QWidget* parent = nullptr);
 
-  // The inputs to offer after "System default", in this order. The chosen
-  // input is kept; one that is no longer offered stays listed, marked
-  // "(not available)", until another is chosen.
-  void SetInputs(const std::vector<InputChoice>& inputs);
-
   // Shows `options` in the controls without calling any handler.
   void SetOptions(const Options& options);
 
@@ -52,22 +40,23 @@ class OptionsWindow : public QDialog {
   // passed through from the last SetOptions.
   Options CurrentOptions() const;
 
+  // Adds a part's controls below those shown before, in a group box titled
+  // `title` (with its mnemonic, if any); the window takes `section` over.
+  void AddSection(const QString& title, QWidget* section);
+
   QCheckBox* dbSpectrum;
   QLabel* dbRangeLabel;
   QComboBox* dbRange;        // item data: the range in dB
   QCheckBox* colourSonagraph;
   QCheckBox* peakHold;
   QPushButton* clearPeaks;
-  QLabel* inputLabel;
-  QComboBox* input;          // item data: the input identifier, "" first
 
  private:
-  void FillInputs(const std::string& chosen);
   void UpdateEnabled();
   void UserChanged();
 
+  QVBoxLayout* sections_;  // the window's layout: controls above, sections below
   OptionsHandlers handlers_;
-  std::vector<InputChoice> inputs_;
   MeasureOptions measure_;
   bool showing_ = false;  // controls being set from code: no handler runs
 };

@@ -20,7 +20,8 @@
 // MainWindowShutdown.cpp (close and the settings record),
 // MainWindowCursors.cpp (mouse and arrow handlers of the cursors),
 // MainWindowSnapshot.cpp (save and open buttons), MainWindowOptions.cpp
-// (the options window, tavri.ini and the traces and colours they add).
+// (the options window, tavri.ini and the traces and colours they add),
+// MainWindowFeatures.cpp (the points the features are called at).
 //
 // Capture: the window is given the wave-input layer over the sound source
 // and owns the capture ring and the capture lifecycle. The
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -58,8 +58,8 @@
 #include "settings/ConfigLocation.h"
 #include "settings/Options.h"
 #include "settings/OptionsWindow.h"
-#include "shell/InputPorts.h"
 #include "shell/CapturePorts.h"
+#include "features/Feature.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
 
@@ -222,6 +222,11 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   Timer* Timer1;  // the refresh timer, disabled while the display follows every buffer
 
+  // --- Features (features/Feature.h) -------------------------------------------
+  // Adds a feature, called at its points after those added before. Before
+  // FormCreate; it must outlive the window's last event.
+  void AddFeature(Feature& feature) { features_.push_back(&feature); }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -229,6 +234,14 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
  private:
   friend class CapturePorts;
+  friend class FeatureHostPorts;
+
+  // The features' points (MainWindowFeatures.cpp).
+  void LoadFeatureOptions();
+  void StoreFeatureOptions();
+  BufferTap* FeatureTap();
+  std::vector<Feature*> features_;
+  QString baseCaption_;  // the caption as built, before a feature's suffix
 
   // Construction and placement (MainWindowLayout.cpp).
   void BuildToolbar();
@@ -314,7 +327,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
  private:
   void BuildOptions();                                   // constructor
-  void ReadOptionsFile(const std::filesystem::path& programFolder);  // FormCreate
+  void ReadOptionsFile();                                // FormCreate
   void WriteOptionsFile();                               // FormClose
   void HoldPeaks();                                      // after each data notification
   void DrawOptionTraces(ImageView& image);               // DisplaySpectrum
@@ -364,56 +377,6 @@ class TForm1 : public QWidget, public AnalyserPorts {
   MeasureOptions measureOptions_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
   MeasureTap measureTap_{*this};
-  // --- Input choice and a lost input (MainWindowInput.cpp) ----------------
- public:
-  // How often a lost input is looked for.
-  static constexpr int InputRecoveryMs = 1000;
-  // How long the caption says that the default input replaced another.
-  static constexpr int FallbackNoticeMs = 10000;
-  // The inputs the choice and the recovery go through: the program's sound
-  // source, or a test's. Must outlive the window; before FormCreate.
-  void AttachInputs(SoundInputs& inputs);
-  void AttachInputs(InputPorts& inputs) { inputs_ = &inputs; }
-  // Start-up, before the rates are probed: chooses the remembered input
-  // (an identifier of platform/audio/InputDevices.h; empty: the default).
-  // One that is gone gives the default, and the caption says so for a while.
-  void ApplyRememberedInput(const std::string& id);
-  // A choice of input by the user: closes capture, chooses the input,
-  // probes the five rates for it (the checked rate moves to the lowest one
-  // it accepts if it refuses the checked one) and reopens capture on it,
-  // every other setting kept. An input that cannot be opened shows "no
-  // input" and is looked for as a lost one is.
-  void ChooseInput(const std::string& id);
-  // The inputs offered now, without the default (the options window lists
-  // "System default" itself), by their descriptions.
-  std::vector<InputChoice> AvailableInputs();
-  // True while there is no input: the device went away (or a chosen one
-  // cannot be opened) and capture waits for it. The caption then ends in
-  // " - no input".
-  bool InputMissing() const { return inputMissing_; }
-  // The recovery timer's handler: reopens capture when the input, or else
-  // the default input, is there again.
-  void CheckInputRecovery();
-
- private:
-  // The layer's loss (true) or the resumed capture (false), shown in the
-  // caption; runs the recovery timer meanwhile.
-  void ShowInputLost(bool lost);
-  // Chooses `id` through the inputs (or, without them, the default).
-  ResolvedInput SelectInput(std::string_view id);
-  // The remembered input of the options file ([Input] Device).
-  std::string RememberedInput() const;
-  void ShowFallbackNotice(const QString& notice);
-  void EndFallbackNotice();
-  void UpdateInputCaption();
-
-  InputPorts* inputs_ = nullptr;
-  std::optional<SoundInputsPorts> soundInputsPorts_;
-  QTimer inputRecoveryTimer_;
-  QTimer fallbackNoticeTimer_;
-  QString fallbackNotice_;  // caption suffix while the notice lasts
-  QString baseCaption_;     // the caption as built
-  bool inputMissing_ = false;
 };
 
 }  // namespace tavri

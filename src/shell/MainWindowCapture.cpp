@@ -56,6 +56,7 @@ void TForm1::MMWimData(const WaveMessage& message) {
   tavri::MMWimData(state_, ports_, message);
   if (!restarting) {
     HoldPeaks();
+    for (Feature* feature : features_) feature->DataHandled();
   }
 }
 
@@ -94,7 +95,9 @@ void CapturePorts::PerformanceReset() { tavri::PerformanceReset(form1_.state_, *
 
 void CapturePorts::WriteSpecData() { form1_.WriteSpecData(); }
 
-void CapturePorts::ShowInputLost(bool lost) { form1_.ShowInputLost(lost); }
+void CapturePorts::ShowInputLost(bool lost) {
+  for (Feature* feature : form1_.features_) feature->InputLost(lost);
+}
 
 bool CapturePorts::RingLive() const { return form1_.waveDev_.RingLive(); }
 

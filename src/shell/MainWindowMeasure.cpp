@@ -138,7 +138,10 @@ BufferTap* TForm1::MeasurementTap() {
   return measurement_ != nullptr && measurement_->isVisible() ? &measureTap_ : nullptr;
 }
 
-BufferTap* CapturePorts::Tap() { return form1_.MeasurementTap(); }
+BufferTap* CapturePorts::Tap() {
+  BufferTap* tap = form1_.FeatureTap();
+  return tap != nullptr ? tap : form1_.MeasurementTap();
+}
 
 void TForm1::MeasureTap::Tapped(const std::int16_t* samples, int count, bool transformed) {
   const AnalyserState& s = form_.state_;

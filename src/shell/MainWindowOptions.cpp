@@ -72,10 +72,9 @@ void TForm1::ShowOptionsWindow() {
   optionsWindow_->activateWindow();
 }
 
-// Found by the configuration file's rule applied to tavri.ini itself. The
-// settings window exists by now, so it gets its F3 here.
-void TForm1::ReadOptionsFile(const std::filesystem::path& programFolder) {
-  optionsPaths_ = ResolveOptionsPathsForThisProcess(programFolder);
+// The file was found by FormCreate (the configuration file's rule applied
+// to tavri.ini itself). The settings window exists by now, so it gets its F3 here.
+void TForm1::ReadOptionsFile() {
   options_ = ReadOptions(optionsPaths_.readPath);
   optionsWindow_->SetOptions(options_);
   ApplyMeasureOptions(options_);

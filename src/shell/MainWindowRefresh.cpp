@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
+
 #include "core/PeakTracking.h"
 #include "display/Cursors.h"
 #include "display/Sonagraph.h"
@@ -53,6 +55,7 @@ void TForm1::Timer1Timer() {
     DrawCursor(*SpecDisplay);
   }
   ShowMeasureFigures();
+  for (Feature* feature : features_) feature->Refreshed();
   state_.Busy = false;
 }
 
@@ -77,9 +80,17 @@ void TForm1::ClearSonaDisplay(ImageView& image) {
   ClearDisplay(image);
 }
 
+// The features' layers under and over the live trace, which a feature may
+// draw in place of the linear one.
 void TForm1::DisplaySpectrum(ImageView& image) {
   ClearDisplay(image);
-  DrawOptionTraces(image);
+  for (Feature* feature : features_) feature->PaintUnder(image);
+  const bool traced =
+      std::any_of(features_.begin(), features_.end(), [&image](Feature* feature) { return feature->PaintTrace(image); });
+  if (!traced) {
+    DrawOptionTraces(image);
+  }
+  for (Feature* feature : features_) feature->PaintOver(image);
 }
 
 void TForm1::DisplaySinewave() {
@@ -107,7 +118,10 @@ void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   }
   const PixelBuffer pixels{reinterpret_cast<std::uint32_t*>(bitmap.bits()), bitmap.width(), bitmap.height(),
                            static_cast<int>(bitmap.bytesPerLine() / 4)};
-  if (!DrawColourSonagraphRow(limit, layout)) {
+  const bool written = std::any_of(features_.begin(), features_.end(), [&](Feature* feature) {
+    return feature->WriteSonagraphRow(*SpecDisplay, limit, layout);
+  });
+  if (!written && !DrawColourSonagraphRow(limit, layout)) {
     tavri::DrawSonagraph(pixels, points, limit, layout, state_.SonaRow);
   }
   SpecDisplay->Changed();

@@ -38,6 +38,7 @@ void TForm1::FormClose() {
   lifecycle_.FormClose();
   WriteOptionsFile();
   WriteWindowPlacesFile(optionsPaths_.writePath, helperPlaces_.Places());
+  StoreFeatureOptions();
 }
 
 // A fresh record from the live sources: the display mode, the per-mode rates

@@ -16,6 +16,7 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
+#include "settings/OptionsLocation.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -39,12 +40,13 @@ void TForm1::FormCreate() {
   state_.Busy = true;
   state_.DragMark = false;
   state_.DragSpace = false;
-  ApplyRememberedInput(RememberedInput());
+  const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
+  optionsPaths_ = ResolveOptionsPathsForThisProcess(folder);
+  LoadFeatureOptions();
   lifecycle_.DriverGetSampleRate();
 
-  const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
   configPaths_ = ResolveConfigPathsForThisProcess(folder);
-  ReadOptionsFile(folder);
+  ReadOptionsFile();
   helperPlaces_.SetPlaces(ReadWindowPlacesFile(optionsPaths_.readPath));
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 
+#include "input/InputPorts.h"
 #include "platform/audio/SoundInputs.h"
 #include "platform/qt/NormalWindow.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
+#include "shell/Features.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramIcon.h"
 #include "shell/SessionClose.h"
@@ -26,14 +28,15 @@ int main(int argc, char** argv) {
 
   tavri::SoundInputs backend;
   tavri::WaveIn waveIn(backend);
+  tavri::SoundInputsPorts inputs(backend);
   tavri::TForm1 form1(waveIn);
-  form1.AttachInputs(backend);
   tavri::TForm2 form2(form1);
   form1.AttachSettingsWindow(&form2);
   tavri::TEditForm editForm;
   form1.AttachImageViewer(&editForm);
   tavri::TAboutBox aboutBox;
   tavri::InstallKeyboard(form1, form2);
+  const std::unique_ptr<tavri::Features> features = tavri::WireFeatures(form1, form2, inputs);
   for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2),
                           static_cast<QWidget*>(&editForm)}) {
     tavri::KeepWindowNormal(*window);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/audio/SoundInputs.h"
-#include "shell/InputPorts.h"
+#include "input/InputPorts.h"
 
 namespace tavri {
 namespace {
@@ -60,7 +60,7 @@ TEST(InputPortsOnServer, SinkLoadedAndUnloadedReachesTheHandlerThroughTheEventLo
   };
   std::vector<QThread*> threads;
   std::vector<bool> listed;  // whether the list named the monitor, per call
-  ports.SetInputsChangedHandler([&] {
+  ports.SetInputsChanged([&] {
     threads.push_back(QThread::currentThread());
     listed.push_back(offered());
   });

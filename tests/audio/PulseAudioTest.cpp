@@ -181,6 +181,9 @@ TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
                                     InputDevice{"pulse:tone.monitor", "Monitor of Null Output"}}) {
     EXPECT_NE(std::find(offered.begin(), offered.end(), wanted), offered.end()) << wanted.name;
   }
+  for (const InputDevice& input : offered) {
+    EXPECT_FALSE(IsPortAudioInput(input.id)) << input.id << ": PortAudio is not offered beside a server";
+  }
 
   ResolvedInput chosen;
   ASSERT_EQ(inputs.Select("pulse:radio.monitor", chosen), MMSYSERR_NOERROR);

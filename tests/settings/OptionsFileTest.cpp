@@ -1,4 +1,5 @@
 #include "settings/OptionsFile.h"
+#include "settings/OptionsStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -42,7 +43,6 @@ class OptionsFileTest : public ::testing::Test {
     o.dbRange = 120;
     o.colourSonagraph = true;
     o.peakHold = true;
-    o.input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
     o.measure = {true, 612.5, 1700, 200};
     return o;
   }
@@ -63,22 +63,12 @@ TEST_F(OptionsFileTest, RoundTripInAReadableFile) {
 
   const std::string text = ReadText();
   for (const char* line : {"[Display]", "DbSpectrum=true", "DbRange=120", "ColourSonagraph=true",
-                           "PeakHold=true", "[Input]", "[Measure]", "Visible=true",
+                           "PeakHold=true", "[Measure]", "Visible=true",
                            "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   // Only the options file in the folder: the temporary file is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-}
-
-TEST_F(OptionsFileTest, InputNamesKeepCommasQuotesAndNonAsciiText) {
-  for (const std::string input : {"alsa_input.usb-0d8c_C-Media_USB-00.analog-mono", "a,b,c",
-                                  "Mikrofon \"eingebaut\" – Ü", " spaced ", "semi;colon=equal"}) {
-    Options o;
-    o.input = input;
-    ASSERT_TRUE(WriteOptions(o, file_));
-    EXPECT_EQ(ReadOptions(file_).input, input);
-  }
 }
 
 TEST_F(OptionsFileTest, WritingCreatesTheFolder) {
@@ -98,7 +88,6 @@ TEST_F(OptionsFileTest, ValuesByHandUnknownKeysAndBadValues) {
   upper.peakHold = true;
   Options some;
   some.dbRange = 60;
-  some.input = "usb";
   Options measureKept;
   measureKept.measure.cwTargetHz = 800;
   const Case cases[] = {
@@ -150,6 +139,42 @@ TEST_F(OptionsFileTest, WritingKeepsKeysThisProgramDoesNotKnow) {
 TEST_F(OptionsFileTest, AnUnwritablePlaceReportsFailure) {
   WriteText("");
   EXPECT_FALSE(WriteOptions(Changed(), file_ / "below-a-file.ini"));
+}
+
+// Each part of the program writes only its own keys: a store holding one
+// group's keys leaves every other value in the file as it was.
+TEST_F(OptionsFileTest, AStoreWritesItsKeysAndKeepsTheOthers) {
+  ASSERT_TRUE(WriteOptions(Changed(), file_));
+  const std::string input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
+  ASSERT_TRUE(WriteOptionsStore(OptionsStore(OptionsStore::Values{{"Input/Device", input}}), file_));
+  OptionsStore measure;
+  measure.SetReal("Measure/CwTargetHz", 455.25);
+  measure.SetFlag("Measure/Visible", false);
+  ASSERT_TRUE(WriteOptionsStore(measure, file_));
+
+  Options expected = Changed();
+  expected.measure.cwTargetHz = 455.25;
+  expected.measure.visible = false;
+  EXPECT_EQ(ReadOptions(file_), expected);
+
+  const OptionsStore read = ReadOptionsStore(file_);
+  EXPECT_DOUBLE_EQ(read.Real("Measure/CwTargetHz", 0), 455.25);
+  EXPECT_EQ(read.Text("Input/Device"), input);
+}
+
+TEST(OptionsStoreTest, ReadersFallBackOnMissingOrMalformedValues) {
+  const OptionsStore store(OptionsStore::Values{
+      {"A/Flag", " TRUE "}, {"A/Zero", "0"}, {"A/Int", "-12"}, {"A/Real", "1.5e3"}, {"A/Bad", "12Hz"}});
+  EXPECT_TRUE(store.Flag("A/Flag", false));
+  EXPECT_FALSE(store.Flag("A/Zero", true));
+  EXPECT_TRUE(store.Flag("A/Bad", true));
+  EXPECT_FALSE(store.Flag("A/Missing", false));
+  EXPECT_EQ(store.Integer("A/Int", 7), -12);
+  EXPECT_EQ(store.Integer("A/Bad", 7), 7);
+  EXPECT_EQ(store.Integer("A/Real", 7), 7);
+  EXPECT_DOUBLE_EQ(store.Real("A/Real", 0), 1500);
+  EXPECT_DOUBLE_EQ(store.Real("A/Bad", 2.5), 2.5);
+  EXPECT_EQ(store.Text("A/Missing", "x"), "x");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ TEST(OptionsTest, DefaultsAreThePlainDisplay) {
   EXPECT_FALSE(o.dbSpectrum);
   EXPECT_FALSE(o.colourSonagraph);
   EXPECT_FALSE(o.peakHold);
-  EXPECT_TRUE(o.input.empty());
   EXPECT_FALSE(o.measure.visible);
   EXPECT_EQ(ValidOptions(o), o);
 }
@@ -27,7 +26,6 @@ TEST(OptionsTest, EachValueOutOfRangeFallsBackAlone) {
   kept.dbRange = 120;
   kept.colourSonagraph = true;
   kept.peakHold = true;
-  kept.input = "alsa_input.usb-0d8c_USB_Sound_Device-00.mono-fallback";
   kept.measure = {true, 24000, 0, 1};
   EXPECT_EQ(ValidOptions(kept), kept);
 

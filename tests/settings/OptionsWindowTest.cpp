@@ -51,11 +51,10 @@ TEST_F(OptionsWindowTest, OpensWithThePlainDisplayAndEveryControlExplained) {
   EXPECT_EQ(window_.windowTitle(), "Tavri Options");
   EXPECT_EQ(window_.CurrentOptions(), Options{});
   EXPECT_EQ(window_.dbRange->currentText(), "80 dB");
-  EXPECT_EQ(window_.input->currentText(), "System default");
   EXPECT_FALSE(window_.dbRange->isEnabled());   // nothing in dB yet
   EXPECT_FALSE(window_.clearPeaks->isEnabled()); // no peaks held
   for (QWidget* control : std::initializer_list<QWidget*>{window_.dbSpectrum, window_.dbRange,
-       window_.colourSonagraph, window_.peakHold, window_.clearPeaks, window_.input}) {
+       window_.colourSonagraph, window_.peakHold, window_.clearPeaks}) {
     EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
   }
   EXPECT_TRUE(changes_.empty());
@@ -101,14 +100,6 @@ TEST_F(OptionsWindowTest, EveryControlIsReachedByItsMnemonic) {
   EXPECT_EQ(changes_.back().dbRange, 100);
   Type(Qt::Key_Down);
   EXPECT_EQ(changes_.back().dbRange, 120);
-
-  window_.SetInputs({{"usb-id", "USB Audio Device"}});
-  Type(Qt::Key_I, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), window_.input);
-  Type(Qt::Key_Down);
-  EXPECT_EQ(changes_.back().input, "usb-id");
-  EXPECT_TRUE(changes_.back().dbSpectrum);  // the rest stays as chosen
-  EXPECT_EQ(changes_.back().dbRange, 120);
 }
 
 TEST_F(OptionsWindowTest, EscapeClosesTheWindow) {
@@ -123,35 +114,25 @@ TEST_F(OptionsWindowTest, OptionsSetFromCodeShowWithoutCallingBack) {
   o.dbSpectrum = true;
   o.dbRange = 60;
   o.peakHold = true;
-  o.input = "built-in";
   o.measure = {true, 650, 1500, 850};
-  window_.SetInputs({{"built-in", "Built-in Audio Analog Stereo"}, {"usb", "USB Audio"}});
   window_.SetOptions(o);
   EXPECT_TRUE(changes_.empty());
   EXPECT_EQ(window_.CurrentOptions(), o);  // measure options pass through
   EXPECT_EQ(window_.dbRange->currentText(), "60 dB");
-  EXPECT_EQ(window_.input->currentText(), "Built-in Audio Analog Stereo");
   EXPECT_TRUE(window_.clearPeaks->isEnabled());
-
-  // A new list of inputs keeps the choice and calls nothing back.
-  window_.SetInputs({{"usb", "USB Audio"}, {"built-in", "Built-in Audio Analog Stereo"}});
-  EXPECT_EQ(window_.CurrentOptions().input, "built-in");
-  EXPECT_TRUE(changes_.empty());
 }
 
-TEST_F(OptionsWindowTest, ARememberedInputThatIsGoneStaysListedAsNotAvailable) {
-  Options o;
-  o.input = "usb-gone";
-  window_.SetInputs({{"built-in", "Built-in"}});
-  window_.SetOptions(o);
-  ASSERT_EQ(window_.input->count(), 3);
-  EXPECT_EQ(window_.input->currentText(), "usb-gone (not available)");
-  EXPECT_EQ(window_.CurrentOptions().input, "usb-gone");
-
-  window_.input->setFocus();
-  Type(Qt::Key_Home);  // back to the system default
-  ASSERT_FALSE(changes_.empty());
-  EXPECT_EQ(changes_.back().input, "");
+// A part of the program adds its own controls: shown below the others,
+// reached by its mnemonic like every control of the window.
+TEST_F(OptionsWindowTest, AddedSectionsSitBelowAndAnswerTheirMnemonics) {
+  auto* extra = new QCheckBox("&Xtra");
+  window_.AddSection("Analysis", extra);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(extra->isVisible());
+  EXPECT_EQ(extra->window(), &window_);
+  EXPECT_GT(extra->mapTo(&window_, QPoint()).y(), window_.clearPeaks->mapTo(&window_, QPoint()).y());
+  Type(Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(extra->isChecked());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "WindowsFixture.h"
+#include "input/InputFeature.h"
 #include "capture/ErrorText.h"
 
 namespace tavri {
@@ -98,7 +99,7 @@ TEST_F(Capture, DeviceLostWhileRecordingShowsNoInputAndTheWindowStays) {
   HandleEvents();
   EXPECT_TRUE(errorBoxes.empty());
   EXPECT_FALSE(form1.HasClosed());
-  EXPECT_TRUE(form1.InputMissing());
+  EXPECT_TRUE(features->input->InputMissing());
   EXPECT_EQ(form1.windowTitle(), QStringLiteral("Tavri V2.01 - no input"));
   EXPECT_FALSE(backend.IsOpen());
 

@@ -1,67 +1,82 @@
-// The choice of the sound input in the main window and a lost input, over
-// the simulated device: a choice reprobes the rates and reopens capture on
-// the new input, a remembered input that is gone falls back to the default
-// and says so in the caption, and a lost device leaves the window open with
-// " - no input" until the recovery timer finds the input again.
+// The choice of the sound input and a lost input, over the simulated device,
+// through the options window's "Input" list as a user reaches it (F3, Alt+I,
+// arrow keys, clicks): the list shows the inputs by their descriptions when
+// the window opens and when the source reports a change, a choice reprobes
+// the rates and reopens capture on the new input at once, a remembered
+// input that is gone falls back to the default and says so in the caption,
+// and a lost device leaves the window open with " - no input" until the
+// recovery timer finds the input again.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
 
 #include <fstream>
-#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "WindowsFixture.h"
-#include "shell/InputPorts.h"
+#include "input/InputFeature.h"
+#include "input/InputSection.h"
+#include "settings/OptionsStore.h"
+#include "settings/OptionsWindow.h"
 
 namespace tavri {
 namespace {
 
 const QString Caption = QStringLiteral("Tavri V2.01");
+const std::vector<std::uint32_t> AllRates(SampleRateTable.begin(), SampleRateTable.end());
 
-// Inputs over the simulated device: each offered input accepts its own
-// rates, and the recovery answer is what the test sets.
-class SimulatedInputs final : public InputPorts {
- public:
-  explicit SimulatedInputs(SimulatedBackend& backend) : backend_(backend) {}
-
-  std::vector<InputDevice> Inputs() override { return offered; }
-  MMRESULT Select(std::string_view remembered, ResolvedInput& chosen) override {
-    chosen = ResolveInput(offered, remembered);
-    selected.push_back(chosen.id);
-    const auto own = rates.find(chosen.id);
-    backend_.SetSupportedRates(own != rates.end() ? own->second
-                                                  : std::vector<std::uint32_t>(SampleRateTable.begin(),
-                                                                               SampleRateTable.end()));
-    return MMSYSERR_NOERROR;
-  }
-  SoundInputs::Recovery CheckRecovery(std::uint32_t rate) override {
-    askedRates.push_back(rate);
-    return recovery;
-  }
-
-  std::vector<InputDevice> offered{{"", "Default input"},
-                                   {"pulse:usb", "USB Audio CODEC Analog Mono"},
-                                   {"pulse:mic", "Built-in Audio Analog Stereo"}};
-  std::map<std::string, std::vector<std::uint32_t>> rates{{"pulse:usb", {44100, 48000}}};
-  SoundInputs::Recovery recovery = SoundInputs::Recovery::Waiting;
-  std::vector<std::string> selected;  // every choice, in order
-  std::vector<std::uint32_t> askedRates;
-
- private:
-  SimulatedBackend& backend_;
-};
+// The texts of the list's items, top to bottom.
+std::vector<QString> Items(const QComboBox& list) {
+  std::vector<QString> items;
+  for (int i = 0; i < list.count(); ++i) items.push_back(list.itemText(i));
+  return items;
+}
 
 class InputChoice : public UnstartedWindows {
  protected:
   InputChoice() {
     backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
-    form1.AttachInputs(inputs);
+    inputs.offered = {{"", "Default input"},
+                      {"pulse:usb", "USB Audio CODEC Analog Mono"},
+                      {"pulse:mic", "Built-in Audio Analog Stereo"}};
+    inputs.rates = {{"", AllRates}, {"pulse:usb", {44100, 48000}}, {"pulse:mic", AllRates}};
   }
 
   void WriteRememberedInput(const std::string& id) {
     std::ofstream(ProgramFolder() / "tavri.ini") << "[Input]\nDevice=" << id << "\n";
   }
+
+  void Start() {
+    form1.FormCreate();
+    form1.show();
+    QApplication::setActiveWindow(&form1);
+    HandleEvents();
+  }
+
+  // F3 on the main window, as a user opens the options window.
+  void OpenOptions() {
+    QApplication::setActiveWindow(&form1);
+    QTest::keyClick(form1.windowHandle(), Qt::Key_F3);
+    HandleEvents();
+    ASSERT_TRUE(Options().isVisible());
+    QApplication::setActiveWindow(&Options());
+  }
+
+  // A key typed into the options window.
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Options().windowHandle(), key, modifiers);
+    HandleEvents();
+  }
+
+  OptionsWindow& Options() { return *form1.OptionsDialog(); }
+  InputFeature& Feature() { return *features->input; }
+  QComboBox& List() { return *Feature().Section().input; }
+  std::string ListedId(int index) { return List().itemData(index).toString().toStdString(); }
 
   // Samples that reached the analyser: headers queued again after processing.
   std::uint32_t BuffersQueued() const { return waveIn.Calls(WaveOperation::AddBuffer); }
@@ -70,35 +85,40 @@ class InputChoice : public UnstartedWindows {
     backend.LoseDevice(MIDIERR_NODEVICE);
     HandleEvents();
   }
-
-  SimulatedInputs inputs{backend};
 };
 
 TEST_F(InputChoice, OfferedInputsAreListedByDescriptionWithoutTheDefault) {
-  form1.FormCreate();
-  const std::vector<tavri::InputChoice> listed = form1.AvailableInputs();
-  ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].id, "pulse:usb");
-  EXPECT_EQ(listed[0].description, "USB Audio CODEC Analog Mono");
-  EXPECT_EQ(listed[1].id, "pulse:mic");
-  EXPECT_EQ(listed[1].description, "Built-in Audio Analog Stereo");
+  Start();
+  OpenOptions();
+  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
+                                                  "Built-in Audio Analog Stereo"}));
+  EXPECT_EQ(ListedId(0), "");
+  EXPECT_EQ(ListedId(1), "pulse:usb");
+  EXPECT_EQ(ListedId(2), "pulse:mic");
+  EXPECT_EQ(List().currentIndex(), 0);
+  EXPECT_EQ(List().toolTip(), "The sound input to analyse");
+  EXPECT_EQ(Feature().Section().inputLabel->text(), "&Input:");
 }
 
 // The remembered input is chosen before the rates are probed, so the rate
-// buttons are those of that input.
+// buttons are those of that input; the list shows it by its description.
 TEST_F(InputChoice, RememberedInputIsChosenBeforeTheRatesAreProbed) {
   WriteRememberedInput("pulse:usb");
-  form1.FormCreate();
+  Start();
   ASSERT_FALSE(inputs.selected.empty());
   EXPECT_EQ(inputs.selected.front(), "pulse:usb");
   EXPECT_FALSE(form2.Sample8->isEnabled());
   EXPECT_TRUE(form2.Sample44->isEnabled());
   EXPECT_EQ(form1.windowTitle(), Caption);
+
+  OpenOptions();
+  EXPECT_EQ(List().currentText(), "USB Audio CODEC Analog Mono");
+  EXPECT_EQ(List().count(), 3) << "no \"(not available)\" entry";
 }
 
 TEST_F(InputChoice, RememberedInputThatIsGoneFallsBackToTheDefaultAndSaysSo) {
   WriteRememberedInput("pulse:unplugged");
-  form1.FormCreate();
+  Start();
   EXPECT_EQ(inputs.selected, std::vector<std::string>{""});
   EXPECT_TRUE(errorBoxes.empty());
   EXPECT_EQ(form1.windowTitle(), Caption + " - default input (remembered input not found)");
@@ -106,21 +126,32 @@ TEST_F(InputChoice, RememberedInputThatIsGoneFallsBackToTheDefaultAndSaysSo) {
   Record(200);
   EXPECT_GT(BuffersQueued(), queued) << "the default input records";
 
-  form1.ChooseInput("pulse:mic");  // a later choice that exists ends the notice
+  OpenOptions();
+  EXPECT_EQ(Items(List()).back(), "pulse:unplugged (not available)");
+  EXPECT_EQ(List().currentText(), "pulse:unplugged (not available)");
+
+  // A later choice that exists ends the notice: Alt+I, then Up to the mic.
+  Type(Qt::Key_I, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &List());
+  Type(Qt::Key_Up);
+  EXPECT_EQ(inputs.selected.back(), "pulse:mic");
   EXPECT_EQ(form1.windowTitle(), Caption);
 }
 
-// A choice closes capture, reprobes the five rates for the new input, moves
-// the checked rate to one it accepts and reopens there; the other settings
-// stay as they were.
-TEST_F(InputChoice, ChoiceReprobesTheRatesAndReopensCaptureOnTheNewInput) {
-  form1.FormCreate();
+// A choice by keys closes capture, reprobes the five rates for the new input,
+// moves the checked rate to the lowest one it accepts and reopens there at
+// once; the other settings stay as they were. An input that accepts the
+// checked rate keeps it.
+TEST_F(InputChoice, ChoiceByKeysReprobesTheRatesAndReopensCaptureOnTheNewInput) {
+  Start();
   Drag(*form2.SpecGain, 7);
   Record(200);
   const std::uint32_t opens = waveIn.Calls(WaveOperation::Open);
 
-  form1.ChooseInput("pulse:usb");
-  HandleEvents();
+  OpenOptions();
+  Type(Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &List());
+  Type(Qt::Key_Down);
   EXPECT_EQ(inputs.selected.back(), "pulse:usb");
   EXPECT_EQ(waveIn.Calls(WaveOperation::Open), opens + 1);
   for (RadioButton* button : form2.RateButtons()) {
@@ -131,31 +162,105 @@ TEST_F(InputChoice, ChoiceReprobesTheRatesAndReopensCaptureOnTheNewInput) {
   EXPECT_EQ(backend.OpenRate(), 44100u);
   EXPECT_TRUE(backend.IsRunning());
   EXPECT_EQ(form2.SpecGain->Position(), 7);
-  const std::uint32_t queued = BuffersQueued();
+  std::uint32_t queued = BuffersQueued();
   Record(200);
   EXPECT_GT(BuffersQueued(), queued);
   EXPECT_TRUE(errorBoxes.empty());
-  EXPECT_FALSE(form1.InputMissing());
+  EXPECT_FALSE(Feature().InputMissing());
+
+  // The mic accepts every rate: 44100 stays checked.
+  Type(Qt::Key_Down);
+  EXPECT_EQ(inputs.selected.back(), "pulse:mic");
+  EXPECT_EQ(waveIn.Calls(WaveOperation::Open), opens + 2);
+  for (RadioButton* button : form2.RateButtons()) EXPECT_TRUE(button->isEnabled()) << button->Tag;
+  EXPECT_TRUE(form2.Sample44->isChecked());
+  EXPECT_EQ(backend.OpenRate(), 44100u);
+  queued = BuffersQueued();
+  Record(200);
+  EXPECT_GT(BuffersQueued(), queued);
+
+  // Kept for the next start.
+  form1.close();
+  EXPECT_EQ(ReadOptionsStore(ProgramFolder() / "tavri.ini").Text("Input/Device"), "pulse:mic");
+}
+
+// The same choice by the mouse: the list opened by a click, the entry
+// clicked in its popup.
+TEST_F(InputChoice, ChoiceByMouseSwitchesCaptureAtOnce) {
+  Start();
+  OpenOptions();
+  QTest::mouseClick(&List(), Qt::LeftButton, Qt::NoModifier, List().rect().center());
+  HandleEvents();
+  QAbstractItemView& popup = *List().view();
+  ASSERT_TRUE(popup.isVisible());
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // the popup takes no release sooner
+  const QRect usb = popup.visualRect(popup.model()->index(1, 0));
+  QTest::mouseClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, usb.center());
+  HandleEvents();
+  EXPECT_EQ(List().currentText(), "USB Audio CODEC Analog Mono");
+  EXPECT_EQ(inputs.selected.back(), "pulse:usb");
+  EXPECT_EQ(backend.OpenRate(), 44100u);
+  EXPECT_TRUE(backend.IsRunning());
+}
+
+// A source added or removed while the window is open reaches the list at
+// once; the chosen input, once gone, stays listed by its description and is
+// marked "(not available)", and capture is left alone.
+TEST_F(InputChoice, ListFollowsTheSourcesChangesWhileOpen) {
+  WriteRememberedInput("pulse:mic");
+  Start();
+  ASSERT_TRUE(inputs.Watched());
+  OpenOptions();
+  const int listedOnOpen = inputs.listed;
+  EXPECT_GE(listedOnOpen, 1);
+  EXPECT_EQ(List().currentText(), "Built-in Audio Analog Stereo");
+
+  inputs.offered.push_back({"pulse:radio.monitor", "Monitor of Radio"});
+  inputs.InputsChanged();
+  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
+                                                  "Built-in Audio Analog Stereo", "Monitor of Radio"}));
+  EXPECT_EQ(List().currentText(), "Built-in Audio Analog Stereo");
+
+  const std::size_t choices = inputs.selected.size();
+  inputs.offered.erase(inputs.offered.begin() + 2);  // the mic is unplugged
+  inputs.InputsChanged();
+  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
+                                                  "Monitor of Radio",
+                                                  "Built-in Audio Analog Stereo (not available)"}));
+  EXPECT_EQ(List().currentIndex(), 3);
+  EXPECT_EQ(inputs.selected.size(), choices) << "a refresh chooses nothing";
+
+  // Closed and opened again, the window lists the inputs afresh.
+  Type(Qt::Key_Escape);
+  ASSERT_FALSE(Options().isVisible());
+  inputs.offered.push_back({"pulse:mic", "Built-in Audio Analog Stereo"});
+  OpenOptions();
+  EXPECT_GT(inputs.listed, listedOnOpen + 2);
+  EXPECT_EQ(List().currentText(), "Built-in Audio Analog Stereo");
+  EXPECT_EQ(List().count(), 4);
+
+  features.reset();
+  EXPECT_FALSE(inputs.Watched()) << "the feature stops listening when it goes";
 }
 
 // A chosen input that cannot be opened (it accepts no rate) is treated as a
 // lost one: the checked rate stays, and it is looked for again.
 TEST_F(InputChoice, ChosenInputThatCannotBeOpenedShowsNoInput) {
-  form1.FormCreate();
+  Start();
   inputs.rates["pulse:mic"] = {};
-  form1.ChooseInput("pulse:mic");
+  Feature().ChooseInput("pulse:mic");
   HandleEvents();
   EXPECT_TRUE(errorBoxes.empty()) << (errorBoxes.empty() ? "" : errorBoxes[0].toStdString());
   EXPECT_FALSE(form1.HasClosed());
-  EXPECT_TRUE(form1.InputMissing());
+  EXPECT_TRUE(Feature().InputMissing());
   EXPECT_EQ(form1.windowTitle(), Caption + " - no input");
   EXPECT_EQ(State().SampleRate, 8000);
 
   backend.SetSupportedRates({8000});  // the input is back
   inputs.recovery = SoundInputs::Recovery::Chosen;
-  form1.CheckInputRecovery();
+  Feature().CheckInputRecovery();
   HandleEvents();
-  EXPECT_FALSE(form1.InputMissing());
+  EXPECT_FALSE(Feature().InputMissing());
   EXPECT_TRUE(backend.IsRunning());
 }
 
@@ -163,30 +268,30 @@ TEST_F(InputChoice, ChosenInputThatCannotBeOpenedShowsNoInput) {
 // recovery timer: capture resumes at the new rate into the same ring, the
 // settings untouched, and the caption is plain again.
 TEST_F(InputChoice, LostInputResumesByItselfWithEverySettingKept) {
-  form1.FormCreate();
+  Start();
   Drag(*form2.SpecGain, 9);
   Record(200);
   Lose();
   EXPECT_TRUE(errorBoxes.empty());
   EXPECT_FALSE(form1.HasClosed());
-  EXPECT_TRUE(form1.InputMissing());
+  EXPECT_TRUE(Feature().InputMissing());
   EXPECT_EQ(form1.windowTitle(), Caption + " - no input");
   EXPECT_FALSE(backend.IsOpen());
 
   form2.Sample22->click();
   EXPECT_EQ(State().SampleRate, 22050);
-  form1.CheckInputRecovery();  // still gone
-  EXPECT_TRUE(form1.InputMissing());
+  Feature().CheckInputRecovery();  // still gone
+  EXPECT_TRUE(Feature().InputMissing());
   EXPECT_EQ(inputs.askedRates, std::vector<std::uint32_t>{22050});
 
   inputs.recovery = SoundInputs::Recovery::Chosen;
   QElapsedTimer waited;
   waited.start();
-  while (form1.InputMissing() && waited.elapsed() < 3 * TForm1::InputRecoveryMs) {
+  while (Feature().InputMissing() && waited.elapsed() < 3 * InputFeature::InputRecoveryMs) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   HandleEvents();
-  EXPECT_FALSE(form1.InputMissing()) << "the recovery timer reopened capture";
+  EXPECT_FALSE(Feature().InputMissing()) << "the recovery timer reopened capture";
   EXPECT_EQ(form1.windowTitle(), Caption);
   EXPECT_EQ(backend.OpenRate(), 22050u);
   EXPECT_TRUE(backend.IsRunning());
@@ -198,7 +303,7 @@ TEST_F(InputChoice, LostInputResumesByItselfWithEverySettingKept) {
   EXPECT_TRUE(errorBoxes.empty());
 
   Lose();  // a second loss is handled as the first
-  EXPECT_TRUE(form1.InputMissing());
+  EXPECT_TRUE(Feature().InputMissing());
   EXPECT_TRUE(errorBoxes.empty());
 }
 
@@ -206,40 +311,172 @@ TEST_F(InputChoice, LostInputResumesByItselfWithEverySettingKept) {
 // the default, and the caption says why for a while.
 TEST_F(InputChoice, LostChosenInputResumesOnTheDefaultAndSaysSo) {
   WriteRememberedInput("pulse:mic");
-  form1.FormCreate();
+  Start();
   Lose();
   inputs.recovery = SoundInputs::Recovery::Default;
-  form1.CheckInputRecovery();
+  Feature().CheckInputRecovery();
   HandleEvents();
   EXPECT_EQ(inputs.selected.back(), "");
-  EXPECT_FALSE(form1.InputMissing());
+  EXPECT_FALSE(Feature().InputMissing());
   EXPECT_TRUE(backend.IsRunning());
   EXPECT_EQ(form1.windowTitle(), Caption + " - default input (chosen input not found)");
 }
 
-// Without inputs of its own (a bare sound source) the window finds the lost
-// device again by reopening it.
-TEST_F(InputChoice, WithoutInputsTheLostDeviceIsFoundByReopeningIt) {
-  FaultyWaveIn bareLayer(backend);
-  TForm1 bare(bareLayer);
-  TForm2 settings(bare);
-  bare.AttachSettingsWindow(&settings);
-  bare.SetProgramFolder(ProgramFolder());
-  bare.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
-  bare.FormCreate();
-  EXPECT_TRUE(bare.AvailableInputs().empty());
+// A sound source that offers only its default input and answers every
+// check with "try it": the lost device is found again by reopening it.
+TEST_F(InputChoice, WithOnlyTheDefaultTheLostDeviceIsFoundByReopeningIt) {
+  inputs.offered.resize(1);
+  inputs.recovery = SoundInputs::Recovery::Chosen;
+  Start();
+  OpenOptions();
+  EXPECT_EQ(Items(List()), std::vector<QString>{"System default"});
   Lose();
-  EXPECT_TRUE(bare.InputMissing());
-  bareLayer.FailOn(WaveOperation::Open, bareLayer.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
-  bare.CheckInputRecovery();
-  EXPECT_TRUE(bare.InputMissing());
-  bare.CheckInputRecovery();
+  EXPECT_TRUE(Feature().InputMissing());
+  waveIn.FailOn(WaveOperation::Open, waveIn.Calls(WaveOperation::Open) + 1, MMSYSERR_BADDEVICEID);
+  Feature().CheckInputRecovery();
+  EXPECT_TRUE(Feature().InputMissing());
+  Feature().CheckInputRecovery();
   HandleEvents();
-  EXPECT_FALSE(bare.InputMissing());
+  EXPECT_FALSE(Feature().InputMissing());
   EXPECT_TRUE(backend.IsRunning());
   EXPECT_TRUE(errorBoxes.empty());
-  bare.close();
-  HandleEvents();
+}
+
+// [Input] Device holds any identifier as it is (commas, quotes, non-ASCII
+// text, blanks, INI punctuation) from one run to the next; comments after
+// the value and unknown keys are ignored, and an empty value is the default.
+TEST_F(InputChoice, TheRememberedInputKeyKeepsAnyIdentifier) {
+  for (const std::string id : {"alsa_input.usb-0d8c_C-Media_USB-00.analog-mono", "a,b,c",
+                               "Mikrofon \"eingebaut\" – Ü", " spaced ", "semi;colon=equal",
+                               "HDA Intel PCH: ALC892 Analog (hw:0,0)"}) {
+    inputs.offered.push_back({id, "Offered"});
+  }
+  for (std::size_t i = 3; i < inputs.offered.size(); ++i) {
+    const std::string id = inputs.offered[i].id;
+    std::filesystem::remove(ProgramFolder() / "tavri.ini");
+    {
+      SimulatedInputs own{backend};
+      own.offered = inputs.offered;
+      FaultyWaveIn windowLayer{backend};
+      TForm1 window(windowLayer);
+      TForm2 settings(window);
+      window.AttachSettingsWindow(&settings);
+      window.SetProgramFolder(ProgramFolder());
+      window.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
+      std::unique_ptr<Features> wired = WireFeatures(window, settings, own);
+      window.FormCreate();
+      wired->input->ChooseInput(id);
+      window.close();
+      wired.reset();
+    }
+    EXPECT_EQ(ReadOptionsStore(ProgramFolder() / "tavri.ini").Text("Input/Device"), id);
+    SimulatedInputs again{backend};
+    again.offered = inputs.offered;
+    FaultyWaveIn windowLayer{backend};
+    TForm1 window(windowLayer);
+    TForm2 settings(window);
+    window.AttachSettingsWindow(&settings);
+    window.SetProgramFolder(ProgramFolder());
+    std::unique_ptr<Features> wired = WireFeatures(window, settings, again);
+    window.FormCreate();
+    ASSERT_FALSE(again.selected.empty());
+    EXPECT_EQ(again.selected.front(), id) << "read back as written";
+    window.close();
+    wired.reset();
+  }
+
+  struct Case {
+    const char* text;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"[Future]\nThing=5\n[Input]\nDevice=pulse:usb\nRate=48000\n", "pulse:usb"},
+      {"[Input]\nDevice=                ; empty: the default\n", ""},
+      {"[Display]\nDbSpectrum=true\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(ProgramFolder() / "tavri.ini") << c.text;
+    SimulatedInputs own{backend};
+    own.offered = inputs.offered;
+    FaultyWaveIn windowLayer{backend};
+    TForm1 window(windowLayer);
+    TForm2 settings(window);
+    window.AttachSettingsWindow(&settings);
+    window.SetProgramFolder(ProgramFolder());
+    std::unique_ptr<Features> wired = WireFeatures(window, settings, own);
+    window.FormCreate();
+    ASSERT_FALSE(own.selected.empty()) << c.text;
+    EXPECT_EQ(own.selected.front(), c.chosen) << c.text;
+    EXPECT_EQ(window.windowTitle(), Caption) << c.text;
+    window.close();
+    wired.reset();
+  }
+  EXPECT_TRUE(errorBoxes.empty());
+}
+
+// The section as the options window holds it: texts, mnemonic, and what a
+// list filled from code shows and calls back.
+class InputSectionTest : public ::testing::Test {
+ protected:
+  InputSectionTest() : window_(OptionsHandlers{[this](const tavri::Options&) { ++optionChanges_; }, [] {}}) {
+    section_ = new InputSection;
+    section_->chosen = [this](const std::string& id) { chosen_.push_back(id); };
+    window_.AddSection(QStringLiteral("Sound input"), section_);
+    window_.show();
+    window_.activateWindow();
+    QApplication::setActiveWindow(&window_);
+    QCoreApplication::processEvents();
+  }
+
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window_.windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
+  }
+
+  OptionsWindow window_;
+  InputSection* section_;
+  std::vector<std::string> chosen_;
+  int optionChanges_ = 0;
+};
+
+TEST_F(InputSectionTest, OpensOnTheSystemDefaultExplainedAndReachedByAltI) {
+  EXPECT_EQ(section_->input->currentText(), "System default");
+  EXPECT_EQ(section_->Current(), "");
+  EXPECT_FALSE(section_->input->toolTip().isEmpty());
+  window_.dbSpectrum->click();
+  window_.dbRange->setCurrentIndex(window_.dbRange->findData(120));
+  const int changes = optionChanges_;
+
+  section_->Fill({{"", "Default input"}, {"usb-id", "USB Audio Device"}}, "");
+  EXPECT_TRUE(chosen_.empty());
+  Type(Qt::Key_I, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), section_->input);
+  Type(Qt::Key_Down);
+  ASSERT_EQ(chosen_, std::vector<std::string>{"usb-id"});
+  EXPECT_EQ(optionChanges_, changes);  // the rest stays as chosen
+  EXPECT_TRUE(window_.CurrentOptions().dbSpectrum);
+  EXPECT_EQ(window_.CurrentOptions().dbRange, 120);
+}
+
+TEST_F(InputSectionTest, FilledFromCodeShowsTheChoiceWithoutCallingBack) {
+  section_->Fill({{"built-in", "Built-in Audio Analog Stereo"}, {"usb", "USB Audio"}}, "built-in");
+  EXPECT_EQ(section_->input->currentText(), "Built-in Audio Analog Stereo");
+  // A new list of inputs keeps the choice and calls nothing back.
+  section_->Fill({{"usb", "USB Audio"}, {"built-in", "Built-in Audio Analog Stereo"}}, "built-in");
+  EXPECT_EQ(section_->Current(), "built-in");
+  EXPECT_TRUE(chosen_.empty());
+}
+
+TEST_F(InputSectionTest, ARememberedInputThatIsGoneStaysListedAsNotAvailable) {
+  section_->Fill({{"built-in", "Built-in"}}, "usb-gone");
+  ASSERT_EQ(section_->input->count(), 3);
+  EXPECT_EQ(section_->input->currentText(), "usb-gone (not available)");
+  EXPECT_EQ(section_->Current(), "usb-gone");
+
+  section_->input->setFocus();
+  Type(Qt::Key_Home);  // back to the system default
+  ASSERT_FALSE(chosen_.empty());
+  EXPECT_EQ(chosen_.back(), "");
 }
 
 }  // namespace

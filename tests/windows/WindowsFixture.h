@@ -1,8 +1,10 @@
 #pragma once
 // Both windows as the program builds them, over a simulated sound device and
 // a wave-input layer whose calls the test can count and fail, with the
-// configuration file in a temporary program folder and the device error box
-// answered at once (its texts are kept in errorBoxes).
+// configuration file in a temporary program folder, the device error box
+// answered at once (its texts are kept in errorBoxes), and the inputs the
+// input choice offers simulated (inputs: only the default until a test
+// offers more).
 //
 // UnstartedWindows stops before start-up, so that a test can write a
 // configuration file or set up the device first; Windows runs FormCreate,
@@ -28,7 +30,9 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
+#include "SimulatedInputs.h"
 #include "settings/SettingsWindow.h"
+#include "shell/Features.h"
 #include "shell/MainWindow.h"
 #include "support/FaultyWaveIn.h"
 
@@ -49,7 +53,9 @@ class UnstartedWindows : public ::testing::Test {
     form1.AttachSettingsWindow(&form2);
     form1.SetProgramFolder(ProgramFolder());
     form1.DeviceErrorBox = [this](const QString& text) { errorBoxes.push_back(text); };
+    features = WireFeatures(form1, form2, inputs);
   }
+  ~UnstartedWindows() override { features.reset(); }
 
   std::filesystem::path ProgramFolder() const { return std::filesystem::path(folder.path().toStdString()); }
   std::filesystem::path ConfigFile() const { return ProgramFolder() / "tavri.cfg"; }
@@ -91,8 +97,10 @@ class UnstartedWindows : public ::testing::Test {
   FaultyWaveIn waveIn{backend};  // counts and fails the layer's calls
   QTemporaryDir folder;
   std::vector<QString> errorBoxes;
+  SimulatedInputs inputs{backend};
   TForm1 form1{waveIn};
   TForm2 form2;
+  std::unique_ptr<Features> features;  // wired as the program wires them
 };
 
 class Windows : public UnstartedWindows {

@@ -21,9 +21,14 @@ PortAudioBackend& SoundInputs::PortAudio() {
   return *portAudio_;
 }
 
+// Where a server runs, PortAudio's devices would only be the server again
+// (ALSA's pulse plugin) or the sound cards the server holds.
 std::vector<InputDevice> SoundInputs::Inputs() {
+  if (soundServer_) {
+    return JoinInputs(PulseInputs(pulse_), {});
+  }
   PortAudio();  // initialises PortAudio, whose devices are listed
-  return JoinInputs(PulseInputs(pulse_), PortAudioInputs());
+  return JoinInputs({}, PortAudioInputs());
 }
 
 void SoundInputs::DeliverInputsChanged() {

@@ -50,7 +50,9 @@ class SoundInputs final : public WaveBackend {
   // Whether a PulseAudio-protocol server answered at construction.
   bool HasSoundServer() const { return soundServer_; }
 
-  // Every input offered now, the default first (see InputDevices.h).
+  // Every input offered now, the default first (see InputDevices.h): the
+  // server's sources where a server answered at construction, else
+  // PortAudio's capture devices.
   [[nodiscard]] std::vector<InputDevice> Inputs();
 
   // Readable when the server has reported inputs added or removed since

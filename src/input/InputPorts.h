@@ -1,9 +1,8 @@
 #pragma once
-// InputPorts: what the main window needs from the sound source to offer a
-// choice of inputs and to find a lost input again. SoundInputs serves it in
-// the program (SoundInputsPorts); tests give one of their own over the
-// simulated backend. Without one the window knows only the default input
-// and finds it again by trying to reopen it.
+// InputPorts: what the input choice (input/InputFeature.h) needs from the
+// sound source to offer a choice of inputs and to find a lost input again.
+// SoundInputs serves it in the program (SoundInputsPorts); tests give one of
+// their own over the simulated backend.
 
 #include <QSocketNotifier>
 
@@ -31,10 +30,12 @@ class InputPorts {
   // default, can be opened at `rate` (samples per second). Never blocks for
   // long; meant for a timer.
   virtual SoundInputs::Recovery CheckRecovery(std::uint32_t rate) = 0;
-  // `changed` is called on the user-interface thread whenever inputs have
-  // been added or removed; Inputs() is then cheap to call again. Inputs
-  // that cannot tell (no sound server) never call it.
-  virtual void SetInputsChangedHandler(std::function<void()> changed) { static_cast<void>(changed); }
+  // `changed` is called, on the user-interface thread, whenever the inputs
+  // offered have changed (a source added or removed); Inputs() is then cheap
+  // to call again. An empty function stops the calls. A source that cannot
+  // tell (no sound server) never calls it: the list is then refreshed only
+  // when it is shown.
+  virtual void SetInputsChanged(std::function<void()> /*changed*/) {}
 };
 
 class SoundInputsPorts final : public InputPorts {
@@ -47,7 +48,7 @@ class SoundInputsPorts final : public InputPorts {
     return inputs_.Select(remembered, chosen);
   }
   SoundInputs::Recovery CheckRecovery(std::uint32_t rate) override { return inputs_.CheckRecovery(rate); }
-  void SetInputsChangedHandler(std::function<void()> changed) override {
+  void SetInputsChanged(std::function<void()> changed) override {
     inputs_.SetInputsChangedHandler(std::move(changed));
     if (!changes_) {
       changes_ = std::make_unique<QSocketNotifier>(inputs_.InputsChangedFd(), QSocketNotifier::Read);

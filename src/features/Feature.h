@@ -1,0 +1,69 @@
+#pragma once
+// Feature: one addition to the analyser beyond the main window's own
+// routines (the dB trace, colour rows and peak hold; the measurement; the
+// input choice; ...). The main window calls its features at the few named
+// points below, in the order they were added, and learns nothing else of
+// them. A feature reaches the windows and capture only through the
+// FeatureHost it is built with (features/FeatureHost.h); WireFeatures
+// (shell/Features.cpp) creates every feature and connects it, in one place.
+//
+// Every point has a default that does nothing, so a feature overrides only
+// the points it uses. A feature owns its state, its keys of the options file
+// (tavri.ini), its shortcuts and menu entries and its drawing.
+
+#include <cstdint>
+
+#include "core/DataHandler.h"
+#include "display/Sonagraph.h"
+
+namespace tavri {
+
+class ImageView;
+class OptionsStore;
+
+class Feature {
+ public:
+  virtual ~Feature() = default;
+
+  // The options file. LoadOptions runs once at start-up, first of all:
+  // before the rates are probed, the settings record is read and capture
+  // opens. StoreOptions runs at every orderly close, after capture is shut;
+  // the keys it sets are written, every other key of the file is kept.
+  // Each feature reads and sets only its own keys ("Group/Key").
+  virtual void LoadOptions(const OptionsStore& /*store*/) {}
+  virtual void StoreOptions(OptionsStore& /*store*/) const {}
+
+  // After each data notification the data handler has dealt with, whether
+  // or not the buffer was processed (frozen, busy), except while a rate
+  // change is pending: the analyser state then still holds the old rate's
+  // bins.
+  virtual void DataHandled() {}
+  // The tap the data handler feeds with each processed buffer's samples and
+  // complex bins while the feature wants them; nullptr while it does not.
+  // The first feature that returns a tap gets the buffer.
+  virtual BufferTap* Tap() { return nullptr; }
+
+  // Spectrum mode, on the cleared picture, in this order: every feature's
+  // PaintUnder; the live trace, drawn by the first feature whose PaintTrace
+  // returns true, or else the linear trace (SpecPoints); every feature's
+  // PaintOver; then the cursors.
+  virtual void PaintUnder(ImageView& /*image*/) {}
+  virtual bool PaintTrace(ImageView& /*image*/) { return false; }
+  virtual void PaintOver(ImageView& /*image*/) {}
+  // Sonagraph mode: writes the new row into `image` in place of the grey
+  // row writer and returns true, or returns false to leave it to that
+  // writer. `limit` is the rightmost column written; the writer advances
+  // the state's SonaRow as the grey writer does.
+  virtual bool WriteSonagraphRow(ImageView& /*image*/, std::int32_t /*limit*/, SonaLayout /*layout*/) {
+    return false;
+  }
+  // After each refresh of the picture, once traces, tracking and cursors
+  // are drawn.
+  virtual void Refreshed() {}
+
+  // Capture lost its input (true: the device went away and capture waits
+  // for it) or resumed after such a loss (false).
+  virtual void InputLost(bool /*lost*/) {}
+};
+
+}  // namespace tavri

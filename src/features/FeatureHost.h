@@ -1,0 +1,72 @@
+#pragma once
+// FeatureHost: what a feature (features/Feature.h) may use of the main window,
+// the settings window and capture. FeatureHostPorts implements it over the
+// two windows; tests may give one of their own.
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "core/AnalyserState.h"
+#include "core/Modes.h"
+#include "platform/audio/WaveTypes.h"
+
+class QAction;
+class QWidget;
+
+namespace tavri {
+
+class SnapshotDialogs;
+
+class FeatureHost {
+ public:
+  virtual ~FeatureHost() = default;
+
+  // --- Windows ---------------------------------------------------------------
+  // The main window: parent of a feature's windows, owner of its shortcuts.
+  virtual QWidget& MainWindow() = 0;
+  // The settings window, for shortcuts that work there too.
+  virtual QWidget& SettingsWindow() = 0;
+  // Adds an entry to the toolbar's right-click menu, after those there.
+  virtual void AddMenuAction(QAction& action) = 0;
+  // Text after the main window's built caption ("Tavri V2.01"); empty: none.
+  virtual void SetCaptionSuffix(const QString& suffix) = 0;
+
+  // --- The analyser ------------------------------------------------------------
+  virtual const AnalyserState& State() const = 0;
+  virtual ShownMode Shown() const = 0;
+  // TrackNone, TrackFSK or TrackCW, from the tracking buttons.
+  virtual std::int16_t Tracking() const = 0;
+  // Whether the freeze button is down; SetFrozen clicks it when it differs.
+  virtual bool Frozen() const = 0;
+  virtual void SetFrozen(bool frozen) = 0;
+  // True once the main window is closing.
+  virtual bool Closing() const = 0;
+
+  // --- Files -------------------------------------------------------------------
+  // The save and open dialogs and the error box of the snapshot handlers.
+  virtual SnapshotDialogs& Dialogs() = 0;
+  // The folder the snapshot dialogs start in.
+  virtual std::filesystem::path SnapshotFolder() const = 0;
+
+  // --- Capture -----------------------------------------------------------------
+  // True once start-up has opened capture (it may be suspended since).
+  virtual bool CaptureStarted() const = 0;
+  // True while capture is shut down on request or after a loss.
+  virtual bool CaptureSuspended() const = 0;
+  // Shuts capture down as a rate change does, every setting kept.
+  virtual void SuspendCapture() = 0;
+  // Reopens capture at the rate chosen by then; the result of the open.
+  virtual MMRESULT ResumeCapture() = 0;
+  // Probes the five rates on the input chosen now and enables the settings
+  // window's rate buttons accordingly.
+  virtual void ProbeRates() = 0;
+  // After ProbeRates: the checked rate stays if the input accepts it, else
+  // the lowest rate it accepts is checked (running its handler).
+  virtual void KeepAcceptedRate() = 0;
+  // Samples per second of capture now.
+  virtual std::uint32_t SampleRate() const = 0;
+};
+
+}  // namespace tavri

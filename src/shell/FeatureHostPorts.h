@@ -1,0 +1,46 @@
+#pragma once
+// FeatureHostPorts: the main and settings windows' side of the features.
+// Each member is a one-line bridge to a control or routine of TForm1 or
+// TForm2 (MainWindowFeatures.cpp).
+
+#include "features/FeatureHost.h"
+
+namespace tavri {
+
+class TForm1;
+class TForm2;
+
+class FeatureHostPorts final : public FeatureHost {
+ public:
+  // Only stores the windows; both must outlive the ports.
+  FeatureHostPorts(TForm1& form1, TForm2& form2) : form1_(form1), form2_(form2) {}
+
+  QWidget& MainWindow() override;
+  QWidget& SettingsWindow() override;
+  void AddMenuAction(QAction& action) override;
+  void SetCaptionSuffix(const QString& suffix) override;
+
+  const AnalyserState& State() const override;
+  ShownMode Shown() const override;
+  std::int16_t Tracking() const override;
+  bool Frozen() const override;
+  void SetFrozen(bool frozen) override;
+  bool Closing() const override;
+
+  SnapshotDialogs& Dialogs() override;
+  std::filesystem::path SnapshotFolder() const override;
+
+  bool CaptureStarted() const override;
+  bool CaptureSuspended() const override;
+  void SuspendCapture() override;
+  MMRESULT ResumeCapture() override;
+  void ProbeRates() override;
+  void KeepAcceptedRate() override;
+  std::uint32_t SampleRate() const override;
+
+ private:
+  TForm1& form1_;
+  TForm2& form2_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,38 @@
+#pragma once
+// The program's features (features/Feature.h), created and connected to the
+// windows, to capture and to each other by WireFeatures, in one function
+// read top to bottom (Features.cpp). The program and the window tests wire
+// the same features.
+
+#include <memory>
+#include <vector>
+
+#include "features/Feature.h"
+#include "input/InputPorts.h"
+#include "shell/FeatureHostPorts.h"
+
+namespace tavri {
+
+class InputFeature;
+class TForm1;
+class TForm2;
+
+class Features {
+ public:
+  Features(TForm1& form1, TForm2& form2) : host(form1, form2) {}
+  Features(const Features&) = delete;
+  Features& operator=(const Features&) = delete;
+
+  FeatureHostPorts host;
+  std::vector<std::unique_ptr<Feature>> owned;
+  InputFeature* input = nullptr;  // the input choice
+};
+
+// Creates every feature and adds it to the main window, after both windows
+// are built and before the main window's start-up (FormCreate). `inputs` are
+// the inputs the input choice offers and chooses (the program's SoundInputs
+// through SoundInputsPorts, or a test's). The result must outlive neither
+// window nor the inputs: destroy it first.
+std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts& inputs);
+
+}  // namespace tavri
