@@ -14,7 +14,6 @@ double Within(double value, double lo, double hi, double fallback) {
 
 Options ValidOptions(Options options) {
   const Options defaults;
-  if (!IsDbRange(options.dbRange)) options.dbRange = defaults.dbRange;
   MeasureOptions& m = options.measure;
   m.cwTargetHz = Within(m.cwTargetHz, 0, MaxMeasureHz, defaults.measure.cwTargetHz);
   m.fskCentreHz = Within(m.fskCentreHz, 0, MaxMeasureHz, defaults.measure.fskCentreHz);

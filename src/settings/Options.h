@@ -1,12 +1,10 @@
 #pragma once
-// The display and input options kept beside the settings record: every
-// default is the program's plain behaviour (linear spectrum, grey
-// sonagraph, no peak hold, the system's default input, no measurement
-// view), so a missing options file changes nothing.
+// The input and measurement options kept beside the settings record: every
+// default is the program's plain behaviour (the system's default input, no
+// measurement view), so a missing options file changes nothing.
 
 #include <string>
 
-#include "core/DbScale.h"
 
 namespace tavri {
 
@@ -27,10 +25,6 @@ constexpr double MaxMeasureHz = 24000;
 constexpr double MinFskShiftHz = 1;
 
 struct Options {
-  bool dbSpectrum = false;        // spectrum trace in dB instead of linear
-  int dbRange = DefaultDbRange;   // dB shown top to bottom: one of DbRanges
-  bool colourSonagraph = false;   // inferno colours instead of the grey rule
-  bool peakHold = false;          // peak-hold trace over the live spectrum
   std::string input;              // input identifier; empty: system default
   MeasureOptions measure;
 
@@ -38,7 +32,7 @@ struct Options {
 };
 
 // `options` with every field that is out of range replaced by its default:
-// a dB range not in DbRanges, a CW target or FSK centre outside
+// a CW target or FSK centre outside
 // 0..MaxMeasureHz, a shift outside MinFskShiftHz..MaxMeasureHz, and any
 // frequency that is not a finite number.
 Options ValidOptions(Options options);

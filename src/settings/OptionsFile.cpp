@@ -5,10 +5,6 @@
 namespace tavri {
 namespace {
 
-constexpr auto kDbSpectrum = "Display/DbSpectrum";
-constexpr auto kDbRange = "Display/DbRange";
-constexpr auto kColourSonagraph = "Display/ColourSonagraph";
-constexpr auto kPeakHold = "Display/PeakHold";
 constexpr auto kDevice = "Input/Device";
 constexpr auto kMeasureVisible = "Measure/Visible";
 constexpr auto kCwTargetHz = "Measure/CwTargetHz";
@@ -21,10 +17,6 @@ Options ReadOptions(const std::filesystem::path& file) {
   const Options defaults;
   const OptionsStore store = ReadOptionsStore(file);
   Options o;
-  o.dbSpectrum = store.Flag(kDbSpectrum, defaults.dbSpectrum);
-  o.dbRange = store.Integer(kDbRange, defaults.dbRange);
-  o.colourSonagraph = store.Flag(kColourSonagraph, defaults.colourSonagraph);
-  o.peakHold = store.Flag(kPeakHold, defaults.peakHold);
   o.input = store.Text(kDevice);
   o.measure.visible = store.Flag(kMeasureVisible, defaults.measure.visible);
   o.measure.cwTargetHz = store.Real(kCwTargetHz, defaults.measure.cwTargetHz);
@@ -35,10 +27,6 @@ Options ReadOptions(const std::filesystem::path& file) {
 
 bool WriteOptions(const Options& options, const std::filesystem::path& file) {
   OptionsStore store;
-  store.SetFlag(kDbSpectrum, options.dbSpectrum);
-  store.SetInteger(kDbRange, options.dbRange);
-  store.SetFlag(kColourSonagraph, options.colourSonagraph);
-  store.SetFlag(kPeakHold, options.peakHold);
   store.SetText(kDevice, options.input);
   store.SetFlag(kMeasureVisible, options.measure.visible);
   store.SetReal(kCwTargetHz, options.measure.cwTargetHz);

@@ -2,11 +2,6 @@
 // The options file: a human-readable INI file (QSettings' IniFormat, UTF-8)
 // beside the configuration file. Its keys:
 //
-//   [Display]
-//   DbSpectrum=false        true: spectrum trace in dB
-//   DbRange=80              dB shown top to bottom: 60, 80, 100 or 120
-//   ColourSonagraph=false   true: sonagraph in the inferno colours
-//   PeakHold=false          true: peak-hold trace over the spectrum
 //   [Input]
 //   Device=                 input identifier; empty: the system's default
 //   [Measure]

@@ -1,11 +1,9 @@
 #include "settings/OptionsWindow.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVariant>
 #include <QVBoxLayout>
 
@@ -22,20 +20,6 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
     : QDialog(parent), handlers_(std::move(handlers)) {
   setWindowTitle("Tavri Options");
 
-  dbSpectrum = new QCheckBox("&dB spectrum", this);
-  dbSpectrum->setToolTip("Show the spectrum trace in decibels below full scale");
-  dbRangeLabel = new QLabel("dB &range:", this);
-  dbRange = new QComboBox(this);
-  for (const int range : DbRanges) dbRange->addItem(QString("%1 dB").arg(range), range);
-  dbRange->setToolTip("How many decibels the dB spectrum and the colour sonagraph show, top to bottom");
-  dbRangeLabel->setBuddy(dbRange);
-  colourSonagraph = new QCheckBox("&Colour sonagraph", this);
-  colourSonagraph->setToolTip("Draw the sonagraph in colours, from black for silence to yellow for full scale");
-  peakHold = new QCheckBox("&Peak hold", this);
-  peakHold->setToolTip("Show the highest level each frequency has reached over the spectrum trace");
-  clearPeaks = new QPushButton("Cl&ear peaks", this);
-  clearPeaks->setToolTip("Forget the held peaks and start again");
-  clearPeaks->setAutoDefault(false);
   inputLabel = new QLabel("&Input:", this);
   input = new QComboBox(this);
   input->setToolTip("The sound input to analyse");
@@ -45,26 +29,12 @@ OptionsWindow::OptionsWindow(OptionsHandlers handlers, QWidget* parent)
   sections_->setSizeConstraint(QLayout::SetFixedSize);
   auto* layout = new QGridLayout;
   sections_->addLayout(layout);
-  layout->addWidget(dbSpectrum, 0, 0, 1, 2);
-  layout->addWidget(dbRangeLabel, 1, 0);
-  layout->addWidget(dbRange, 1, 1);
-  layout->addWidget(colourSonagraph, 2, 0, 1, 2);
-  layout->addWidget(peakHold, 3, 0);
-  layout->addWidget(clearPeaks, 3, 1);
-  layout->addWidget(inputLabel, 4, 0);
-  layout->addWidget(input, 4, 1);
+  layout->addWidget(inputLabel, 0, 0);
+  layout->addWidget(input, 0, 1);
 
   SetOptions(Options{});
 
-  for (QCheckBox* box : {dbSpectrum, colourSonagraph, peakHold}) {
-    connect(box, &QCheckBox::toggled, this, [this] { UserChanged(); });
-  }
-  for (QComboBox* box : {dbRange, input}) {
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
-  }
-  connect(clearPeaks, &QPushButton::clicked, this, [this] {
-    if (handlers_.clearPeaks) handlers_.clearPeaks();
-  });
+  connect(input, &QComboBox::currentIndexChanged, this, [this] { UserChanged(); });
 }
 
 void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
@@ -77,23 +47,13 @@ void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
 
 void OptionsWindow::SetOptions(const Options& options) {
   showing_ = true;
-  dbSpectrum->setChecked(options.dbSpectrum);
-  const int rangeIndex = dbRange->findData(options.dbRange);
-  dbRange->setCurrentIndex(rangeIndex >= 0 ? rangeIndex : dbRange->findData(DefaultDbRange));
-  colourSonagraph->setChecked(options.colourSonagraph);
-  peakHold->setChecked(options.peakHold);
   FillInputs(options.input);
   measure_ = options.measure;
-  UpdateEnabled();
   showing_ = false;
 }
 
 Options OptionsWindow::CurrentOptions() const {
   Options options;
-  options.dbSpectrum = dbSpectrum->isChecked();
-  options.dbRange = dbRange->currentData().toInt();
-  options.colourSonagraph = colourSonagraph->isChecked();
-  options.peakHold = peakHold->isChecked();
   options.input = input->currentData().toString().toStdString();
   options.measure = measure_;
   return options;
@@ -119,15 +79,7 @@ void OptionsWindow::FillInputs(const std::string& chosen) {
   input->setCurrentIndex(std::max(input->findData(FromUtf8(chosen)), 0));
 }
 
-void OptionsWindow::UpdateEnabled() {
-  const bool dbShown = dbSpectrum->isChecked() || colourSonagraph->isChecked();
-  dbRange->setEnabled(dbShown);
-  dbRangeLabel->setEnabled(dbShown);
-  clearPeaks->setEnabled(peakHold->isChecked());
-}
-
 void OptionsWindow::UserChanged() {
-  UpdateEnabled();
   if (showing_) return;
   if (handlers_.changed) handlers_.changed(CurrentOptions());
 }

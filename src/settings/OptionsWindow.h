@@ -1,13 +1,14 @@
 #pragma once
 // The options window ("Tavri Options"): a small window, opened beside the
-// settings window and independent of it, with the display and input
-// options. Every change a user makes reaches the owner at once through
-// OptionsHandlers::changed, with the whole new option set; there is no OK
+// settings window and independent of it, with the input option and a
+// section for each feature that adds one (AddSection). Every change a user
+// makes reaches the owner at once, through OptionsHandlers::changed with the
+// whole new option set or through a section's own handlers; there is no OK
 // or Cancel. Escape or the window's close button hides it.
 //
 // The window knows nothing of the main window: the owner gives it the
-// inputs to offer and the options to show, and receives changes and the
-// "Clear peaks" request through the handlers.
+// inputs to offer and the options to show, and receives changes through the
+// handlers.
 
 #include <QDialog>
 
@@ -17,11 +18,9 @@
 
 #include "settings/Options.h"
 
-class QCheckBox;
 class QVBoxLayout;
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace tavri {
 
@@ -34,7 +33,6 @@ struct InputChoice {
 
 struct OptionsHandlers {
   std::function<void(const Options&)> changed;  // after each change by the user
-  std::function<void()> clearPeaks;             // "Clear peaks" pressed
 };
 
 class OptionsWindow : public QDialog {
@@ -57,18 +55,11 @@ class OptionsWindow : public QDialog {
   // `title` (with its mnemonic, if any); the window takes `section` over.
   void AddSection(const QString& title, QWidget* section);
 
-  QCheckBox* dbSpectrum;
-  QLabel* dbRangeLabel;
-  QComboBox* dbRange;        // item data: the range in dB
-  QCheckBox* colourSonagraph;
-  QCheckBox* peakHold;
-  QPushButton* clearPeaks;
   QLabel* inputLabel;
   QComboBox* input;          // item data: the input identifier, "" first
 
  private:
   void FillInputs(const std::string& chosen);
-  void UpdateEnabled();
   void UserChanged();
 
   QVBoxLayout* sections_;  // the window's layout: controls above, sections below

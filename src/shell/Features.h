@@ -12,6 +12,8 @@
 
 namespace tavri {
 
+class DisplayOptionsFeature;
+class OptionsWindow;
 class TForm1;
 class TForm2;
 
@@ -23,6 +25,11 @@ class Features {
 
   FeatureHostPorts host;
   std::vector<std::unique_ptr<Feature>> owned;
+
+  // "Tavri Options", to which features add their sections (owned by the
+  // main window, as a Qt child).
+  OptionsWindow* optionsWindow = nullptr;
+  DisplayOptionsFeature* displayOptions = nullptr;
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -19,8 +19,8 @@
 // of the capture code), MainWindowStartup.cpp (FormCreate),
 // MainWindowShutdown.cpp (close and the settings record),
 // MainWindowCursors.cpp (mouse and arrow handlers of the cursors),
-// MainWindowSnapshot.cpp (save and open buttons), MainWindowOptions.cpp
-// (the options window, tavri.ini and the traces and colours they add).
+// MainWindowSnapshot.cpp (save and open buttons), MainWindowFeatures.cpp
+// (the points at which the features are called, and their ports).
 //
 // Capture: the window is given the sound source (a WaveBackend) and owns the
 // wave-input layer over it, the capture ring and the capture lifecycle. The
@@ -47,7 +47,6 @@
 #include "core/MeasurementStep.h"
 #include "core/TuningMeter.h"
 #include "core/Modes.h"
-#include "core/PeakHold.h"
 #include "core/SpectrumTrace.h"
 #include "display/Colours.h"
 #include "display/Sonagraph.h"
@@ -69,7 +68,6 @@ class QScrollBar;
 namespace tavri {
 
 class ImageView;
-class OptionsWindow;
 class TEditForm;
 class Label;
 class Panel;
@@ -303,37 +301,10 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::filesystem::path snapshotFolder_;  // empty: the folder this process finds
   TEditForm* editForm_ = nullptr;
 
-  // --- Options: dB spectrum, colour sonagraph, peak hold, the options window
-  // and tavri.ini (MainWindowOptions.cpp) ------------------------------------
- public:
-  // The options in force (the defaults until FormCreate has read the file).
-  const Options& CurrentOptions() const { return options_; }
-  // Shows and raises "Tavri Options" (F3 here and in the settings window,
-  // "Options..." in the toolbar's context menu).
-  void ShowOptionsWindow();
-  OptionsWindow* OptionsDialog() const { return optionsWindow_; }
-  // Forgets the held peaks (H, "Clear peaks"); the display shows it at the
-  // next refresh.
-  void ClearPeaks();
-  // What changing the options in the window does, at once.
-  void ApplyOptions(const Options& options);
-  const PeakHold& HeldPeaks() const { return peakHold_; }
-
- private:
-  void BuildOptions();                                   // constructor
-  void ReadOptionsFile();                                // FormCreate
-  void WriteOptionsFile();                               // FormClose
-  void HoldPeaks();                                      // after each data notification
-  void DrawOptionTraces(ImageView& image);               // DisplaySpectrum
-  bool DrawColourSonagraphRow(std::int32_t limit, SonaLayout layout);  // DrawSonagraph
-  TraceScale OptionTraceScale() const;
-
-  Options options_;
+  // tavri.ini, where the features keep their options (MainWindowFeatures.cpp).
   ConfigPaths optionsPaths_;
-  PeakHold peakHold_;
-  std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
-  Polyline optionPoints_{};  // dB or peak-hold trace being drawn
-  OptionsWindow* optionsWindow_ = nullptr;
+  void ReadOptionsFile();   // FormCreate: the measurement view's keys
+  void WriteOptionsFile();  // FormClose
   // --- The measurement view (MainWindowMeasure.cpp) ------------------------
  public:
   // The [Measure] options: the view shown or not, and the tuning targets.

@@ -50,12 +50,11 @@ void TForm1::MMWimOpen(const WaveMessage& message) { lifecycle_.MMWimOpen(messag
 void TForm1::MMWimClose(const WaveMessage& message) { lifecycle_.MMWimClose(message); }
 
 // While a rate change is pending the spectrum still holds the old rate's
-// bins, which the held peaks must not take in at the new rate's scale.
+// bins, which no feature may take in at the new rate's scale.
 void TForm1::MMWimData(const WaveMessage& message) {
   const bool restarting = state_.Restarting;
   tavri::MMWimData(state_, ports_, message);
   if (!restarting) {
-    HoldPeaks();
     for (Feature* feature : features_) feature->DataHandled();
   }
 }

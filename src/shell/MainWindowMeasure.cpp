@@ -23,6 +23,7 @@
 #include "core/Modes.h"
 #include "core/SpectrumCsv.h"
 #include "display/MeasurementWindow.h"
+#include "settings/OptionsFile.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/SpeedButton.h"
 #include "shell/MainWindow.h"
@@ -81,7 +82,6 @@ void TForm1::BuildMeasurement() {
     measurement_->activateWindow();
   });
 
-  Panel3->addAction(measureAction_);  // beside "Options..." in the toolbar's menu
 
   for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(measurement_)}) {
     AddShortcut(window, QKeySequence(Qt::Key_F4), [this] { ToggleMeasurement(); });
@@ -89,6 +89,21 @@ void TForm1::BuildMeasurement() {
   }
   AddShortcut(measurement_, QKeySequence(QKeySequence::Copy),
               [this] { QApplication::clipboard()->setText(measurement_->FiguresText()); });
+}
+
+// The [Measure] keys; the view's entry goes after "Options..." in the
+// toolbar's menu.
+void TForm1::ReadOptionsFile() {
+  ApplyMeasureOptions(ReadOptions(optionsPaths_.readPath));
+  Panel3->addAction(measureAction_);
+}
+
+// A failed write leaves the options as they were on disk; the close goes on.
+void TForm1::WriteOptionsFile() {
+  if (optionsPaths_.writePath.empty()) return;
+  Options options = ReadOptions(optionsPaths_.readPath);
+  StoreMeasureOptions(options);
+  WriteOptions(options, optionsPaths_.writePath);
 }
 
 void TForm1::ToggleMeasurement() {

@@ -39,10 +39,6 @@ class OptionsFileTest : public ::testing::Test {
   // Every option off its default.
   static Options Changed() {
     Options o;
-    o.dbSpectrum = true;
-    o.dbRange = 120;
-    o.colourSonagraph = true;
-    o.peakHold = true;
     o.input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
     o.measure = {true, 612.5, 1700, 200};
     return o;
@@ -63,8 +59,7 @@ TEST_F(OptionsFileTest, RoundTripInAReadableFile) {
   EXPECT_EQ(ReadOptions(file_), written);
 
   const std::string text = ReadText();
-  for (const char* line : {"[Display]", "DbSpectrum=true", "DbRange=120", "ColourSonagraph=true",
-                           "PeakHold=true", "[Input]", "[Measure]", "Visible=true",
+  for (const char* line : {"[Input]", "[Measure]", "Visible=true",
                            "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
@@ -94,29 +89,22 @@ TEST_F(OptionsFileTest, ValuesByHandUnknownKeysAndBadValues) {
     const char* text;
     Options expected;
   };
-  Options upper;
-  upper.dbSpectrum = true;
-  upper.peakHold = true;
   Options some;
-  some.dbRange = 60;
   some.input = "usb";
   Options measureKept;
   measureKept.measure.cwTargetHz = 800;
   const Case cases[] = {
       {"empty file", "", Options{}},
-      {"flags in any case, 1 and 0", "[Display]\nDbSpectrum=TRUE\nPeakHold=1\nColourSonagraph=0\n", upper},
+      {"flags in any case, 1 and 0", "[Measure]\nVisible=TRUE\n", Options{.input = {}, .measure = {.visible = true}}},
       {"unknown groups and keys ignored",
        "[Future]\nThing=5\n[Display]\nDbRange=60\nShiny=yes\n[Input]\nDevice=usb\nRate=48000\n", some},
-      {"a range not offered", "[Display]\nDbRange=90\n", Options{}},
-      {"a range that is not a number", "[Display]\nDbRange=eighty\n", Options{}},
-      {"a flag that is neither", "[Display]\nDbSpectrum=maybe\n", Options{}},
+      {"a flag that is neither", "[Measure]\nVisible=maybe\n", Options{}},
       {"a decimal comma is not a number", "[Measure]\nCwTargetHz=700,5\nFskShiftHz=170\n", Options{}},
       {"out of range frequencies, one good",
        "[Measure]\nCwTargetHz=800\nFskCentreHz=-5\nFskShiftHz=0\n", measureKept},
       {"comments after values, as the README shows them",
-       "; written by hand\n[Display]\nDbSpectrum=true       ; true: spectrum trace in dB\n"
-       "PeakHold=1  ; on\n[Input]\nDevice=                ; empty: the default\n", upper},
-      {"keys outside their group are not options", "DbSpectrum=true\n[Other]\nDbRange=60\n", Options{}},
+       "; written by hand\n[Input]\nDevice=usb                ; empty: the default\n", some},
+      {"keys outside their group are not options", "Device=usb\n[Other]\nCwTargetHz=800\n", Options{}},
   };
   for (const Case& c : cases) {
     WriteText(c.text);

@@ -13,9 +13,6 @@ namespace {
 
 TEST(OptionsTest, DefaultsAreThePlainDisplay) {
   const Options o;
-  EXPECT_FALSE(o.dbSpectrum);
-  EXPECT_FALSE(o.colourSonagraph);
-  EXPECT_FALSE(o.peakHold);
   EXPECT_TRUE(o.input.empty());
   EXPECT_FALSE(o.measure.visible);
   EXPECT_EQ(ValidOptions(o), o);
@@ -23,10 +20,6 @@ TEST(OptionsTest, DefaultsAreThePlainDisplay) {
 
 TEST(OptionsTest, EachValueOutOfRangeFallsBackAlone) {
   Options kept;  // every field off its default but valid
-  kept.dbSpectrum = true;
-  kept.dbRange = 120;
-  kept.colourSonagraph = true;
-  kept.peakHold = true;
   kept.input = "alsa_input.usb-0d8c_USB_Sound_Device-00.mono-fallback";
   kept.measure = {true, 24000, 0, 1};
   EXPECT_EQ(ValidOptions(kept), kept);
@@ -36,15 +29,11 @@ TEST(OptionsTest, EachValueOutOfRangeFallsBackAlone) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   using Setter = void (*)(Options&, double);
-  const Setter range = [](Options& o, double v) { o.dbRange = static_cast<int>(v); };
   const Setter cw = [](Options& o, double v) { o.measure.cwTargetHz = v; };
   const Setter centre = [](Options& o, double v) { o.measure.fskCentreHz = v; };
   const Setter shift = [](Options& o, double v) { o.measure.fskShiftHz = v; };
   struct Case { const char* what; Setter set; double bad; double fallback; };
   const Case cases[] = {
-      {"range 90", range, 90, 80},
-      {"range 0", range, 0, 80},
-      {"range -80", range, -80, 80},
       {"CW target negative", cw, -1, d.measure.cwTargetHz},
       {"CW target above 24 kHz", cw, 24000.5, d.measure.cwTargetHz},
       {"CW target NaN", cw, nan, d.measure.cwTargetHz},
