@@ -4,11 +4,6 @@
 //
 //   [Input]
 //   Device=                 input identifier; empty: the system's default
-//   [Measure]
-//   Visible=false           measurement view shown
-//   CwTargetHz=700          CW tuning target
-//   FskCentreHz=2210        FSK centre
-//   FskShiftHz=170          FSK shift
 //
 // Flags read "true"/"false" (or 1/0, any case); numbers use a point as the
 // decimal sign whatever the locale.
@@ -23,8 +18,7 @@ namespace tavri {
 // defaults; damaged is anything QSettings cannot parse, and text that is
 // not UTF-8, holds NUL bytes or has a line that is neither blank, a comment
 // (";" or "#"), a [group] nor a key=value pair. Unknown groups and keys are
-// ignored; a key that is missing, malformed or out of range gives that
-// option's default (ValidOptions).
+// ignored; a key that is missing gives that option's default.
 Options ReadOptions(const std::filesystem::path& file);
 
 // Writes every option into `file`, creating its folder when missing and

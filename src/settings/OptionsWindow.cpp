@@ -48,14 +48,12 @@ void OptionsWindow::SetInputs(const std::vector<InputChoice>& inputs) {
 void OptionsWindow::SetOptions(const Options& options) {
   showing_ = true;
   FillInputs(options.input);
-  measure_ = options.measure;
   showing_ = false;
 }
 
 Options OptionsWindow::CurrentOptions() const {
   Options options;
   options.input = input->currentData().toString().toStdString();
-  options.measure = measure_;
   return options;
 }
 

@@ -47,8 +47,7 @@ class OptionsWindow : public QDialog {
   // Shows `options` in the controls without calling any handler.
   void SetOptions(const Options& options);
 
-  // The options as the controls show them; the measurement options are
-  // passed through from the last SetOptions.
+  // The options as the controls show them.
   Options CurrentOptions() const;
 
   // Adds a part's controls below those shown before, in a group box titled
@@ -65,7 +64,6 @@ class OptionsWindow : public QDialog {
   QVBoxLayout* sections_;  // the window's layout: controls above, sections below
   OptionsHandlers handlers_;
   std::vector<InputChoice> inputs_;
-  MeasureOptions measure_;
   bool showing_ = false;  // controls being set from code: no handler runs
 };
 

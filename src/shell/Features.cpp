@@ -5,6 +5,7 @@
 #include <QShortcut>
 
 #include "displayoptions/DisplayOptionsFeature.h"
+#include "measure/MeasureFeature.h"
 #include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2) {
   OptionsWindow& options = BuildOptionsWindow(host);
   features->optionsWindow = &options;
   features->displayOptions = &Add<DisplayOptionsFeature>(*features, form1, host, options);
+  features->measure = &Add<MeasureFeature>(*features, form1, host);
 
   return features;
 }

@@ -13,6 +13,7 @@
 namespace tavri {
 
 class DisplayOptionsFeature;
+class MeasureFeature;
 class OptionsWindow;
 class TForm1;
 class TForm2;
@@ -30,6 +31,7 @@ class Features {
   // main window, as a Qt child).
   OptionsWindow* optionsWindow = nullptr;
   DisplayOptionsFeature* displayOptions = nullptr;
+  MeasureFeature* measure = nullptr;
 };
 
 // Creates every feature and adds it to the main window, after both windows

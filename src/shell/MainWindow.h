@@ -26,7 +26,6 @@
 // wave-input layer over it, the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
@@ -43,9 +42,6 @@
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
 #include "core/DataHandler.h"
-#include "core/MeasurementFigures.h"
-#include "core/MeasurementStep.h"
-#include "core/TuningMeter.h"
 #include "core/Modes.h"
 #include "core/SpectrumTrace.h"
 #include "display/Colours.h"
@@ -72,7 +68,6 @@ class TEditForm;
 class Label;
 class Panel;
 class SpeedButton;
-class MeasurementWindow;
 class TForm2;
 class Timer;
 class UpDown;
@@ -303,45 +298,6 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   // tavri.ini, where the features keep their options (MainWindowFeatures.cpp).
   ConfigPaths optionsPaths_;
-  void ReadOptionsFile();   // FormCreate: the measurement view's keys
-  void WriteOptionsFile();  // FormClose
-  // --- The measurement view (MainWindowMeasure.cpp) ------------------------
- public:
-  // The [Measure] options: the view shown or not, and the tuning targets.
-  void ApplyMeasureOptions(const Options& options);
-  void StoreMeasureOptions(Options& options) const;
-  // Shows or hides "Tavri Measurements" (F4 on either window).
-  void ToggleMeasurement();
-  // "Measurements...": shows the view and brings it to the front.
-  QAction* MeasureAction() const { return measureAction_; }
-  MeasurementWindow* Measurement() const { return measurement_; }
-  // Saves the averaged spectrum as CSV through the save dialog (Ctrl+E on
-  // either window, "Export CSV..." in the view); freezes the display first.
-  void ExportSpectrumCsv();
-
- private:
-  // Hands each buffer to the measurement, with the tracked peaks.
-  class MeasureTap final : public BufferTap {
-   public:
-    explicit MeasureTap(TForm1& form) : form_(form) { clock.start(); }
-    ComplexBins& Bins() override { return step.Bins(); }
-    void Tapped(const std::int16_t* samples, int count, bool transformed) override;
-    MeasurementStep step;
-    QElapsedTimer clock;  // the measurement's millisecond clock
-
-   private:
-    TForm1& form_;
-  };
-  void BuildMeasurement();      // from the constructor
-  BufferTap* MeasurementTap();  // none while the view is hidden
-  void ShowMeasureFigures();    // from the refresh
-  void MeasureTargetChanged(const TuningTarget& target);
-  TuningTarget ShownTarget() const;
-  MeasurementWindow* measurement_ = nullptr;
-  QAction* measureAction_ = nullptr;
-  MeasureOptions measureOptions_;
-  MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
-  MeasureTap measureTap_{*this};
   // --- Input choice and a lost input (MainWindowInput.cpp) ----------------
  public:
   // How often a lost input is looked for.

@@ -99,6 +99,8 @@ void CapturePorts::ShowInputLost(bool lost) {
   for (Feature* feature : form1_.features_) feature->InputLost(lost);
 }
 
+BufferTap* CapturePorts::Tap() { return form1_.FeatureTap(); }
+
 bool CapturePorts::RingLive() const { return form1_.waveDev_.RingLive(); }
 
 bool CapturePorts::Frozen() const { return form1_.Onbutton->Down(); }

@@ -60,7 +60,6 @@ TForm1::TForm1(WaveBackend& backend)
   Timer1 = new Timer(this);
   BindHandlers();
   ConnectCapture();
-  BuildMeasurement();
 
   // Every area exists before the first size is set, so the resize handler
   // always finds them.

@@ -54,7 +54,6 @@ void TForm1::Timer1Timer() {
     RunTracking();
     DrawCursor(*SpecDisplay);
   }
-  ShowMeasureFigures();
   for (Feature* feature : features_) feature->Refreshed();
   state_.Busy = false;
 }

@@ -31,10 +31,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
 
 // Reset, unprepare (a failure shows the error box and the shutdown goes on),
-// close, free the ring, write the settings and the options.
+// close, free the ring, write the settings and the features' options.
 void TForm1::FormClose() {
   lifecycle_.FormClose();
-  WriteOptionsFile();
   StoreFeatureOptions();
 }
 

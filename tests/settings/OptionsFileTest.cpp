@@ -40,7 +40,6 @@ class OptionsFileTest : public ::testing::Test {
   static Options Changed() {
     Options o;
     o.input = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
-    o.measure = {true, 612.5, 1700, 200};
     return o;
   }
 
@@ -59,8 +58,7 @@ TEST_F(OptionsFileTest, RoundTripInAReadableFile) {
   EXPECT_EQ(ReadOptions(file_), written);
 
   const std::string text = ReadText();
-  for (const char* line : {"[Input]", "[Measure]", "Visible=true",
-                           "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
+  for (const char* line : {"[Input]", "Device="}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   // Only the options file in the folder: the temporary file is gone.
@@ -91,17 +89,10 @@ TEST_F(OptionsFileTest, ValuesByHandUnknownKeysAndBadValues) {
   };
   Options some;
   some.input = "usb";
-  Options measureKept;
-  measureKept.measure.cwTargetHz = 800;
   const Case cases[] = {
       {"empty file", "", Options{}},
-      {"flags in any case, 1 and 0", "[Measure]\nVisible=TRUE\n", Options{.input = {}, .measure = {.visible = true}}},
       {"unknown groups and keys ignored",
        "[Future]\nThing=5\n[Display]\nDbRange=60\nShiny=yes\n[Input]\nDevice=usb\nRate=48000\n", some},
-      {"a flag that is neither", "[Measure]\nVisible=maybe\n", Options{}},
-      {"a decimal comma is not a number", "[Measure]\nCwTargetHz=700,5\nFskShiftHz=170\n", Options{}},
-      {"out of range frequencies, one good",
-       "[Measure]\nCwTargetHz=800\nFskCentreHz=-5\nFskShiftHz=0\n", measureKept},
       {"comments after values, as the README shows them",
        "; written by hand\n[Input]\nDevice=usb                ; empty: the default\n", some},
       {"keys outside their group are not options", "Device=usb\n[Other]\nCwTargetHz=800\n", Options{}},
@@ -150,10 +141,7 @@ TEST_F(OptionsFileTest, AStoreWritesItsKeysAndKeepsTheOthers) {
   measure.SetFlag("Measure/Visible", false);
   ASSERT_TRUE(WriteOptionsStore(measure, file_));
 
-  Options expected = Changed();
-  expected.measure.cwTargetHz = 455.25;
-  expected.measure.visible = false;
-  EXPECT_EQ(ReadOptions(file_), expected);
+  EXPECT_EQ(ReadOptions(file_), Changed());
 
   const OptionsStore read = ReadOptionsStore(file_);
   EXPECT_DOUBLE_EQ(read.Real("Measure/CwTargetHz", 0), 455.25);

@@ -4,52 +4,15 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <limits>
 
 #include "settings/OptionsLocation.h"
 
 namespace tavri {
 namespace {
 
-TEST(OptionsTest, DefaultsAreThePlainDisplay) {
+TEST(OptionsTest, DefaultIsTheSystemsDefaultInput) {
   const Options o;
   EXPECT_TRUE(o.input.empty());
-  EXPECT_FALSE(o.measure.visible);
-  EXPECT_EQ(ValidOptions(o), o);
-}
-
-TEST(OptionsTest, EachValueOutOfRangeFallsBackAlone) {
-  Options kept;  // every field off its default but valid
-  kept.input = "alsa_input.usb-0d8c_USB_Sound_Device-00.mono-fallback";
-  kept.measure = {true, 24000, 0, 1};
-  EXPECT_EQ(ValidOptions(kept), kept);
-
-  // Each case spoils one field; only that field returns to its default.
-  const Options d;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  using Setter = void (*)(Options&, double);
-  const Setter cw = [](Options& o, double v) { o.measure.cwTargetHz = v; };
-  const Setter centre = [](Options& o, double v) { o.measure.fskCentreHz = v; };
-  const Setter shift = [](Options& o, double v) { o.measure.fskShiftHz = v; };
-  struct Case { const char* what; Setter set; double bad; double fallback; };
-  const Case cases[] = {
-      {"CW target negative", cw, -1, d.measure.cwTargetHz},
-      {"CW target above 24 kHz", cw, 24000.5, d.measure.cwTargetHz},
-      {"CW target NaN", cw, nan, d.measure.cwTargetHz},
-      {"FSK centre infinite", centre, inf, d.measure.fskCentreHz},
-      {"FSK centre negative", centre, -0.1, d.measure.fskCentreHz},
-      {"FSK shift 0", shift, 0, d.measure.fskShiftHz},
-      {"FSK shift 0.5", shift, 0.5, d.measure.fskShiftHz},
-      {"FSK shift above 24 kHz", shift, 30000, d.measure.fskShiftHz},
-  };
-  for (const Case& c : cases) {
-    Options spoilt = kept;
-    c.set(spoilt, c.bad);
-    Options expected = kept;
-    c.set(expected, c.fallback);
-    EXPECT_EQ(ValidOptions(spoilt), expected) << c.what;
-  }
 }
 
 TEST(OptionsTest, OptionsFileSitsWhereTheConfigurationFileWould) {

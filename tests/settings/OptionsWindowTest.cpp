@@ -72,11 +72,10 @@ TEST_F(OptionsWindowTest, EscapeClosesTheWindow) {
 TEST_F(OptionsWindowTest, OptionsSetFromCodeShowWithoutCallingBack) {
   Options o;
   o.input = "built-in";
-  o.measure = {true, 650, 1500, 850};
   window_.SetInputs({{"built-in", "Built-in Audio Analog Stereo"}, {"usb", "USB Audio"}});
   window_.SetOptions(o);
   EXPECT_TRUE(changes_.empty());
-  EXPECT_EQ(window_.CurrentOptions(), o);  // measure options pass through
+  EXPECT_EQ(window_.CurrentOptions(), o);
   EXPECT_EQ(window_.input->currentText(), "Built-in Audio Analog Stereo");
 
   // A new list of inputs keeps the choice and calls nothing back.

@@ -17,7 +17,8 @@
 #include "WindowsFixture.h"
 #include "display/ColourMap.h"
 #include "display/Sonagraph.h"
-#include "display/MeasurementWindow.h"
+#include "measure/MeasureFeature.h"
+#include "measure/MeasurementWindow.h"
 #include "display/TraceRenderer.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "displayoptions/DisplayOptionsSection.h"
@@ -309,14 +310,15 @@ TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
 TEST_F(DisplayOptions, MeasurementViewAndTargetsComeFromTheFileAndGoBackAtClose) {
   WriteOptionsText("[Measure]\nVisible=true\nCwTargetHz=650\n");
   Start();
-  ASSERT_TRUE(form1.Measurement()->isVisible()) << "the view shown at the last close opens again";
-  form1.ToggleMeasurement();
-  EXPECT_FALSE(form1.Measurement()->isVisible());
+  MeasureFeature& measure = *features->measure;
+  ASSERT_TRUE(measure.View().isVisible()) << "the view shown at the last close opens again";
+  measure.ToggleView();
+  EXPECT_FALSE(measure.View().isVisible());
   form1.close();
 
-  Options expected;
-  expected.measure.cwTargetHz = 650;
-  EXPECT_EQ(ReadOptions(OptionsFile()), expected);
+  MeasureOptions expected;
+  expected.cwTargetHz = 650;
+  EXPECT_EQ(LoadMeasureOptions(ReadOptionsStore(OptionsFile())), expected);
 }
 
 TEST_F(DisplayOptions, DamagedOptionsFileGivesTheDefaults) {

@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "core/BaudEstimator.h"
-#include "core/ToneEstimate.h"
+#include "measure/BaudEstimator.h"
+#include "measure/ToneEstimate.h"
 
 namespace tavri {
 

@@ -1,4 +1,4 @@
-#include "core/TuningMeter.h"
+#include "measure/TuningMeter.h"
 
 #include <algorithm>
 #include <cmath>

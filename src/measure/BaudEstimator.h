@@ -29,7 +29,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/ToneEstimate.h"
+#include "measure/ToneEstimate.h"
 
 namespace tavri {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/MeasurementFigures.h"
-#include "core/TuningMeter.h"
+#include "measure/MeasurementFigures.h"
+#include "measure/TuningMeter.h"
 
 class QDoubleSpinBox;
 class QFormLayout;
@@ -39,7 +39,11 @@ class MeasurementWindow : public QWidget {
   QString FiguresText() const;
 
  protected:
+  // Escape closes the view; Ctrl+C copies FiguresText to the clipboard,
+  // wherever the focus is in the view (a target field included: its own
+  // text is never what Ctrl+C copies here).
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* AddRow(QFormLayout* form, const QString& name);

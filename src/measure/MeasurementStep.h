@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include "core/AnalyserState.h"
-#include "core/BaudEstimator.h"
-#include "core/DriftMeter.h"
-#include "core/FskFigures.h"
-#include "core/MeasurementFigures.h"
-#include "core/ToneEstimate.h"
-#include "core/TuningMeter.h"
+#include "measure/BaudEstimator.h"
+#include "measure/DriftMeter.h"
+#include "measure/FskFigures.h"
+#include "measure/MeasurementFigures.h"
+#include "measure/ToneEstimate.h"
+#include "measure/TuningMeter.h"
 
 namespace tavri {
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "core/Fourier.h"
-#include "core/ToneEstimate.h"
+#include "measure/ToneEstimate.h"
 #include "support/ToneSignals.h"
 
 namespace tavri {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "WindowsFixture.h"
-#include "display/MeasurementWindow.h"
+#include "measure/MeasureFeature.h"
+#include "measure/MeasurementWindow.h"
+#include "settings/OptionsStore.h"
 #include "snapshot/ScriptedDialogs.h"
 
 namespace tavri {
@@ -44,7 +46,8 @@ class MeasurementView : public Windows {
     QCoreApplication::processEvents();
   }
 
-  MeasurementWindow& View() { return *form1.Measurement(); }
+  MeasureFeature& Feature() { return *features->measure; }
+  MeasurementWindow& View() { return Feature().View(); }
 
   // A key as the platform delivers it to the active window.
   static void Type(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -83,9 +86,7 @@ TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
   EXPECT_FALSE(View().isVisible());
   Type(form1, Qt::Key_F4);
   ASSERT_TRUE(View().isVisible());
-  Options options;
-  form1.StoreMeasureOptions(options);
-  EXPECT_TRUE(options.measure.visible);
+  EXPECT_TRUE(Feature().Options().visible);
 
   // Ctrl+C in the view copies its figures as text.
   QApplication::clipboard()->clear();
@@ -95,22 +96,19 @@ TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
 
   Type(View(), Qt::Key_F4);
   EXPECT_FALSE(View().isVisible());
-  form1.StoreMeasureOptions(options);
-  EXPECT_FALSE(options.measure.visible);
+  EXPECT_FALSE(Feature().Options().visible);
 
-  form1.MeasureAction()->trigger();
+  Feature().MenuAction().trigger();
   EXPECT_TRUE(View().isVisible());
   Type(View(), Qt::Key_Escape);
   EXPECT_FALSE(View().isVisible());
-  form1.StoreMeasureOptions(options);
-  EXPECT_FALSE(options.measure.visible);
+  EXPECT_FALSE(Feature().Options().visible);
 }
 
 TEST_F(MeasurementView, CwPitchToATenthOfAHertzAndTheSignOfTheTuningOffset) {
-  Options options;
-  options.measure.visible = true;
-  options.measure.cwTargetHz = 700;
-  form1.ApplyMeasureOptions(options);
+  OptionsStore file;
+  StoreMeasureOptions(MeasureOptions{.visible = true, .cwTargetHz = 700}, file);
+  Feature().LoadOptions(file);
   ASSERT_TRUE(View().isVisible());
   backend.SetSignal(SimulatedSignal::Tone(1234.5, 8000));
   form1.cwbutton->click();
@@ -133,9 +131,10 @@ TEST_F(MeasurementView, CwPitchToATenthOfAHertzAndTheSignOfTheTuningOffset) {
     EXPECT_NEAR(Figure(QStringLiteral("Offset:"), &shown), 1234.5 - c.targetHz, 0.1) << c.targetHz;
     EXPECT_TRUE(shown.startsWith(QLatin1String(c.sign))) << shown.toStdString();
   }
-  form1.StoreMeasureOptions(options);
-  EXPECT_DOUBLE_EQ(options.measure.cwTargetHz, 1230);
-  EXPECT_DOUBLE_EQ(options.measure.fskCentreHz, 2210);
+  OptionsStore stored;
+  Feature().StoreOptions(stored);
+  EXPECT_DOUBLE_EQ(stored.Real("Measure/CwTargetHz", 0), 1230);
+  EXPECT_DOUBLE_EQ(stored.Real("Measure/FskCentreHz", 0), 2210);
 }
 
 TEST_F(MeasurementView, FskMarkSpaceShiftAndKeyingSpeedAt8000Hz) {
@@ -206,6 +205,47 @@ TEST_F(MeasurementView, CtrlEFreezesAndWritesTheHeaderAndOneRowPerBin) {
   }
   EXPECT_EQ(loudest, 64);
   EXPECT_NEAR(loudestDb, 20 * std::log10(8000.0 / 32767), 0.5);
+}
+
+// Once a target field has been typed into, Ctrl+C still copies the figures,
+// not the field's text.
+TEST_F(MeasurementView, CtrlCCopiesTheFiguresAfterATargetFieldWasUsed) {
+  Type(form1, Qt::Key_F4);
+  ASSERT_TRUE(View().isVisible());
+  auto* centre = View().findChild<QDoubleSpinBox*>(QStringLiteral("targetCentre"));
+  ASSERT_NE(centre, nullptr);
+  QApplication::setActiveWindow(&View());
+  QTest::mouseClick(centre, Qt::LeftButton, Qt::NoModifier, QPoint(10, centre->height() / 2));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(centre->hasFocus());
+  Type(View(), Qt::Key_A, Qt::ControlModifier);  // select the field's text
+  for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) Type(View(), key);
+  ASSERT_EQ(centre->value(), 1234);
+  Type(View(), Qt::Key_A, Qt::ControlModifier);  // the field's text selected, as a user would copy it
+
+  QApplication::clipboard()->clear();
+  Type(View(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), View().FiguresText());
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Mark: ")))
+      << QApplication::clipboard()->text().toStdString();
+}
+
+// A cancelled export leaves the display as it was: running stays running,
+// frozen stays frozen.
+TEST_F(MeasurementView, ACancelledExportKeepsTheFreezeAsItWas) {
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(2);
+  dialogs.saveAnswers.push_back(std::nullopt);
+  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.saveCalls.size(), 1U);
+  EXPECT_FALSE(form1.Onbutton->Down()) << "running before, running after";
+
+  form1.Onbutton->click();
+  ASSERT_TRUE(form1.Onbutton->Down());
+  dialogs.saveAnswers.push_back(std::nullopt);
+  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.saveCalls.size(), 2U);
+  EXPECT_TRUE(form1.Onbutton->Down()) << "frozen before, frozen after";
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "core/DriftMeter.h"
+#include "measure/DriftMeter.h"
 #include "core/Fourier.h"
-#include "core/FskFigures.h"
+#include "measure/FskFigures.h"
 #include "core/Modes.h"
-#include "core/SignalToNoise.h"
-#include "core/SpectrumCsv.h"
-#include "core/TuningMeter.h"
+#include "measure/SignalToNoise.h"
+#include "measure/SpectrumCsv.h"
+#include "measure/TuningMeter.h"
 #include "support/ToneSignals.h"
 
 namespace tavri {

@@ -1,4 +1,4 @@
-#include "core/FskFigures.h"
+#include "measure/FskFigures.h"
 
 #include <cmath>
 #include <utility>

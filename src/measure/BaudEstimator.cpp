@@ -1,4 +1,4 @@
-#include "core/BaudEstimator.h"
+#include "measure/BaudEstimator.h"
 
 #include <algorithm>
 #include <cmath>

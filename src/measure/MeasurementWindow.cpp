@@ -1,14 +1,16 @@
-#include "display/MeasurementWindow.h"
+#include "measure/MeasurementWindow.h"
 
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/SignalToNoise.h"
+#include "measure/SignalToNoise.h"
 
 namespace tavri {
 
@@ -78,6 +80,8 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   target->addRow(centreLabel, targetCentre_);
   target->addRow(shiftLabel, targetShift_);
   connect(targetCentre_, &QDoubleSpinBox::valueChanged, this, [this] { EmitTarget(); });
+  targetCentre_->installEventFilter(this);
+  targetShift_->installEventFilter(this);
   connect(targetShift_, &QDoubleSpinBox::valueChanged, this, [this] { EmitTarget(); });
 
   export_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
@@ -151,7 +155,25 @@ void MeasurementWindow::keyPressEvent(QKeyEvent* event) {
     close();
     return;
   }
+  if (event->matches(QKeySequence::Copy)) {
+    QGuiApplication::clipboard()->setText(FiguresText());
+    return;
+  }
   QWidget::keyPressEvent(event);
+}
+
+// A target field would take Ctrl+C for its own text (first as a shortcut
+// override, then as the key): the view answers both for it.
+bool MeasurementWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+      if (event->type() == QEvent::KeyPress) QGuiApplication::clipboard()->setText(FiguresText());
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tavri

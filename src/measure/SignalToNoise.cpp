@@ -1,4 +1,4 @@
-#include "core/SignalToNoise.h"
+#include "measure/SignalToNoise.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/DriftMeter.h"
+#include "measure/DriftMeter.h"
 
 #include "core/Numeric.h"
 

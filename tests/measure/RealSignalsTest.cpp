@@ -12,13 +12,13 @@
 #include <string>
 #include <utility>
 
-#include "core/BaudEstimator.h"
+#include "measure/BaudEstimator.h"
 #include "core/BufferProcessing.h"
-#include "core/DriftMeter.h"
+#include "measure/DriftMeter.h"
 #include "core/Fourier.h"
-#include "core/FskFigures.h"
+#include "measure/FskFigures.h"
 #include "core/PeakTracking.h"
-#include "core/SignalToNoise.h"
+#include "measure/SignalToNoise.h"
 #include "support/WavFile.h"
 
 namespace tavri {

@@ -1,4 +1,4 @@
-#include "core/SpectrumCsv.h"
+#include "measure/SpectrumCsv.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/FskFigures.h"
+#include "measure/FskFigures.h"
 
 namespace tavri {
 

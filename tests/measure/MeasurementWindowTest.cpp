@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "display/MeasurementWindow.h"
+#include "measure/MeasurementWindow.h"
 
 namespace tavri {
 namespace {

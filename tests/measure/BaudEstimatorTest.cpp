@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "core/BaudEstimator.h"
+#include "measure/BaudEstimator.h"
 #include "support/ToneSignals.h"
 
 namespace tavri {

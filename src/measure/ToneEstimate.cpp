@@ -1,4 +1,4 @@
-#include "core/ToneEstimate.h"
+#include "measure/ToneEstimate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,17 +11,9 @@
 // Candan's corrected Jacobsen estimator was 40% worse, the magnitude ratio of
 // the two largest bins six to fourteen times worse.
 
-#include <array>
-
-#include "core/AnalyserState.h"
+#include "core/Fourier.h"
 
 namespace tavri {
-
-// One transform's complex bins, bin k = Re[k] + i Im[k], k = 0..511.
-struct ComplexBins {
-  std::array<double, BinCount> Re{};
-  std::array<double, BinCount> Im{};
-};
 
 struct ToneEstimate {
   bool Valid = false;     // false: no tone (an empty bin or no neighbours)

@@ -1,4 +1,4 @@
-#include "core/MeasurementStep.h"
+#include "measure/MeasurementStep.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
-#include "core/SignalToNoise.h"
+#include "measure/SignalToNoise.h"
 
 namespace tavri {
 
