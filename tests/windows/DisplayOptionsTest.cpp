@@ -120,11 +120,12 @@ TEST_F(DisplayOptions, DefaultsDrawTheLinearTraceOnlyAndWriteDefaultsAtClose) {
   backend.SetSignal(TwoTones(-20, -60));
   const QImage& image = RecordAndDraw();
 
-  QImage expected(image.size(), image.format());
+  ImageView expected(nullptr, ImageView::Fit::TopLeft);
+  expected.ResizeBitmap(image.width(), image.height());
   FillBackground(expected, form1.SpecDisplay->width(), form1.SpecDisplay->height());
   DrawTracePolyline(expected, State().SpecPoints);
   DrawCursorLines(expected, form1.SpecDisplay->height(), State().MarkPos, State().SpacePos);
-  EXPECT_EQ(image, expected);
+  EXPECT_EQ(image, expected.Bitmap());
   EXPECT_FALSE(Holds(image, Orange));
 
   form1.close();
