@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "BenchSignal.h"
-#include "core/BaudEstimator.h"
+#include "measure/BaudEstimator.h"
 #include "core/Fourier.h"
-#include "core/FskFigures.h"
-#include "core/MeasurementStep.h"
-#include "core/SignalToNoise.h"
-#include "core/ToneEstimate.h"
+#include "measure/FskFigures.h"
+#include "measure/MeasurementStep.h"
+#include "measure/SignalToNoise.h"
+#include "measure/ToneEstimate.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ BENCHMARK(BM_LinearTrace);
 void BM_DbTrace(benchmark::State& state) {
   tavri::AnalyserState s = State();
   for (auto _ : state) {
-    tavri::SpecToDbPoints(s, kHeight, 80);
+    tavri::BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, 80}, kHeight, s.SpecPoints);
     benchmark::ClobberMemory();
   }
 }

@@ -2,7 +2,7 @@
 # Takes measurement-view.png of this folder from a built program:
 #   docs/screenshots/take-measurement-screenshot.sh [path/to/tavri [path/to/x11_close_window]]
 # Runs a copy of the program on a private X server with FSK tracking, while
-# the minimodem RTTY recording of tests/core/fixtures plays into a private
+# the minimodem RTTY recording of tests/measure/fixtures plays into a private
 # PulseAudio daemon (scripts/with-pulseaudio.sh) in place of its tone; F4
 # opens the measurement view, captured after ten seconds.
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
@@ -20,7 +20,7 @@ source "$here/../../scripts/e2e/lib.sh"
 
 e2e_begin measurement-screenshot "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
 pactl unload-module module-sine
-(while "${e2e_pdeath[@]}" paplay --device=tone "$here/../../tests/core/fixtures/rtty-45-170.wav"; do :; done) >/dev/null 2>&1 &
+(while "${e2e_pdeath[@]}" paplay --device=tone "$here/../../tests/measure/fixtures/rtty-45-170.wav"; do :; done) >/dev/null 2>&1 &
 player=$!
 e2e_cfg_new "$e2e_app/tavri.cfg" TrackMode=4000 AvgCount=8
 e2e_start_xvfb

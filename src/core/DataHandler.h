@@ -7,7 +7,7 @@
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
-#include "core/ToneEstimate.h"
+#include "core/Fourier.h"
 #include "core/WaveMessage.h"
 
 namespace tavri {

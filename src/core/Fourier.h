@@ -7,7 +7,10 @@
 // sines per stage, no table). Every real formula is evaluated in extended
 // precision and stored as a double. Stateless; safe to call from any thread.
 
+#include <array>
 #include <cstdint>
+
+#include "core/AnalyserState.h"
 
 namespace tavri {
 
@@ -44,5 +47,12 @@ void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* 
 // this costs no more than FFTMagnitudes and allocates nothing.
 void FFTMagnitudesAndBins(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
                           std::int32_t* magnitudes, double* re, double* im);
+
+// One 512-point transform's complex bins as FFTMagnitudesAndBins hands them
+// out, bin k = Re[k] + i Im[k], k = 0..511.
+struct ComplexBins {
+  std::array<double, BinCount> Re{};
+  std::array<double, BinCount> Im{};
+};
 
 }  // namespace tavri

@@ -40,11 +40,4 @@ void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_
   });
 }
 
-void SpecToDbPoints(AnalyserState& s, int displayHeight, int dbRange) {
-  s.Spectrum[0] = 1;
-  s.Spectrum[1] = 1;
-  BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, dbRange}, displayHeight,
-                     s.SpecPoints);
-}
-
 }  // namespace tavri

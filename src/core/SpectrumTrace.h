@@ -27,10 +27,4 @@ struct TraceScale {
 void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
                         const TraceScale& scale, int displayHeight, Polyline& out);
 
-// The dB counterpart of SpecToPoints: sets s.Spectrum[0] and s.Spectrum[1]
-// to 1, then builds s.SpecPoints from s.Spectrum in dB with `dbRange` dB
-// shown and the gain s.SpecGainLevel. Averaging is left to AverageBuffers,
-// on the magnitudes, as in the linear display.
-void SpecToDbPoints(AnalyserState& s, int displayHeight, int dbRange);
-
 }  // namespace tavri

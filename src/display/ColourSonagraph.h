@@ -3,7 +3,7 @@
 // (Sonagraph.h) with the colours of the inferno map (ColourMap.h) in place
 // of the grey rule.
 //
-// Its points are a dB trace built at the image's height (SpecToDbPoints),
+// Its points are a dB trace built at the image's height (BuildSpectrumTrace),
 // so a point's y tells its level in the dB window: in an image h rows tall
 // with base = h - 2 (at least 1), y is first clamped to 0..base and gets
 // the colour index Trunc(255 * (base - y) / base). The top of the window

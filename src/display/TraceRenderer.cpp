@@ -45,14 +45,6 @@ void PaintCursors(QPainter& painter, int height, std::uint16_t markPos, std::uin
 
 }  // namespace
 
-void FillBackground(QImage& bitmap, int width, int height) {
-  if (bitmap.isNull() || width <= 0 || height <= 0) {
-    return;
-  }
-  QPainter painter(&bitmap);
-  PaintBackground(painter, width, height);
-}
-
 void FillBackground(ImageView& view, int width, int height) {
   if (width <= 0 || height <= 0) {
     return;
@@ -60,24 +52,8 @@ void FillBackground(ImageView& view, int width, int height) {
   view.Draw([&](QPainter& painter) { PaintBackground(painter, width, height); });
 }
 
-void DrawTracePolyline(QImage& bitmap, const Polyline& points, const QColor& colour) {
-  if (bitmap.isNull()) {
-    return;
-  }
-  QPainter painter(&bitmap);
-  PaintTrace(painter, points, colour);
-}
-
 void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& colour) {
   view.Draw([&](QPainter& painter) { PaintTrace(painter, points, colour); });
-}
-
-void DrawCursorLines(QImage& bitmap, int height, std::uint16_t markPos, std::uint16_t spacePos) {
-  if (bitmap.isNull() || height <= 0) {
-    return;
-  }
-  QPainter painter(&bitmap);
-  PaintCursors(painter, height, markPos, spacePos);
 }
 
 void DrawCursorLines(ImageView& view, int height, std::uint16_t markPos, std::uint16_t spacePos) {

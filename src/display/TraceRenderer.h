@@ -5,12 +5,11 @@
 // draws n - 1 segments and leaves its last point out, and a cursor line from
 // (x, 0) to (x, h) covers rows 0 to h - 1. Coordinates outside the bitmap are clipped.
 //
-// Each drawing also comes for an ImageView: there it goes on the view's
-// bitmap exactly as on a bare bitmap and, on a screen with a device pixel
-// ratio above 1, on the view's device-resolution image as well, with the
-// same logical coordinates: lines one device pixel wide (not the ratio
-// wide), a cursor at logical x in device column x times the ratio, the
-// line rule kept.
+// Each drawing goes on an ImageView: on the view's bitmap and, on a screen
+// with a device pixel ratio above 1, on the view's device-resolution image
+// as well, with the same logical coordinates: lines one device pixel wide
+// (not the ratio wide), a cursor at logical x in device column x times the
+// ratio, the line rule kept.
 
 #include <QImage>
 
@@ -24,18 +23,15 @@ namespace tavri {
 class ImageView;
 
 // White fill of the rectangle (0, 0) to (width, height), logical pixels.
-void FillBackground(QImage& bitmap, int width, int height);
 void FillBackground(ImageView& view, int width, int height);
 
 // One polyline, pen 1 (device) pixel, through points 1 to 511 in order;
 // blue unless another colour is given (the peak-hold trace).
-void DrawTracePolyline(QImage& bitmap, const Polyline& points, const QColor& colour = TraceColour);
 void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& colour = TraceColour);
 
 // Green line at x = markPos, then red line at x = spacePos, both from row 0
 // to row height - 1 (the red one drawn last, so it wins where they meet),
 // one (device) pixel wide.
-void DrawCursorLines(QImage& bitmap, int height, std::uint16_t markPos, std::uint16_t spacePos);
 void DrawCursorLines(ImageView& view, int height, std::uint16_t markPos, std::uint16_t spacePos);
 
 }  // namespace tavri

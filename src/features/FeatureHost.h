@@ -43,6 +43,9 @@ class FeatureHost {
   virtual void SetFrozen(bool frozen) = 0;
   // True once the main window is closing.
   virtual bool Closing() const = 0;
+  // The sonagraph row the next sweep writes, which a feature's row writer
+  // advances as the grey writer does.
+  virtual std::uint16_t& SonaRow() = 0;
 
   // --- Files -------------------------------------------------------------------
   // The save and open dialogs and the error box of the snapshot handlers.

@@ -48,7 +48,7 @@ class CapturePorts final : public WaveMessageSink,
   bool PerformanceCheck() override;
   void Refresh() override;
   void AddBuffer(WaveInHandle device, WaveHeader* header) override;
-  BufferTap* Tap() override;  // MainWindowMeasure.cpp
+  BufferTap* Tap() override;  // the first feature that wants the buffer
 
   // MonitorPorts
   std::uint32_t TimeGetTime() override;

@@ -26,6 +26,7 @@ class FeatureHostPorts final : public FeatureHost {
   bool Frozen() const override;
   void SetFrozen(bool frozen) override;
   bool Closing() const override;
+  std::uint16_t& SonaRow() override;
 
   SnapshotDialogs& Dialogs() override;
   std::filesystem::path SnapshotFolder() const override;

@@ -1,21 +1,66 @@
 #include "shell/Features.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "displayoptions/DisplayOptionsFeature.h"
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
+#include "measure/MeasureFeature.h"
+#include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
 
+namespace {
+
+// The feature made, owned by `features` and called by the main window.
+template <typename Made, typename... Arguments>
+Made& Add(Features& features, TForm1& form1, Arguments&&... arguments) {
+  auto made = std::make_unique<Made>(std::forward<Arguments>(arguments)...);
+  Made& feature = *made;
+  features.owned.push_back(std::move(made));
+  form1.AddFeature(feature);
+  return feature;
+}
+
+// "Tavri Options": created once, hidden, beside the main window. F3 on the
+// main and the settings window and "Options..." in the toolbar's right-click
+// menu show and raise it.
+OptionsWindow& BuildOptionsWindow(FeatureHost& host) {
+  auto* window = new OptionsWindow(&host.MainWindow());
+  window->setWindowFlag(Qt::Tool);
+  const auto show = [window] {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  };
+  auto* open = new QAction(QStringLiteral("Options..."), window);
+  open->setToolTip(QStringLiteral("Display and input options (F3)"));
+  QObject::connect(open, &QAction::triggered, window, show);
+  host.AddMenuAction(*open);
+  for (QWidget* on : {&host.MainWindow(), &host.SettingsWindow()}) {
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), on), &QShortcut::activated, window, show);
+  }
+  return *window;
+}
+
+}  // namespace
+
 std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts& inputs) {
   auto features = std::make_unique<Features>(form1, form2);
+  FeatureHost& host = features->host;
+
+  OptionsWindow& options = BuildOptionsWindow(host);
+  features->optionsWindow = &options;
+  features->displayOptions = &Add<DisplayOptionsFeature>(*features, form1, host, options);
+  features->measure = &Add<MeasureFeature>(*features, form1, host);
 
   // The input choice: its section in the options window; capture's loss and
   // resumption reach it through its InputLost point.
-  auto input = std::make_unique<InputFeature>(features->host, inputs);
-  form1.OptionsDialog()->AddSection(QStringLiteral("Sound input"), &input->Section());
-  form1.AddFeature(*input);
-  features->input = input.get();
-  features->owned.push_back(std::move(input));
+  features->input = &Add<InputFeature>(*features, form1, host, inputs);
+  options.AddSection(QStringLiteral("Sound input"), &features->input->Section());
 
   return features;
 }

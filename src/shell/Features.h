@@ -13,7 +13,10 @@
 
 namespace tavri {
 
+class DisplayOptionsFeature;
 class InputFeature;
+class MeasureFeature;
+class OptionsWindow;
 class TForm1;
 class TForm2;
 
@@ -25,6 +28,12 @@ class Features {
 
   FeatureHostPorts host;
   std::vector<std::unique_ptr<Feature>> owned;
+
+  // "Tavri Options", to which features add their sections (owned by the
+  // main window, as a Qt child).
+  OptionsWindow* optionsWindow = nullptr;
+  DisplayOptionsFeature* displayOptions = nullptr;
+  MeasureFeature* measure = nullptr;
   InputFeature* input = nullptr;  // the input choice
 };
 

@@ -19,15 +19,13 @@
 // of the capture code), MainWindowStartup.cpp (FormCreate),
 // MainWindowShutdown.cpp (close and the settings record),
 // MainWindowCursors.cpp (mouse and arrow handlers of the cursors),
-// MainWindowSnapshot.cpp (save and open buttons), MainWindowOptions.cpp
-// (the options window, tavri.ini and the traces and colours they add),
-// MainWindowFeatures.cpp (the points the features are called at).
+// MainWindowSnapshot.cpp (save and open buttons), MainWindowFeatures.cpp
+// (the points at which the features are called, and their ports).
 //
 // Capture: the window is given the wave-input layer over the sound source
 // and owns the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
@@ -43,23 +41,17 @@
 #include "capture/WaveDev.h"
 #include "core/AnalyserState.h"
 #include "core/DataHandler.h"
-#include "core/MeasurementFigures.h"
-#include "core/MeasurementStep.h"
-#include "core/TuningMeter.h"
 #include "core/Modes.h"
-#include "core/PeakHold.h"
 #include "core/SpectrumTrace.h"
 #include "display/Colours.h"
 #include "display/Sonagraph.h"
+#include "features/Feature.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
 #include "platform/qt/WindowPlaces.h"
 #include "settings/AnalyserPorts.h"
 #include "settings/ConfigLocation.h"
-#include "settings/Options.h"
-#include "settings/OptionsWindow.h"
 #include "shell/CapturePorts.h"
-#include "features/Feature.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
 
@@ -69,12 +61,10 @@ class QScrollBar;
 namespace tavri {
 
 class ImageView;
-class OptionsWindow;
 class TEditForm;
 class Label;
 class Panel;
 class SpeedButton;
-class MeasurementWindow;
 class TForm2;
 class Timer;
 class UpDown;
@@ -309,74 +299,8 @@ class TForm1 : public QWidget, public AnalyserPorts {
   TEditForm* editForm_ = nullptr;
   WindowPlaces helperPlaces_{*this};
 
-  // --- Options: dB spectrum, colour sonagraph, peak hold, the options window
-  // and tavri.ini (MainWindowOptions.cpp) ------------------------------------
- public:
-  // The options in force (the defaults until FormCreate has read the file).
-  const Options& CurrentOptions() const { return options_; }
-  // Shows and raises "Tavri Options" (F3 here and in the settings window,
-  // "Options..." in the toolbar's context menu).
-  void ShowOptionsWindow();
-  OptionsWindow* OptionsDialog() const { return optionsWindow_; }
-  // Forgets the held peaks (H, "Clear peaks"); the display shows it at the
-  // next refresh.
-  void ClearPeaks();
-  // What changing the options in the window does, at once.
-  void ApplyOptions(const Options& options);
-  const PeakHold& HeldPeaks() const { return peakHold_; }
-
- private:
-  void BuildOptions();                                   // constructor
-  void ReadOptionsFile();                                // FormCreate
-  void WriteOptionsFile();                               // FormClose
-  void HoldPeaks();                                      // after each data notification
-  void DrawOptionTraces(ImageView& image);               // DisplaySpectrum
-  bool DrawColourSonagraphRow(std::int32_t limit, SonaLayout layout);  // DrawSonagraph
-  TraceScale OptionTraceScale() const;
-
-  Options options_;
+  // tavri.ini, where the features keep their options (MainWindowFeatures.cpp).
   ConfigPaths optionsPaths_;
-  PeakHold peakHold_;
-  std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
-  Polyline optionPoints_{};  // dB or peak-hold trace being drawn
-  OptionsWindow* optionsWindow_ = nullptr;
-  // --- The measurement view (MainWindowMeasure.cpp) ------------------------
- public:
-  // The [Measure] options: the view shown or not, and the tuning targets.
-  void ApplyMeasureOptions(const Options& options);
-  void StoreMeasureOptions(Options& options) const;
-  // Shows or hides "Tavri Measurements" (F4 on either window).
-  void ToggleMeasurement();
-  // "Measurements...": shows the view and brings it to the front.
-  QAction* MeasureAction() const { return measureAction_; }
-  MeasurementWindow* Measurement() const { return measurement_; }
-  // Saves the averaged spectrum as CSV through the save dialog (Ctrl+E on
-  // either window, "Export CSV..." in the view); freezes the display first.
-  void ExportSpectrumCsv();
-
- private:
-  // Hands each buffer to the measurement, with the tracked peaks.
-  class MeasureTap final : public BufferTap {
-   public:
-    explicit MeasureTap(TForm1& form) : form_(form) { clock.start(); }
-    ComplexBins& Bins() override { return step.Bins(); }
-    void Tapped(const std::int16_t* samples, int count, bool transformed) override;
-    MeasurementStep step;
-    QElapsedTimer clock;  // the measurement's millisecond clock
-
-   private:
-    TForm1& form_;
-  };
-  void BuildMeasurement();      // from the constructor
-  BufferTap* MeasurementTap();  // none while the view is hidden
-  void ShowMeasureFigures();    // from the refresh
-  void MeasureTargetChanged(const TuningTarget& target);
-  TuningTarget ShownTarget() const;
-  MeasurementWindow* measurement_ = nullptr;
-  QAction* measureAction_ = nullptr;
-  MeasureOptions measureOptions_;
-  MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
-  MeasureTap measureTap_{*this};
 };
 
 }  // namespace tavri

@@ -50,12 +50,11 @@ void TForm1::MMWimOpen(const WaveMessage& message) { lifecycle_.MMWimOpen(messag
 void TForm1::MMWimClose(const WaveMessage& message) { lifecycle_.MMWimClose(message); }
 
 // While a rate change is pending the spectrum still holds the old rate's
-// bins, which the held peaks must not take in at the new rate's scale.
+// bins, which no feature may take in at the new rate's scale.
 void TForm1::MMWimData(const WaveMessage& message) {
   const bool restarting = state_.Restarting;
   tavri::MMWimData(state_, ports_, message);
   if (!restarting) {
-    HoldPeaks();
     for (Feature* feature : features_) feature->DataHandled();
   }
 }
@@ -98,6 +97,8 @@ void CapturePorts::WriteSpecData() { form1_.WriteSpecData(); }
 void CapturePorts::ShowInputLost(bool lost) {
   for (Feature* feature : form1_.features_) feature->InputLost(lost);
 }
+
+BufferTap* CapturePorts::Tap() { return form1_.FeatureTap(); }
 
 bool CapturePorts::RingLive() const { return form1_.waveDev_.RingLive(); }
 

@@ -69,6 +69,8 @@ void FeatureHostPorts::SetFrozen(bool frozen) {
 
 bool FeatureHostPorts::Closing() const { return form1_.state_.Closing; }
 
+std::uint16_t& FeatureHostPorts::SonaRow() { return form1_.state_.SonaRow; }
+
 SnapshotDialogs& FeatureHostPorts::Dialogs() { return *form1_.snapshotDialogs_; }
 
 std::filesystem::path FeatureHostPorts::SnapshotFolder() const { return form1_.SnapshotFolder(); }

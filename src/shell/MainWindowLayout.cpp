@@ -60,8 +60,6 @@ TForm1::TForm1(WaveIn& waveIn)
   Timer1 = new Timer(this);
   BindHandlers();
   ConnectCapture();
-  BuildOptions();
-  BuildMeasurement();
 
   // Every area exists before the first size is set, so the resize handler
   // always finds them.

@@ -54,7 +54,6 @@ void TForm1::Timer1Timer() {
     RunTracking();
     DrawCursor(*SpecDisplay);
   }
-  ShowMeasureFigures();
   for (Feature* feature : features_) feature->Refreshed();
   state_.Busy = false;
 }
@@ -88,7 +87,7 @@ void TForm1::DisplaySpectrum(ImageView& image) {
   const bool traced =
       std::any_of(features_.begin(), features_.end(), [&image](Feature* feature) { return feature->PaintTrace(image); });
   if (!traced) {
-    DrawOptionTraces(image);
+    DrawTracePolyline(image, state_.SpecPoints);
   }
   for (Feature* feature : features_) feature->PaintOver(image);
 }
@@ -121,7 +120,7 @@ void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   const bool written = std::any_of(features_.begin(), features_.end(), [&](Feature* feature) {
     return feature->WriteSonagraphRow(*SpecDisplay, limit, layout);
   });
-  if (!written && !DrawColourSonagraphRow(limit, layout)) {
+  if (!written) {
     tavri::DrawSonagraph(pixels, points, limit, layout, state_.SonaRow);
   }
   SpecDisplay->Changed();

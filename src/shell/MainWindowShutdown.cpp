@@ -32,11 +32,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
 
 // Reset, unprepare (a failure shows the error box and the shutdown goes on),
-// close, free the ring, write the settings and the options, with the
-// helper windows' places in the options file's [Windows] group.
+// close, free the ring, write the settings and the features' options, with
+// the helper windows' places in the options file's [Windows] group.
 void TForm1::FormClose() {
   lifecycle_.FormClose();
-  WriteOptionsFile();
   WriteWindowPlacesFile(optionsPaths_.writePath, helperPlaces_.Places());
   StoreFeatureOptions();
 }

@@ -46,7 +46,6 @@ void TForm1::FormCreate() {
   lifecycle_.DriverGetSampleRate();
 
   configPaths_ = ResolveConfigPathsForThisProcess(folder);
-  ReadOptionsFile();
   helperPlaces_.SetPlaces(ReadWindowPlacesFile(optionsPaths_.readPath));
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();

@@ -67,9 +67,9 @@ TEST(SpectrumTraceTest, DbTraceKeepsTheGeometryAndTakesEachBinsDbHeight) {
     s.Bandwidth = g.bandwidth;
     s.SpecGainLevel = 30;
     s.Spectrum = RandomSpectrum(random, 9'000'000);
-    AnalyserState linear = s;
-    SpecToPoints(linear, 300);
-    SpecToDbPoints(s, 300, 100);
+    SpecToPoints(s, 300);  // as each buffer: the linear trace flattens bins 0 and 1
+    const Polyline linear = s.SpecPoints;
+    BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, 100}, 300, s.SpecPoints);
 
     EXPECT_EQ(s.Spectrum[0], 1);
     EXPECT_EQ(s.Spectrum[1], 1);
@@ -77,7 +77,7 @@ TEST(SpectrumTraceTest, DbTraceKeepsTheGeometryAndTakesEachBinsDbHeight) {
     const double step = BinStep(g.halfRate, g.bandwidth);
     bool drawing = true;  // bins drawn while x <= 511 and i <= 510
     for (int i = 1; i <= PointCount; ++i) {
-      ASSERT_EQ(s.SpecPoints[i].x, linear.SpecPoints[i].x) << i;
+      ASSERT_EQ(s.SpecPoints[i].x, linear[i].x) << i;
       drawing = drawing && i <= 510 && Round(i * static_cast<Extended>(step)) <= 511;
       const std::int32_t expected = drawing ? DbY(s.Spectrum[i], window, 300) : 298;
       ASSERT_EQ(s.SpecPoints[i].y, expected) << "point " << i << " halfRate " << g.halfRate;
@@ -100,7 +100,7 @@ TEST(SpectrumTraceTest, TwoTonesFortyDbApartBothStandClearOfTheFloorInDb) {
   FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Magnitudes.data());
   AverageBuffers(s);
   constexpr int kHeight = 322;  // base 320: 4 pixels per dB over 80 dB
-  SpecToDbPoints(s, kHeight, 80);
+  BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, 80}, kHeight, s.SpecPoints);
 
   const std::int32_t strong = s.SpecPoints[40].y;
   const std::int32_t weak = s.SpecPoints[120].y;

@@ -163,7 +163,7 @@ TEST(ColourSonagraphTest, RowsCoverBothEdgesOfAWhiteImage) {
   s.SpecGainLevel = 1;
   FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Spectrum.data());
   constexpr int kHeight = 120;
-  SpecToDbPoints(s, kHeight, 80);
+  BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, 80}, kHeight, s.SpecPoints);
   ASSERT_EQ(s.SpecPoints[1].x, 2);
   ASSERT_EQ(s.SpecPoints[255].x, 510);
 
@@ -212,7 +212,7 @@ int ToneIndex(double amplitude, std::uint16_t gain, int dbRange, std::uint32_t* 
   s.SpecGainLevel = gain;
   FFTMagnitudes(BufferSamples, BinCount, samples.data(), s.Spectrum.data());
   Canvas canvas(512, 200);
-  SpecToDbPoints(s, 200, dbRange);
+  BuildSpectrumTrace(s.Spectrum, s.HalfRate, s.Bandwidth, {s.SpecGainLevel, dbRange}, 200, s.SpecPoints);
   std::uint16_t row = 0;
   DrawColourSonagraph(canvas.Buffer(), s.SpecPoints, 511, SonaLayout::Flow, row);
   EXPECT_EQ(canvas.At(1, 128), canvas.At(0, 128));

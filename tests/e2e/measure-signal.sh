@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A recorded signal from an independent program (tests/core/fixtures: minimodem
+# A recorded signal from an independent program (tests/measure/fixtures: minimodem
 # RTTY and Bell 103, ebook2cw Morse) is played over and over into the private
 # sound server in place of its tone, with the program started in spectrum mode
 # at 8000 Hz and the given tracking. F4 opens "Tavri Measurements"; Ctrl+C

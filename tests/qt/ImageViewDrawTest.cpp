@@ -20,10 +20,13 @@ TEST(ImageViewDraw, AtRatio1OnlyTheBitmapIsDrawnAndShown) {
   DrawCursorLines(view, 6, 3, 7);
   EXPECT_EQ(view.DeviceImage(), nullptr);
 
-  QImage bare(12, 6, QImage::Format_RGB32);
-  FillBackground(bare, 12, 6);
-  DrawCursorLines(bare, 6, 3, 7);
-  EXPECT_EQ(view.Bitmap(), bare) << "the same pixels as on a bare bitmap";
+  QImage bare(12, 6, QImage::Format_RGB32);  // white, green column 3, red column 7
+  bare.fill(BackgroundColour);
+  for (int y = 0; y < 6; ++y) {
+    bare.setPixel(3, y, MarkColour.rgb());
+    bare.setPixel(7, y, SpaceColour.rgb());
+  }
+  EXPECT_EQ(view.Bitmap(), bare) << "the pixels of the line rule on the bitmap itself";
   EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), bare);
 }
 

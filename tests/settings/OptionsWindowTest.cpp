@@ -1,25 +1,21 @@
 #include "settings/OptionsWindow.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace tavri {
 namespace {
 
-// The window under test, with every handler call recorded.
+// The window under test, shown and active, with two parts' sections.
 class OptionsWindowTest : public ::testing::Test {
  protected:
-  OptionsWindowTest()
-      : window_(OptionsHandlers{[this](const Options& o) { changes_.push_back(o); },
-                                [this] { ++clears_; }}) {
+  OptionsWindowTest() {
+    first_ = new QCheckBox("&First");
+    second_ = new QCheckBox("&Xtra");
+    window_.AddSection("Display", first_);
+    window_.AddSection("Analysis", second_);
     window_.show();
     window_.activateWindow();
     QApplication::setActiveWindow(&window_);
@@ -35,104 +31,27 @@ class OptionsWindowTest : public ::testing::Test {
     QTest::qWait(modifiers.testFlag(Qt::AltModifier) ? 150 : 0);
   }
 
-  // A left click where a user aims: on a check box's box, a button's middle.
-  static void Click(QWidget* control) {
-    const QPoint at = qobject_cast<QCheckBox*>(control) != nullptr ? QPoint(6, control->height() / 2)
-                                                                    : control->rect().center();
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
-  }
-
   OptionsWindow window_;
-  std::vector<Options> changes_;
-  int clears_ = 0;
+  QCheckBox* first_;
+  QCheckBox* second_;
 };
 
-TEST_F(OptionsWindowTest, OpensWithThePlainDisplayAndEveryControlExplained) {
+// Each part of the program adds its own controls: shown in the order added,
+// reached by their mnemonics like every control of the window.
+TEST_F(OptionsWindowTest, SectionsSitInTheOrderAddedAndAnswerTheirMnemonics) {
   EXPECT_EQ(window_.windowTitle(), "Tavri Options");
-  EXPECT_EQ(window_.CurrentOptions(), Options{});
-  EXPECT_EQ(window_.dbRange->currentText(), "80 dB");
-  EXPECT_FALSE(window_.dbRange->isEnabled());   // nothing in dB yet
-  EXPECT_FALSE(window_.clearPeaks->isEnabled()); // no peaks held
-  for (QWidget* control : std::initializer_list<QWidget*>{window_.dbSpectrum, window_.dbRange,
-       window_.colourSonagraph, window_.peakHold, window_.clearPeaks}) {
-    EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
-  }
-  EXPECT_TRUE(changes_.empty());
-}
-
-TEST_F(OptionsWindowTest, MouseClicksReportEachChangeAtOnce) {
-  Click(window_.dbSpectrum);
-  ASSERT_EQ(changes_.size(), 1u);
-  EXPECT_TRUE(changes_.back().dbSpectrum);
-  EXPECT_TRUE(window_.dbRange->isEnabled());
-
-  Click(window_.peakHold);
-  ASSERT_EQ(changes_.size(), 2u);
-  EXPECT_TRUE(changes_.back().peakHold);
-  EXPECT_TRUE(changes_.back().dbSpectrum);
-  ASSERT_TRUE(window_.clearPeaks->isEnabled());
-  Click(window_.clearPeaks);
-  EXPECT_EQ(clears_, 1);
-  EXPECT_EQ(changes_.size(), 2u);  // clearing is not an option change
-
-  Click(window_.dbSpectrum);
-  EXPECT_FALSE(changes_.back().dbSpectrum);
-  EXPECT_FALSE(window_.dbRange->isEnabled());
-  Click(window_.colourSonagraph);
-  EXPECT_TRUE(changes_.back().colourSonagraph);
-  EXPECT_TRUE(window_.dbRange->isEnabled());  // the colours use the range too
-}
-
-TEST_F(OptionsWindowTest, EveryControlIsReachedByItsMnemonic) {
-  Type(Qt::Key_D, Qt::AltModifier);
-  ASSERT_FALSE(changes_.empty());
-  EXPECT_TRUE(changes_.back().dbSpectrum);
-  Type(Qt::Key_C, Qt::AltModifier);
-  EXPECT_TRUE(changes_.back().colourSonagraph);
-  Type(Qt::Key_P, Qt::AltModifier);
-  EXPECT_TRUE(changes_.back().peakHold);
-  Type(Qt::Key_E, Qt::AltModifier);
-  EXPECT_EQ(clears_, 1);
-
-  Type(Qt::Key_R, Qt::AltModifier);  // focus the range through its label
-  EXPECT_EQ(QApplication::focusWidget(), window_.dbRange);
-  Type(Qt::Key_Down);
-  EXPECT_EQ(changes_.back().dbRange, 100);
-  Type(Qt::Key_Down);
-  EXPECT_EQ(changes_.back().dbRange, 120);
+  ASSERT_TRUE(second_->isVisible());
+  EXPECT_EQ(second_->window(), &window_);
+  EXPECT_GT(second_->mapTo(&window_, QPoint()).y(), first_->mapTo(&window_, QPoint()).y());
+  Type(Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(second_->isChecked());
+  EXPECT_FALSE(first_->isChecked());
 }
 
 TEST_F(OptionsWindowTest, EscapeClosesTheWindow) {
   ASSERT_TRUE(window_.isVisible());
   Type(Qt::Key_Escape);
   EXPECT_FALSE(window_.isVisible());
-  EXPECT_TRUE(changes_.empty());
-}
-
-TEST_F(OptionsWindowTest, OptionsSetFromCodeShowWithoutCallingBack) {
-  Options o;
-  o.dbSpectrum = true;
-  o.dbRange = 60;
-  o.peakHold = true;
-  o.measure = {true, 650, 1500, 850};
-  window_.SetOptions(o);
-  EXPECT_TRUE(changes_.empty());
-  EXPECT_EQ(window_.CurrentOptions(), o);  // measure options pass through
-  EXPECT_EQ(window_.dbRange->currentText(), "60 dB");
-  EXPECT_TRUE(window_.clearPeaks->isEnabled());
-}
-
-// A part of the program adds its own controls: shown below the others,
-// reached by its mnemonic like every control of the window.
-TEST_F(OptionsWindowTest, AddedSectionsSitBelowAndAnswerTheirMnemonics) {
-  auto* extra = new QCheckBox("&Xtra");
-  window_.AddSection("Analysis", extra);
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(extra->isVisible());
-  EXPECT_EQ(extra->window(), &window_);
-  EXPECT_GT(extra->mapTo(&window_, QPoint()).y(), window_.clearPeaks->mapTo(&window_, QPoint()).y());
-  Type(Qt::Key_X, Qt::AltModifier);
-  EXPECT_TRUE(extra->isChecked());
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ScriptedDialogs.h"
+#include "display/Colours.h"
 #include "display/TraceRenderer.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotSaver.h"
@@ -39,6 +41,16 @@ QImage WhiteBitmap() {
   return bitmap;
 }
 
+// The cursors as the main window draws them: full-height columns from row 0
+// to `height` - 1, the red space over the green mark; columns beyond the
+// bitmap are not drawn.
+void DrawCursorColumns(QImage& bitmap, int height, int mark, int space) {
+  for (int y = 0; y < std::min(height, bitmap.height()); ++y) {
+    if (mark < bitmap.width()) bitmap.setPixel(mark, y, MarkColour.rgb());
+    if (space < bitmap.width()) bitmap.setPixel(space, y, SpaceColour.rgb());
+  }
+}
+
 class SaverTest : public testing::Test {
  protected:
   QString Images() const { return dir_.filePath(QStringLiteral("Images")); }
@@ -50,7 +62,7 @@ class SaverTest : public testing::Test {
     dialogs_.saveAnswers.push_back(std::move(answer));
     saver_.SaveButtonClick(bitmap, shown, state, Folder(), [&] {
       ++cursorRedraws_;
-      DrawCursorLines(bitmap, bitmap.height(), state.MarkPos, state.SpacePos);
+      DrawCursorColumns(bitmap, bitmap.height(), state.MarkPos, state.SpacePos);
     });
   }
 
@@ -183,7 +195,7 @@ TEST_F(SaverTest, CursorLinesInTheFileAndDrawnAgainAfterTheSave) {
     SCOPED_TRACE(c.suffix);
     cursorRedraws_ = 0;
     QImage bitmap = WhiteBitmap();
-    if (c.cursors) DrawCursorLines(bitmap, Height, mark, space);
+    if (c.cursors) DrawCursorColumns(bitmap, Height, mark, space);
     Save(bitmap, c.shown, state, InImages(QStringLiteral("modes")));
 
     const QImage saved(InImages(QStringLiteral("modes") + QString::fromLatin1(c.suffix)));

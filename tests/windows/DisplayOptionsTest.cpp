@@ -17,9 +17,12 @@
 #include "WindowsFixture.h"
 #include "display/ColourMap.h"
 #include "display/Sonagraph.h"
-#include "display/MeasurementWindow.h"
+#include "measure/MeasureFeature.h"
+#include "measure/MeasurementWindow.h"
 #include "display/TraceRenderer.h"
-#include "settings/OptionsFile.h"
+#include "displayoptions/DisplayOptionsFeature.h"
+#include "displayoptions/DisplayOptionsSection.h"
+#include "settings/OptionsStore.h"
 #include "settings/OptionsWindow.h"
 #include "support/ToneSignals.h"
 
@@ -87,7 +90,9 @@ class DisplayOptions : public UnstartedWindows {
     HandleEvents();
   }
 
-  OptionsWindow& Dialog() { return *form1.OptionsDialog(); }
+  OptionsWindow& Dialog() { return *features->optionsWindow; }
+  DisplayOptionsSection& Section() { return features->displayOptions->Section(); }
+  const tavri::DisplayOptions& Shown() const { return features->displayOptions->Options(); }
 
   // The options window's control clicked where a user aims.
   static void Click(QWidget* control) {
@@ -114,16 +119,18 @@ TEST_F(DisplayOptions, DefaultsDrawTheLinearTraceOnlyAndWriteDefaultsAtClose) {
   backend.SetSignal(TwoTones(-20, -60));
   const QImage& image = RecordAndDraw();
 
-  QImage expected(image.size(), image.format());
+  ImageView expected(nullptr, ImageView::Fit::TopLeft);
+  expected.ResizeBitmap(image.width(), image.height());
   FillBackground(expected, form1.SpecDisplay->width(), form1.SpecDisplay->height());
   DrawTracePolyline(expected, State().SpecPoints);
   DrawCursorLines(expected, form1.SpecDisplay->height(), State().MarkPos, State().SpacePos);
-  EXPECT_EQ(image, expected);
+  EXPECT_EQ(image, expected.Bitmap());
   EXPECT_FALSE(Holds(image, Orange));
 
   form1.close();
   EXPECT_EQ(std::filesystem::file_size(ConfigFile()), 56u);
-  EXPECT_EQ(ReadOptions(OptionsFile()), Options{});
+  EXPECT_EQ(ReadOptionsStore(OptionsFile()).Text("Input/Device"), "");
+  EXPECT_EQ(LoadDisplayOptions(ReadOptionsStore(OptionsFile())), tavri::DisplayOptions{});
   EXPECT_TRUE(std::filesystem::exists(OptionsFile()));
 }
 
@@ -142,8 +149,8 @@ TEST_F(DisplayOptions, DbSpectrumShowsATone40DbBelowAnotherThatLinearHides) {
 
   Type(Qt::Key_F3);
   ASSERT_TRUE(Dialog().isVisible());
-  Click(Dialog().dbSpectrum);
-  EXPECT_TRUE(form1.CurrentOptions().dbSpectrum);
+  Click(Section().dbSpectrum);
+  EXPECT_TRUE(Shown().dbSpectrum);
   const QImage& db = RecordAndDraw(100);
   const int strongTop = *TopOf(db, StrongX, Blue);
   const int weakTop = *TopOf(db, WeakX, Blue);
@@ -164,9 +171,9 @@ TEST_F(DisplayOptions, DbSpectrumShowsATone40DbBelowAnotherThatLinearHides) {
 
 TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButton) {
   Start();
-  form1.ShowOptionsWindow();
-  Click(Dialog().peakHold);
-  ASSERT_TRUE(form1.CurrentOptions().peakHold);
+  Type(Qt::Key_F3);
+  Click(Section().peakHold);
+  ASSERT_TRUE(Shown().peakHold);
   form1.activateWindow();
   QApplication::setActiveWindow(&form1);
 
@@ -187,6 +194,8 @@ TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButto
 
   RecordAndDraw();
   Type(Qt::Key_H);
+  RecordAndDraw(50);
+  backend.SetSignal(SimulatedSignal::Silence());  // the live trace falls off the held peak
   const QImage& cleared = RecordAndDraw(50);
   EXPECT_GE(TopOf(cleared, StrongX, Orange).value_or(cleared.height()), cleared.height() - 4)
       << "H forgets the old peak";
@@ -194,19 +203,41 @@ TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButto
 
   backend.SetSignal(SimulatedSignal::Silence());
   RecordAndDraw();
-  Click(Dialog().clearPeaks);
+  Click(Section().clearPeaks);
   const QImage& buttonCleared = RecordAndDraw();
   EXPECT_GE(TopOf(buttonCleared, WeakX, Orange).value_or(buttonCleared.height()), buttonCleared.height() - 4)
       << "\"Clear peaks\" forgets it";
 }
 
+// Where the live trace reaches its held peaks (a steady tone), the live trace
+// is the one seen: the held peaks lie under it.
+TEST_F(DisplayOptions, TheLiveTraceIsDrawnOverItsHeldPeaks) {
+  Start();
+  Type(Qt::Key_F3);
+  Click(Section().peakHold);
+  backend.SetSignal(TwoTones(-27, -47));
+  const QImage& steady = RecordAndDraw();
+  ASSERT_TRUE(TopOf(steady, StrongX, Blue).has_value()) << "the live trace is hidden at the strong tone";
+  EXPECT_LE(*TopOf(steady, StrongX, Blue), 2);
+  ASSERT_TRUE(TopOf(steady, WeakX, Blue).has_value()) << "the live trace is hidden at the weak tone";
+  EXPECT_LT(*TopOf(steady, WeakX, Blue), steady.height() - 4);
+
+  // In dB too, where the held peaks share the live trace's scale.
+  Click(Section().dbSpectrum);
+  const QImage& db = RecordAndDraw(100);
+  ASSERT_TRUE(TopOf(db, StrongX, Blue).has_value()) << "the dB trace is hidden at the strong tone";
+  EXPECT_NEAR(*TopOf(db, StrongX, Blue), (db.height() - 2) * 27 / 80, 2);
+}
+
 TEST_F(DisplayOptions, PeaksHeldAtOneRateAreForgottenAtAnother) {
   Start();
   form2.AVG->SetPosition(1);  // no running average to carry the old tone over
-  form1.ShowOptionsWindow();
-  Click(Dialog().peakHold);
+  Type(Qt::Key_F3);
+  Click(Section().peakHold);
   backend.SetSignal(TwoTones(-27, -200));
-  const QImage& held = RecordAndDraw();
+  RecordAndDraw();
+  backend.SetSignal(SimulatedSignal::Silence());  // the live trace falls off the held peak
+  const QImage& held = RecordAndDraw(100);
   ASSERT_LE(*TopOf(held, StrongX, Orange), 2);
 
   backend.SetSignal(SimulatedSignal::Silence());
@@ -229,7 +260,7 @@ TEST_F(DisplayOptions, ColourSonagraphWritesTheMapsColoursFromTheToolbarMenu) {
   EXPECT_EQ(form1.Panel3->contextMenuPolicy(), Qt::ActionsContextMenu);
   options->trigger();
   ASSERT_TRUE(Dialog().isVisible());
-  Click(Dialog().colourSonagraph);
+  Click(Section().colourSonagraph);
 
   // 10 gain steps put the top at -4.5 dBFS: a full-scale tone lies above it.
   Drag(*form2.SpecGain, 11);
@@ -255,22 +286,22 @@ TEST_F(DisplayOptions, ColourSonagraphWritesTheMapsColoursFromTheToolbarMenu) {
 TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
   WriteOptionsText("[Display]\nDbSpectrum=true\nDbRange=100\nPeakHold=true\n[Other]\nKept=1\n");
   Start();
-  EXPECT_TRUE(form1.CurrentOptions().dbSpectrum);
-  EXPECT_EQ(form1.CurrentOptions().dbRange, 100);
-  EXPECT_TRUE(form1.CurrentOptions().peakHold);
-  EXPECT_TRUE(Dialog().dbSpectrum->isChecked());
-  EXPECT_EQ(Dialog().dbRange->currentData().toInt(), 100);
+  EXPECT_TRUE(Shown().dbSpectrum);
+  EXPECT_EQ(Shown().dbRange, 100);
+  EXPECT_TRUE(Shown().peakHold);
+  EXPECT_TRUE(Section().dbSpectrum->isChecked());
+  EXPECT_EQ(Section().dbRange->currentData().toInt(), 100);
 
-  form1.ShowOptionsWindow();
-  Click(Dialog().colourSonagraph);
-  Click(Dialog().peakHold);
+  Type(Qt::Key_F3);
+  Click(Section().colourSonagraph);
+  Click(Section().peakHold);
   form1.close();
 
-  Options expected;
+  tavri::DisplayOptions expected;
   expected.dbSpectrum = true;
   expected.dbRange = 100;
   expected.colourSonagraph = true;
-  EXPECT_EQ(ReadOptions(OptionsFile()), expected);
+  EXPECT_EQ(LoadDisplayOptions(ReadOptionsStore(OptionsFile())), expected);
   std::ifstream text(OptionsFile());
   const std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("Kept=1"), std::string::npos) << "unknown keys survive";
@@ -279,21 +310,22 @@ TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
 TEST_F(DisplayOptions, MeasurementViewAndTargetsComeFromTheFileAndGoBackAtClose) {
   WriteOptionsText("[Measure]\nVisible=true\nCwTargetHz=650\n");
   Start();
-  ASSERT_TRUE(form1.Measurement()->isVisible()) << "the view shown at the last close opens again";
-  form1.ToggleMeasurement();
-  EXPECT_FALSE(form1.Measurement()->isVisible());
+  MeasureFeature& measure = *features->measure;
+  ASSERT_TRUE(measure.View().isVisible()) << "the view shown at the last close opens again";
+  measure.ToggleView();
+  EXPECT_FALSE(measure.View().isVisible());
   form1.close();
 
-  Options expected;
-  expected.measure.cwTargetHz = 650;
-  EXPECT_EQ(ReadOptions(OptionsFile()), expected);
+  MeasureOptions expected;
+  expected.cwTargetHz = 650;
+  EXPECT_EQ(LoadMeasureOptions(ReadOptionsStore(OptionsFile())), expected);
 }
 
 TEST_F(DisplayOptions, DamagedOptionsFileGivesTheDefaults) {
   WriteOptionsText("[Display]\nDbSpectrum=true\nthis line is no key\n");
   Start();
-  EXPECT_EQ(form1.CurrentOptions(), Options{});
-  EXPECT_FALSE(Dialog().dbSpectrum->isChecked());
+  EXPECT_EQ(Shown(), tavri::DisplayOptions{});
+  EXPECT_FALSE(Section().dbSpectrum->isChecked());
 }
 
 TEST_F(DisplayOptions, F3InTheSettingsWindowOpensTheOptions) {

@@ -8,6 +8,7 @@
 // recovery timer finds the input again.
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -73,7 +74,7 @@ class InputChoice : public UnstartedWindows {
     HandleEvents();
   }
 
-  OptionsWindow& Options() { return *form1.OptionsDialog(); }
+  OptionsWindow& Options() { return *features->optionsWindow; }
   InputFeature& Feature() { return *features->input; }
   QComboBox& List() { return *Feature().Section().input; }
   std::string ListedId(int index) { return List().itemData(index).toString().toStdString(); }
@@ -418,7 +419,9 @@ TEST_F(InputChoice, TheRememberedInputKeyKeepsAnyIdentifier) {
 // list filled from code shows and calls back.
 class InputSectionTest : public ::testing::Test {
  protected:
-  InputSectionTest() : window_(OptionsHandlers{[this](const tavri::Options&) { ++optionChanges_; }, [] {}}) {
+  InputSectionTest() {
+    other_ = new QCheckBox("&Other");
+    window_.AddSection(QStringLiteral("Display"), other_);
     section_ = new InputSection;
     section_->chosen = [this](const std::string& id) { chosen_.push_back(id); };
     window_.AddSection(QStringLiteral("Sound input"), section_);
@@ -434,18 +437,16 @@ class InputSectionTest : public ::testing::Test {
   }
 
   OptionsWindow window_;
+  QCheckBox* other_;  // another part's control in the same window
   InputSection* section_;
   std::vector<std::string> chosen_;
-  int optionChanges_ = 0;
 };
 
 TEST_F(InputSectionTest, OpensOnTheSystemDefaultExplainedAndReachedByAltI) {
   EXPECT_EQ(section_->input->currentText(), "System default");
   EXPECT_EQ(section_->Current(), "");
   EXPECT_FALSE(section_->input->toolTip().isEmpty());
-  window_.dbSpectrum->click();
-  window_.dbRange->setCurrentIndex(window_.dbRange->findData(120));
-  const int changes = optionChanges_;
+  other_->click();
 
   section_->Fill({{"", "Default input"}, {"usb-id", "USB Audio Device"}}, "");
   EXPECT_TRUE(chosen_.empty());
@@ -453,9 +454,7 @@ TEST_F(InputSectionTest, OpensOnTheSystemDefaultExplainedAndReachedByAltI) {
   EXPECT_EQ(QApplication::focusWidget(), section_->input);
   Type(Qt::Key_Down);
   ASSERT_EQ(chosen_, std::vector<std::string>{"usb-id"});
-  EXPECT_EQ(optionChanges_, changes);  // the rest stays as chosen
-  EXPECT_TRUE(window_.CurrentOptions().dbSpectrum);
-  EXPECT_EQ(window_.CurrentOptions().dbRange, 120);
+  EXPECT_TRUE(other_->isChecked());  // the rest stays as chosen
 }
 
 TEST_F(InputSectionTest, FilledFromCodeShowsTheChoiceWithoutCallingBack) {

@@ -16,13 +16,15 @@ using test::Red;
 using test::White;
 
 TEST(TraceRenderer, PolylineLeavesOutItsLastPoint) {
-  QImage bitmap(20, 10, QImage::Format_RGB32);
-  FillBackground(bitmap, 20, 10);
+  ImageView view(nullptr, ImageView::Fit::TopLeft);
+  view.ResizeBitmap(20, 10);
+  FillBackground(view, 20, 10);
+  const QImage& bitmap = view.Bitmap();
   Polyline line{};
   for (int i = 1; i <= PointCount; ++i) {
     line[i] = {std::min(i, 6), i <= 6 ? 4 : 4 + (i - 6)};  // along row 4 to x 6, then straight down
   }
-  DrawTracePolyline(bitmap, line);
+  DrawTracePolyline(view, line);
   for (int x = 0; x < 20; ++x) {
     EXPECT_EQ(bitmap.pixel(x, 4), x >= 1 && x <= 6 ? Blue : White) << x;
   }
@@ -33,34 +35,40 @@ TEST(TraceRenderer, PolylineLeavesOutItsLastPoint) {
 }
 
 TEST(TraceRenderer, CursorLinesCoverTheFullHeightOnly) {
-  QImage bitmap(30, 12, QImage::Format_RGB32);
-  FillBackground(bitmap, 30, 12);
-  DrawCursorLines(bitmap, 8, 5, 20);
+  ImageView view(nullptr, ImageView::Fit::TopLeft);
+  view.ResizeBitmap(30, 12);
+  FillBackground(view, 30, 12);
+  const QImage& bitmap = view.Bitmap();
+  DrawCursorLines(view, 8, 5, 20);
   for (int y = 0; y < 12; ++y) {
     EXPECT_EQ(bitmap.pixel(5, y), y < 8 ? Green : White) << y;
     EXPECT_EQ(bitmap.pixel(20, y), y < 8 ? Red : White) << y;
   }
-  DrawCursorLines(bitmap, 12, 9, 9);
+  DrawCursorLines(view, 12, 9, 9);
   EXPECT_EQ(bitmap.pixel(9, 11), Red) << "space drawn over mark";
 }
 
 TEST(TraceRenderer, FarOutsidePointsAreClipped) {
-  QImage bitmap(16, 16, QImage::Format_RGB32);
-  FillBackground(bitmap, 16, 16);
+  ImageView view(nullptr, ImageView::Fit::TopLeft);
+  view.ResizeBitmap(16, 16);
+  FillBackground(view, 16, 16);
+  const QImage& bitmap = view.Bitmap();
   Polyline wild{};  // steep strokes between y = -4e7 and 4e7, one column apart
   for (int i = 1; i <= PointCount; ++i) {
     wild[i] = {i % 40 - 10, (i % 2 == 0) ? -40000000 : 40000000};
   }
-  DrawTracePolyline(bitmap, wild);
+  DrawTracePolyline(view, wild);
   for (int x = 0; x < 16; ++x) {
     EXPECT_EQ(bitmap.pixel(x, 8), Blue) << x;
   }
 }
 
 TEST(TraceRenderer, CursorsAtOrBeyondTheWidthAreNotSeen) {
-  QImage bitmap(16, 4, QImage::Format_RGB32);
-  FillBackground(bitmap, 16, 4);
-  DrawCursorLines(bitmap, 4, 16, 65535);
+  ImageView view(nullptr, ImageView::Fit::TopLeft);
+  view.ResizeBitmap(16, 4);
+  FillBackground(view, 16, 4);
+  const QImage& bitmap = view.Bitmap();
+  DrawCursorLines(view, 4, 16, 65535);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 16; ++x) {
       EXPECT_EQ(bitmap.pixel(x, y), White) << x << "," << y;

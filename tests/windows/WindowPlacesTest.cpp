@@ -185,7 +185,8 @@ TEST_F(WindowPlacesTest, ThePlaceIsKeptInTheOptionsFile) {
   }
 
   SimulatedBackend nextBackend;
-  auto next = std::make_unique<TForm1>(nextBackend);
+  WaveIn nextLayer(nextBackend);
+  auto next = std::make_unique<TForm1>(nextLayer);
   TForm2 nextSettings(*next);
   next->AttachSettingsWindow(&nextSettings);
   next->SetProgramFolder(ProgramFolder());

@@ -1,0 +1,194 @@
+#include "measure/MeasureFeature.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QShortcut>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/Modes.h"
+#include "features/FeatureHost.h"
+#include "measure/MeasurementWindow.h"
+#include "measure/SpectrumCsv.h"
+#include "snapshot/SnapshotDialogs.h"
+
+namespace tavri {
+
+namespace {
+
+using Kind = MeasurementFigures::Kind;
+
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+const QString CsvProposedName = QStringLiteral("spectrum.csv");
+
+// Calls `closed` when the watched window is closed (its close box, Escape).
+class CloseWatcher : public QObject {
+ public:
+  CloseWatcher(QObject* parent, std::function<void()> closed) : QObject(parent), closed_(std::move(closed)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) closed_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> closed_;
+};
+
+// A key on `window` that runs `run` while `context` lives.
+void AddShortcut(QWidget& window, const QKeySequence& key, QObject* context, std::function<void()> run) {
+  QObject::connect(new QShortcut(key, &window), &QShortcut::activated, context, std::move(run));
+}
+
+}  // namespace
+
+MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
+  view_ = new MeasurementWindow(&host.MainWindow());
+  view_->SetTargetChanged([this](const TuningTarget& target) { TargetChanged(target); });
+  view_->SetExportRequested([this] { ExportSpectrumCsv(); });
+  view_->installEventFilter(new CloseWatcher(view_, [this] {
+    if (!host_.Closing()) options_.visible = false;
+  }));
+  view_->SetTarget(ShownTarget());
+  // The view itself takes the focus when it opens, so Ctrl+C copies the
+  // figures rather than a target field's text.
+  view_->setFocusPolicy(Qt::StrongFocus);
+  SetStepTargets();
+
+  menuAction_ = new QAction(QStringLiteral("Measurements..."), view_);
+  menuAction_->setShortcut(QKeySequence(Qt::Key_F4));
+  menuAction_->setShortcutContext(Qt::WidgetShortcut);  // F4 itself toggles, below
+  QObject::connect(menuAction_, &QAction::triggered, view_, [this] {
+    options_.visible = true;
+    view_->show();
+    view_->setFocus(Qt::ActiveWindowFocusReason);
+    view_->raise();
+    view_->activateWindow();
+  });
+  host.AddMenuAction(*menuAction_);
+
+  for (QWidget* window : {&host.MainWindow(), static_cast<QWidget*>(view_)}) {
+    AddShortcut(*window, QKeySequence(Qt::Key_F4), view_, [this] { ToggleView(); });
+    AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_E), view_, [this] { ExportSpectrumCsv(); });
+  }
+}
+
+// The view goes first, and with it every connection that reaches this
+// feature.
+MeasureFeature::~MeasureFeature() { delete view_.data(); }
+
+void MeasureFeature::ToggleView() {
+  if (view_->isVisible()) {
+    view_->close();
+  } else {
+    menuAction_->trigger();
+  }
+}
+
+void MeasureFeature::LoadOptions(const OptionsStore& store) {
+  options_ = LoadMeasureOptions(store);
+  SetStepTargets();
+  view_->SetTarget(ShownTarget());
+  if (options_.visible) {
+    menuAction_->trigger();
+  } else {
+    view_->hide();
+  }
+}
+
+void MeasureFeature::StoreOptions(OptionsStore& store) const { StoreMeasureOptions(options_, store); }
+
+void MeasureFeature::SetStepTargets() {
+  tap_.step.SetTargets({.CentreHz = options_.cwTargetHz, .ShiftHz = 0},
+                       {.CentreHz = options_.fskCentreHz, .ShiftHz = options_.fskShiftHz});
+}
+
+// The target the view shows: the CW tone while CW is tracked, else the FSK
+// centre and shift.
+TuningTarget MeasureFeature::ShownTarget() const {
+  if (shownTracking_ == Kind::Cw) return {.CentreHz = options_.cwTargetHz, .ShiftHz = 0};
+  return {.CentreHz = options_.fskCentreHz, .ShiftHz = options_.fskShiftHz};
+}
+
+// An edited target belongs to the tracking shown; without tracking a shift
+// of 0 makes it the CW tone.
+void MeasureFeature::TargetChanged(const TuningTarget& target) {
+  const bool cw = shownTracking_ == Kind::Cw || (shownTracking_ == Kind::None && target.ShiftHz == 0);
+  if (cw) {
+    options_.cwTargetHz = target.CentreHz;
+  } else {
+    options_.fskCentreHz = target.CentreHz;
+    options_.fskShiftHz = std::max(target.ShiftHz, MinFskShiftHz);
+  }
+  SetStepTargets();
+}
+
+BufferTap* MeasureFeature::Tap() { return view_ != nullptr && view_->isVisible() ? &tap_ : nullptr; }
+
+void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, bool transformed) {
+  const AnalyserState& s = host_.State();
+  TrackedPeaks peaks;
+  switch (host_.Tracking()) {
+    case TrackFSK:
+      peaks.Tracking = Kind::Fsk;
+      break;
+    case TrackCW:
+      peaks.Tracking = Kind::Cw;
+      break;
+    default:
+      break;
+  }
+  peaks.MarkBin = CursorBin(s.MarkPos, s.HalfRate, s.Bandwidth);
+  peaks.SpaceBin = CursorBin(s.SpacePos, s.HalfRate, s.Bandwidth);
+  step.Buffer(samples, count, transformed, s.Spectrum, peaks, s.SampleRate, clock.elapsed());
+}
+
+void MeasureFeature::Refreshed() {
+  if (Tap() == nullptr) return;
+  const MeasurementFigures& figures = tap_.step.Figures();
+  if (figures.Tracking != shownTracking_ && figures.Tracking != Kind::None) {
+    shownTracking_ = figures.Tracking;
+    view_->SetTarget(ShownTarget());
+  }
+  view_->ShowFigures(figures);
+}
+
+// Export freezes a running display first, so the saved spectrum is the one
+// on the screen when the dialog opens; a cancelled dialog leaves the freeze
+// as it was before.
+void MeasureFeature::ExportSpectrumCsv() {
+  const bool wasFrozen = host_.Frozen();
+  host_.SetFrozen(true);
+  const QString folder = QFile::decodeName(host_.SnapshotFolder().c_str());
+  const std::optional<QString> chosen = host_.Dialogs().AskSaveName(folder, CsvProposedName, CsvFilter);
+  if (!chosen) {
+    host_.SetFrozen(wasFrozen);
+    return;
+  }
+  QString path = *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+
+  const AnalyserState& state = host_.State();
+  SpectrumCsvHeader header;
+  header.SampleRate = state.SampleRate;
+  header.Bandwidth = state.Bandwidth;
+  header.Averaging = state.AvgCount;
+  header.SpectrumGain = state.SpecGainLevel;
+  header.WaveformGain = state.WaveGainLevel;
+  header.TrackMode = host_.Tracking();
+  header.Time = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+  const std::string text = SpectrumCsv(header, state.Spectrum);
+
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      !file.flush()) {
+    host_.Dialogs().ShowError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  }
+}
+
+}  // namespace tavri

@@ -1,0 +1,81 @@
+#pragma once
+// The measurement view ("Tavri Measurements") as a feature of the main
+// window: its window, keys and menu entry, the per-buffer measurement fed by
+// the data handler's tap, the figures shown after each refresh, the
+// [Measure] options and the CSV export of the averaged spectrum.
+//
+// Keys: F4 shows or hides the view and Ctrl+E exports the spectrum (on the
+// main window and in the view); Ctrl+C in the view copies its figures as
+// text. The measurement runs only while the view is shown; hidden, the data
+// handler gets no tap and transforms as before.
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <cstdint>
+
+#include "core/DataHandler.h"
+#include "features/Feature.h"
+#include "measure/MeasureOptions.h"
+#include "measure/MeasurementFigures.h"
+#include "measure/MeasurementStep.h"
+#include "measure/MeasurementWindow.h"
+#include "measure/TuningMeter.h"
+
+class QAction;
+
+namespace tavri {
+
+class FeatureHost;
+
+class MeasureFeature final : public Feature {
+ public:
+  // Builds the view (hidden), its keys and its menu entry; `host` must
+  // outlive the feature.
+  explicit MeasureFeature(FeatureHost& host);
+  ~MeasureFeature() override;
+
+  MeasurementWindow& View() { return *view_; }
+  // "Measurements...": shows the view and brings it to the front.
+  QAction& MenuAction() { return *menuAction_; }
+  // Shows or hides the view (F4).
+  void ToggleView();
+  // Saves the averaged spectrum as CSV through the save dialog (Ctrl+E,
+  // "Export CSV..."); freezes a running display first, and lets it run
+  // again when the dialog is cancelled.
+  void ExportSpectrumCsv();
+  // The [Measure] options as they stand.
+  const MeasureOptions& Options() const { return options_; }
+
+  void LoadOptions(const OptionsStore& store) override;
+  void StoreOptions(OptionsStore& store) const override;
+  BufferTap* Tap() override;
+  void Refreshed() override;
+
+ private:
+  // Hands each buffer to the measurement, with the tracked peaks.
+  class MeasureTap final : public BufferTap {
+   public:
+    explicit MeasureTap(FeatureHost& host) : host_(host) { clock.start(); }
+    ComplexBins& Bins() override { return step.Bins(); }
+    void Tapped(const std::int16_t* samples, int count, bool transformed) override;
+    MeasurementStep step;
+    QElapsedTimer clock;  // the measurement's millisecond clock
+
+   private:
+    FeatureHost& host_;
+  };
+
+  void TargetChanged(const TuningTarget& target);
+  TuningTarget ShownTarget() const;
+  void SetStepTargets();
+
+  FeatureHost& host_;
+  QPointer<MeasurementWindow> view_;  // a child of the main window
+  QAction* menuAction_ = nullptr;     // owned by the view
+  MeasureOptions options_;
+  MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
+  MeasureTap tap_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,41 @@
+#pragma once
+// The measurement view's options and their keys of the options file
+// (tavri.ini). Frequencies in Hz.
+//
+//   [Measure]
+//   Visible=false           measurement view shown
+//   CwTargetHz=700          CW tuning target, 0 to 24000
+//   FskCentreHz=2210        FSK centre, 0 to 24000
+//   FskShiftHz=170          FSK shift, 1 to 24000
+
+namespace tavri {
+
+class OptionsStore;
+
+struct MeasureOptions {
+  bool visible = false;
+  double cwTargetHz = 700;    // CW tuning target
+  double fskCentreHz = 2210;  // FSK centre: 2125 / 2295 Hz RTTY tones
+  double fskShiftHz = 170;    // FSK shift, mark to space
+
+  friend bool operator==(const MeasureOptions&, const MeasureOptions&) = default;
+};
+
+// Limits of the measurement frequencies: within the highest capture rate's
+// Nyquist band; a shift of at least 1 Hz.
+constexpr double MaxMeasureHz = 24000;
+constexpr double MinFskShiftHz = 1;
+
+// `options` with every field that is out of range replaced by its default:
+// a CW target or FSK centre outside 0..MaxMeasureHz, a shift outside
+// MinFskShiftHz..MaxMeasureHz, and any frequency that is not a finite number.
+MeasureOptions ValidMeasureOptions(MeasureOptions options);
+
+// The [Measure] keys; a key that is missing, malformed or out of range gives
+// that option's default.
+MeasureOptions LoadMeasureOptions(const OptionsStore& store);
+
+// Sets every [Measure] key.
+void StoreMeasureOptions(const MeasureOptions& options, OptionsStore& store);
+
+}  // namespace tavri

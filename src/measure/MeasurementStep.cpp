@@ -1,0 +1,116 @@
+#include "measure/MeasurementStep.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "core/Numeric.h"
+#include "core/Scales.h"
+#include "measure/SignalToNoise.h"
+
+namespace tavri {
+
+namespace {
+
+using Kind = MeasurementFigures::Kind;
+
+// The keying estimator is tuned afresh once the spectrum's tones have lain
+// more than RetuneBins from the tones it was tuned to for RetuneBuffers
+// buffers in a row (about half a second at 8000 Hz): a keyed pair's peaks
+// wander by most of a bin from buffer to buffer, and a tracking that takes a
+// flank for a moment must not start the estimate afresh; its filters, as
+// wide as the shift, keep working a bin off.
+constexpr double RetuneBins = 1.0;
+constexpr int RetuneBuffers = 8;
+
+}  // namespace
+
+int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth) {
+  return static_cast<int>(Round(static_cast<Extended>(x) / BinStep(halfRate, bandwidth)));
+}
+
+void MeasurementStep::SetTargets(const TuningTarget& cw, const TuningTarget& fsk) {
+  cwTarget_ = cw;
+  fskTarget_ = fsk;
+  meter_.SetTarget(tracking_ == Kind::Cw ? cwTarget_ : fskTarget_);
+}
+
+void MeasurementStep::Restart(Kind tracking, double sampleRate) {
+  tracking_ = tracking;
+  sampleRate_ = sampleRate;
+  low_.Reset();
+  high_.Reset();
+  baud_ = BaudEstimator{};
+  drift_.Reset();
+  meter_.SetTarget(tracking == Kind::Cw ? cwTarget_ : fskTarget_);
+}
+
+void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const tavri::Bins& spectrum,
+                             const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
+  const Kind tracking = transformed ? peaks.Tracking : Kind::None;
+  if (tracking != tracking_ || sampleRate != sampleRate_) Restart(tracking, sampleRate);
+  figures_ = MeasurementFigures{};
+  figures_.Tracking = tracking;
+  if (tracking == Kind::None || peaks.MarkBin < 2) {
+    meter_.Lost();
+    return;
+  }
+  if (tracking == Kind::Fsk) {
+    Fsk(samples, count, peaks, sampleRate, ms);
+  } else {
+    Cw(peaks, sampleRate, ms);
+  }
+  const std::array both{peaks.MarkBin, peaks.SpaceBin};
+  const bool one = tracking == Kind::Cw || peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
+  figures_.SnrDb = SignalToNoiseDb(spectrum, std::span<const int>(both.data(), one ? 1 : 2), sampleRate);
+  figures_.OffsetHz = meter_.OffsetHz();
+  figures_.SecondsInTune = meter_.SecondsInTune(ms);
+}
+
+void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedPeaks& peaks, double sampleRate,
+                          std::int64_t ms) {
+  low_.Add(RefinePeak(bins_, peaks.MarkBin, sampleRate), sampleRate);
+  high_.Add(RefinePeak(bins_, peaks.SpaceBin, sampleRate), sampleRate);
+  const ToneEstimate low = low_.Mean();
+  const ToneEstimate high = high_.Mean();
+  const FskFigures spectral = MakeFskFigures(low, high, sampleRate);
+  if (spectral.Valid && spectral.Resolved) {
+    const double retune = RetuneBins * sampleRate / BinCount;
+    const bool off = std::fabs(spectral.MarkHz - tunedLowHz_) > retune || std::fabs(spectral.SpaceHz - tunedHighHz_) > retune;
+    mistuned_ = off ? mistuned_ + 1 : 0;
+    if (!baud_.Tuned() || mistuned_ >= RetuneBuffers) {
+      mistuned_ = 0;
+      tunedLowHz_ = spectral.MarkHz;
+      tunedHighHz_ = spectral.SpaceHz;
+      baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);
+    }
+    baud_.Process(samples, count);
+    figures_.Fsk = MakeFskFigures(low, high, sampleRate, baud_.Tones());
+    figures_.Baud = baud_.Baud();
+    meter_.Update(ms, figures_.Fsk.MarkHz, figures_.Fsk.SpaceHz);
+  } else {
+    figures_.Fsk = spectral;
+    meter_.Lost();
+  }
+}
+
+void MeasurementStep::Cw(const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
+  const ToneEstimate estimate = RefinePeak(bins_, peaks.MarkBin, sampleRate);
+  const ToneEstimate before = low_.Mean();
+  // The averager starts afresh on a jump of more than two bins; so does the drift.
+  if (estimate.Valid && before.Valid && std::fabs(estimate.Hz - before.Hz) > 2 * sampleRate / BinCount) {
+    drift_.Reset();
+  }
+  low_.Add(estimate, sampleRate);
+  const ToneEstimate pitch = low_.Mean();
+  if (!pitch.Valid) {
+    meter_.Lost();
+    return;
+  }
+  figures_.PitchHz = pitch.Hz;
+  drift_.Add(ms, pitch.Hz);
+  figures_.DriftHzPerMinute = drift_.HzPerMinute();
+  meter_.Update(ms, pitch.Hz, pitch.Hz);
+}
+
+}  // namespace tavri

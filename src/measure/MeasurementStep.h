@@ -1,0 +1,72 @@
+#pragma once
+// The measurement view's work per buffer, in one place: the tracked peaks
+// refined from the transform's complex bins and averaged over the last
+// buffers, the FSK figures with the keyed tones and the keying speed from
+// the samples, the CW pitch and its drift, the signal-to-noise ratio and the
+// tuning meter. The caller supplies the transform, the tracked bins and the
+// millisecond clock.
+
+#include <cstdint>
+
+#include "core/AnalyserState.h"
+#include "measure/BaudEstimator.h"
+#include "measure/DriftMeter.h"
+#include "measure/FskFigures.h"
+#include "measure/MeasurementFigures.h"
+#include "measure/ToneEstimate.h"
+#include "measure/TuningMeter.h"
+
+namespace tavri {
+
+// The peaks the cursors track: bins of the 512-point transform (0 or 1:
+// no peak; the tracking never takes them).
+struct TrackedPeaks {
+  MeasurementFigures::Kind Tracking = MeasurementFigures::Kind::None;
+  int MarkBin = 0;   // CW: the tone; FSK: the lower tone
+  int SpaceBin = 0;  // FSK: the higher tone
+};
+
+// The bin a tracked cursor at pixel x stands for: Round(x / BinStep), the
+// inverse of the tracking's placing.
+int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth);
+
+class MeasurementStep {
+ public:
+  // The tuning targets: the CW tone (shift 0) and the FSK centre and shift.
+  void SetTargets(const TuningTarget& cw, const TuningTarget& fsk);
+
+  // Where the transform of the next buffer goes (FFTMagnitudesAndBins).
+  ComplexBins& Bins() { return bins_; }
+
+  // One buffer of `count` samples at sampleRate Hz, taken at ms; Bins()
+  // holds its transform when `transformed`. spectrum: the magnitudes the
+  // tracking reads (for the signal-to-noise ratio). A change of tracking
+  // or rate starts every measurement afresh.
+  void Buffer(const std::int16_t* samples, int count, bool transformed, const tavri::Bins& spectrum,
+              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+
+  // The figures after the last buffer.
+  const MeasurementFigures& Figures() const { return figures_; }
+
+ private:
+  void Restart(MeasurementFigures::Kind tracking, double sampleRate);
+  void Fsk(const std::int16_t* samples, int count, const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+  void Cw(const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+
+  ComplexBins bins_;
+  TuningTarget cwTarget_;
+  TuningTarget fskTarget_;
+  MeasurementFigures::Kind tracking_ = MeasurementFigures::Kind::None;
+  double sampleRate_ = 0;
+  ToneAverager low_;
+  ToneAverager high_;
+  BaudEstimator baud_;
+  double tunedLowHz_ = 0;
+  double tunedHighHz_ = 0;
+  int mistuned_ = 0;  // buffers in a row with the tones off the tuned ones
+  DriftMeter drift_;
+  TuningMeter meter_;
+  MeasurementFigures figures_;
+};
+
+}  // namespace tavri

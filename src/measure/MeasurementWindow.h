@@ -1,0 +1,71 @@
+#pragma once
+// The measurement view: a small window ("Tavri Measurements") that shows the
+// figures the analyser hands it on each refresh, takes the tuning target and
+// offers the spectrum export. It knows nothing of the main window: figures
+// come in as a plain struct, the target and the export go out through
+// callbacks.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "measure/MeasurementFigures.h"
+#include "measure/TuningMeter.h"
+
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+
+namespace tavri {
+
+class MeasurementWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MeasurementWindow(QWidget* parent = nullptr);
+
+  void ShowFigures(const MeasurementFigures& figures);
+
+  // Called with the new target whenever a spin box changes.
+  void SetTargetChanged(std::function<void(const TuningTarget&)> callback) { targetChanged_ = std::move(callback); }
+  // Called when "Export CSV..." is pressed.
+  void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
+  TuningTarget Target() const;
+  // Shows a target without calling the target callback.
+  void SetTarget(const TuningTarget& target);
+  // The figures as shown, one "name value" line each, the tuning offset and
+  // its time in tune last.
+  QString FiguresText() const;
+
+ protected:
+  // Escape closes the view; Ctrl+C copies FiguresText to the clipboard,
+  // wherever the focus is in the view (a target field included: its own
+  // text is never what Ctrl+C copies here).
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLabel* AddRow(QFormLayout* form, const QString& name);
+  void EmitTarget();
+
+  QFormLayout* figures_;
+  QLabel* mark_;
+  QLabel* space_;
+  QLabel* centre_;
+  QLabel* shift_;
+  QLabel* levels_;
+  QLabel* baud_;
+  QLabel* pitch_;
+  QLabel* drift_;
+  QLabel* snr_;
+  QLabel* offset_;
+  QLabel* inTune_;
+  QDoubleSpinBox* targetCentre_;
+  QDoubleSpinBox* targetShift_;
+  QPushButton* export_;
+  std::function<void(const TuningTarget&)> targetChanged_;
+  std::function<void()> exportRequested_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,69 @@
+#include "measure/SpectrumCsv.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Modes.h"
+#include "core/Numeric.h"
+
+namespace tavri {
+
+namespace {
+
+// Shortest text that reads back as the same double ("15.625", "4000").
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.append(text, end);
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  out.append(text, end);
+}
+
+void AppendLine(std::string& out, const char* name, int value) {
+  out += name;
+  out += ',';
+  AppendNumber(out, value);
+  out += '\n';
+}
+
+const char* TrackingName(int trackMode) {
+  if (trackMode == TrackFSK) return "FSK";
+  if (trackMode == TrackCW) return "CW";
+  return "none";
+}
+
+}  // namespace
+
+std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
+  std::string out;
+  out.reserve(16 * BinCount);
+  AppendLine(out, "rate_hz", header.SampleRate);
+  AppendLine(out, "bandwidth_hz", header.Bandwidth);
+  AppendLine(out, "averaging", header.Averaging);
+  AppendLine(out, "spectrum_gain", header.SpectrumGain);
+  AppendLine(out, "waveform_gain", header.WaveformGain);
+  out += "tracking,";
+  out += TrackingName(header.TrackMode);
+  out += "\ntime,";
+  out += header.Time;
+  out += "\nfrequency_hz,magnitude,db\n";
+
+  const Extended binHz = static_cast<Extended>(header.SampleRate) / BinCount;
+  for (int k = 0; k <= BinCount / 2; ++k) {
+    AppendNumber(out, static_cast<double>(k * binHz));
+    out += ',';
+    AppendNumber(out, spectrum[k]);
+    out += ',';
+    if (spectrum[k] > 0) {
+      AppendFixed(out, static_cast<double>(20 * std::log10(spectrum[k] / static_cast<Extended>(FullScaleMagnitude))), 2);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace tavri

@@ -1,0 +1,127 @@
+// The [Measure] keys of tavri.ini: defaults, validation and the file's text.
+
+#include "measure/MeasureOptions.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "settings/OptionsStore.h"
+
+namespace tavri {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MeasureOptions, DefaultsShowNoView) {
+  const MeasureOptions o;
+  EXPECT_FALSE(o.visible);
+  EXPECT_EQ(o.cwTargetHz, 700);
+  EXPECT_EQ(o.fskCentreHz, 2210);
+  EXPECT_EQ(o.fskShiftHz, 170);
+  EXPECT_EQ(ValidMeasureOptions(o), o);
+  EXPECT_EQ(LoadMeasureOptions(OptionsStore{}), o);
+}
+
+TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
+  const MeasureOptions kept{true, 24000, 0, 1};  // every field off its default but valid
+  EXPECT_EQ(ValidMeasureOptions(kept), kept);
+
+  // Each case spoils one field; only that field returns to its default.
+  const MeasureOptions d;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  using Setter = void (*)(MeasureOptions&, double);
+  const Setter cw = [](MeasureOptions& o, double v) { o.cwTargetHz = v; };
+  const Setter centre = [](MeasureOptions& o, double v) { o.fskCentreHz = v; };
+  const Setter shift = [](MeasureOptions& o, double v) { o.fskShiftHz = v; };
+  struct Case { const char* what; Setter set; double bad; double fallback; };
+  const Case cases[] = {
+      {"CW target negative", cw, -1, d.cwTargetHz},
+      {"CW target above 24 kHz", cw, 24000.5, d.cwTargetHz},
+      {"CW target NaN", cw, nan, d.cwTargetHz},
+      {"FSK centre infinite", centre, inf, d.fskCentreHz},
+      {"FSK centre negative", centre, -0.1, d.fskCentreHz},
+      {"FSK shift 0", shift, 0, d.fskShiftHz},
+      {"FSK shift 0.5", shift, 0.5, d.fskShiftHz},
+      {"FSK shift above 24 kHz", shift, 30000, d.fskShiftHz},
+  };
+  for (const Case& c : cases) {
+    MeasureOptions spoilt = kept;
+    c.set(spoilt, c.bad);
+    MeasureOptions expected = kept;
+    c.set(expected, c.fallback);
+    EXPECT_EQ(ValidMeasureOptions(spoilt), expected) << c.what;
+  }
+}
+
+class MeasureOptionsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tavri-measure-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "tavri.ini";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void WriteText(const std::string& text) {
+    std::ofstream out(file_, std::ios::binary);
+    out << text;
+    ASSERT_TRUE(out.good());
+  }
+  std::string ReadText() const {
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  MeasureOptions Read() const { return LoadMeasureOptions(ReadOptionsStore(file_)); }
+
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(MeasureOptionsFile, RoundTripInAReadableFile) {
+  const MeasureOptions written{true, 612.5, 1700, 200};
+  OptionsStore store;
+  StoreMeasureOptions(written, store);
+  ASSERT_TRUE(WriteOptionsStore(store, file_));
+  EXPECT_EQ(Read(), written);
+  const std::string text = ReadText();
+  for (const char* line : {"[Measure]", "Visible=true", "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+}
+
+TEST_F(MeasureOptionsFile, ValuesByHandAndBadValues) {
+  MeasureOptions shown;
+  shown.visible = true;
+  MeasureOptions cwKept;
+  cwKept.cwTargetHz = 800;
+  struct Case {
+    const char* what;
+    const char* text;
+    MeasureOptions expected;
+  };
+  const Case cases[] = {
+      {"empty file", "", MeasureOptions{}},
+      {"a flag in any case", "[Measure]\nVisible=TRUE\n", shown},
+      {"a flag that is neither", "[Measure]\nVisible=maybe\n", MeasureOptions{}},
+      {"a decimal comma is not a number", "[Measure]\nCwTargetHz=700,5\nFskShiftHz=170\n", MeasureOptions{}},
+      {"out of range frequencies, one good", "[Measure]\nCwTargetHz=800\nFskCentreHz=-5\nFskShiftHz=0\n", cwKept},
+      {"keys outside their group are not options", "CwTargetHz=800\n[Other]\nVisible=true\n", MeasureOptions{}},
+  };
+  for (const Case& c : cases) {
+    WriteText(c.text);
+    EXPECT_EQ(Read(), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tavri
