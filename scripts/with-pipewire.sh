@@ -135,6 +135,6 @@ done
 pids+=($!)
 pactl set-default-source tone
 
-status=0
-"$@" || status=$?
-exit $status
+# The command's status is the script's: set -e ends here on a failure, and
+# the EXIT trap keeps it.
+"$@"

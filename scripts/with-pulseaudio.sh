@@ -102,6 +102,6 @@ if ! pactl info >/dev/null 2>&1; then
   exit 1
 fi
 
-status=0
-"$@" || status=$?
-exit $status
+# The command's status is the script's: set -e ends here on a failure, and
+# the EXIT trap keeps it.
+"$@"
