@@ -27,17 +27,9 @@ run_with_input() {
   about="$(e2e_wait_window '^About$' 30)" || e2e_fail "the About box did not appear"
   e2e_wait_window_gone '^About$' 15 || e2e_fail "the About box stayed longer than 15 s"
   main="$(e2e_wait_window "$caption" 15)" || e2e_fail "no main window titled /$caption/ with input '$device'"
-  peak=""
-  peak_at() {
-    e2e_shot "$main" "spectrum-${column}" || return 1
-    peak="$(e2e_spectrum_peak "$(e2e_display_bottom)")"
-    [ "$peak" != none ] || return 1
-    local mean
-    read -r _ mean _ _ <<<"$peak"
-    awk -v m="$mean" -v c="$column" 'BEGIN { exit !(m >= c - 2 && m <= c + 2) }'
-  }
-  e2e_poll 15 peak_at || e2e_fail "input '$device': no peak at x = $column (row, mean x, lowest, highest: $peak)"
-  e2e_log "input '$device': peak (row, mean x, lowest, highest) = $peak; caption /$caption/"
+  e2e_wait_peak "$main" "spectrum-${column}" "$column" ||
+    e2e_fail "input '$device': no peak at x = $column (row, mean x, lowest, highest: $e2e_peak)"
+  e2e_log "input '$device': peak (row, mean x, lowest, highest) = $e2e_peak; caption /$caption/"
   e2e_close_window "$main"
   e2e_expect_clean_exit 20
 }

@@ -1,12 +1,13 @@
 #include "settings/OptionsFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 
 class OptionsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-options-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "tavri.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
     out << text;
@@ -47,8 +40,9 @@ class OptionsFileTest : public ::testing::Test {
     return o;
   }
 
-  fs::path dir_;
-  fs::path file_;
+  test::TempFolder folder_{"tavri-options"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(OptionsFileTest, MissingFileGivesTheDefaults) {

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "support/KeyTyping.h"
+
 namespace tavri {
 namespace {
 
@@ -26,14 +28,7 @@ class OptionsWindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // A key press as the platform delivers a user's typing to the window,
-  // through shortcut and mnemonic handling to the focused control.
-  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window_.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    // A button's mnemonic clicks it the way a user sees it: pressed for
-    // 100 ms, then released.
-    QTest::qWait(modifiers.testFlag(Qt::AltModifier) ? 150 : 0);
-  }
+  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::TypeKey(window_, key, modifiers); }
 
   // A left click where a user aims: on a check box's box, a button's middle.
   static void Click(QWidget* control) {

@@ -16,6 +16,7 @@
 #include "WindowsFixture.h"
 #include "display/MeasurementWindow.h"
 #include "snapshot/ScriptedDialogs.h"
+#include "support/KeyTyping.h"
 
 namespace tavri {
 namespace {
@@ -46,13 +47,6 @@ class MeasurementView : public Windows {
 
   MeasurementWindow& View() { return *form1.Measurement(); }
 
-  // A key as the platform delivers it to the active window.
-  static void Type(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    QCoreApplication::processEvents();
-  }
-
   // Buffers in real time with a refresh (tracking and figures) every 64 ms.
   void Measure(int refreshes) {
     for (int i = 0; i < refreshes; ++i) {
@@ -81,7 +75,7 @@ class MeasurementView : public Windows {
 
 TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
   EXPECT_FALSE(View().isVisible());
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   ASSERT_TRUE(View().isVisible());
   Options options;
   form1.StoreMeasureOptions(options);
@@ -89,18 +83,18 @@ TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
 
   // Ctrl+C in the view copies its figures as text.
   QApplication::clipboard()->clear();
-  Type(View(), Qt::Key_C, Qt::ControlModifier);
+  test::TypeKey(View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Mark: -\n")))
       << QApplication::clipboard()->text().toStdString();
 
-  Type(View(), Qt::Key_F4);
+  test::TypeKey(View(), Qt::Key_F4);
   EXPECT_FALSE(View().isVisible());
   form1.StoreMeasureOptions(options);
   EXPECT_FALSE(options.measure.visible);
 
   form1.MeasureAction()->trigger();
   EXPECT_TRUE(View().isVisible());
-  Type(View(), Qt::Key_Escape);
+  test::TypeKey(View(), Qt::Key_Escape);
   EXPECT_FALSE(View().isVisible());
   form1.StoreMeasureOptions(options);
   EXPECT_FALSE(options.measure.visible);
@@ -144,7 +138,7 @@ TEST_F(MeasurementView, FskMarkSpaceShiftAndKeyingSpeedAt8000Hz) {
   Drag(*form2.AVG, 16);
   backend.SetSignal(FskSignal(2125, 2295, 50, 8000));
   form1.fskbutton->click();
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   Measure(60);
   EXPECT_NEAR(Figure(QStringLiteral("Mark:")), 2125, 0.2);
   EXPECT_NEAR(Figure(QStringLiteral("Space:")), 2295, 0.2);
@@ -165,7 +159,7 @@ TEST_F(MeasurementView, A170HzShiftAt48000HzIsUnresolved) {
   ASSERT_EQ(State().SampleRate, 48000);
   backend.SetSignal(FskSignal(2125, 2295, 50, 8000, 48000));
   form1.fskbutton->click();
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   Measure(20);
   for (const char* name : {"Mark:", "Space:", "Shift:"}) {
     QString shown;
@@ -180,7 +174,7 @@ TEST_F(MeasurementView, CtrlEFreezesAndWritesTheHeaderAndOneRowPerBin) {
   Measure(4);
   const QString path = QFile::decodeName((ProgramFolder() / "spectrum").c_str());
   dialogs.saveAnswers.push_back(path);
-  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
   EXPECT_TRUE(form1.Onbutton->Down());
   ASSERT_EQ(dialogs.saveCalls.size(), 1U);
   EXPECT_EQ(dialogs.saveCalls[0].folder, QFile::decodeName((ProgramFolder() / "Images").c_str()));
