@@ -19,6 +19,7 @@ test_packages=(
   pulseaudio pulseaudio-utils xclip
   pipewire pipewire-pulse wireplumber dbus-daemon
   weston qt6-wayland
+  shellcheck clang-format
 )
 
 case "${1:-build}" in

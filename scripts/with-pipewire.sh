@@ -18,99 +18,52 @@
 # plugin, which reaches pipewire-pulse. The machine's own sound setup is
 # neither used nor changed. The command's exit status is returned; every
 # process started here is stopped and the folder removed however the
-# command ends.
+# command ends (sound-server-lib.sh).
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
+# shellcheck source=sound-server-lib.sh
+source "$(dirname "$0")/sound-server-lib.sh"
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in pipewire wireplumber pipewire-pulse pactl dbus-daemon; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$0: $tool not found (Debian packages pipewire, wireplumber, pipewire-pulse, pulseaudio-utils, dbus-daemon)" >&2
-    exit 1
-  fi
-done
-if ! ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1; then
-  echo "$0: ALSA's pulse plugin not found (Debian package libasound2-plugins)" >&2
-  exit 1
-fi
+sound_server_require "pipewire, wireplumber, pipewire-pulse, pulseaudio-utils, dbus-daemon" \
+  pipewire wireplumber pipewire-pulse pactl dbus-daemon
+sound_server_begin pipewire
+work="$sound_server_work"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tavri-pipewire.XXXXXX")"
-pids=()
-stop_all() {
-  local pid i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid="${pids[i]}"
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 30); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 130' INT TERM
-
-mkdir -p "$work/runtime" "$work/state" "$work/config/alsa" "$work/data"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$work/state" "$work/data"
 export XDG_STATE_HOME="$work/state"
 export XDG_DATA_HOME="$work/data"
-export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
-unset PULSE_SINK PULSE_SOURCE PULSE_COOKIE PIPEWIRE_REMOTE
+unset PULSE_COOKIE PIPEWIRE_REMOTE
 
 # No Bluetooth: its part of wireplumber wants systemd-logind, which a
 # container or a bare machine may not run, and ends wireplumber without it.
 mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
 echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/60-tavri-no-bluetooth.lua"
 
-cat >"$XDG_CONFIG_HOME/alsa/asoundrc" <<ALSA
-pcm.!default { type pulse }
-ctl.!default { type pulse }
-ALSA
-
-pdeath=()
-if setpriv --help 2>/dev/null | grep -q -- --pdeathsig; then
-  pdeath=(setpriv --pdeathsig KILL --)
-fi
+sound_server_alsa_to_pulse
 
 # The session bus wireplumber talks over.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
   >"$work/dbus.log" 2>&1 &
-pids+=($!)
+sound_server_started $!
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-for _ in $(seq 50); do
-  [ -S "$XDG_RUNTIME_DIR/bus" ] && break
-  sleep 0.1
-done
+sound_server_poll 50 test -S "$XDG_RUNTIME_DIR/bus" || true
 
-"${pdeath[@]}" pipewire >"$work/pipewire.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
-  sleep 0.1
-done
-"${pdeath[@]}" wireplumber >"$work/wireplumber.log" 2>&1 &
-pids+=($!)
-"${pdeath[@]}" pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
+"${sound_server_pdeath[@]}" pipewire >"$work/pipewire.log" 2>&1 &
+sound_server_started $!
+sound_server_poll 50 test -S "$XDG_RUNTIME_DIR/pipewire-0" || true
+"${sound_server_pdeath[@]}" wireplumber >"$work/wireplumber.log" 2>&1 &
+sound_server_started $!
+"${sound_server_pdeath[@]}" pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
 pulse_pid=$!
-pids+=("$pulse_pid")
+sound_server_started "$pulse_pid"
 export TAVRI_PULSE_DAEMON_PID="$pulse_pid"
 
 answers() { pactl info >/dev/null 2>&1; }
-for _ in $(seq 100); do
-  answers && break
-  sleep 0.1
-done
-if ! answers; then
+if ! sound_server_poll 100 answers; then
   echo "$0: pipewire-pulse does not answer" >&2
   tail -n 20 "$work"/*.log >&2 || true
   exit 1
@@ -126,15 +79,11 @@ LC_ALL=C awk 'BEGIN {
 }' >"$work/tone.raw"
 pactl load-module module-pipe-source source_name=tone file="$work/tone.fifo" \
   format=s16le rate=48000 channels=1 >/dev/null
-for _ in $(seq 50); do
-  [ -p "$work/tone.fifo" ] && break
-  sleep 0.1
-done
-[ -p "$work/tone.fifo" ] || { echo "$0: the tone source made no FIFO" >&2; exit 1; }
+sound_server_poll 50 test -p "$work/tone.fifo" || { echo "$0: the tone source made no FIFO" >&2; exit 1; }
 (while cat "$work/tone.raw"; do :; done) >"$work/tone.fifo" 2>/dev/null &
-pids+=($!)
+sound_server_started $!
 pactl set-default-source tone
 
-status=0
-"$@" || status=$?
-exit $status
+# The command's status is the script's: set -e ends here on a failure, and
+# the EXIT trap keeps it.
+"$@"

@@ -14,50 +14,24 @@
 # plugin) all live in a temporary folder: the machine's own sound setup is
 # neither used nor changed. The daemon runs as root too (--system=false keeps
 # it a per-user daemon). The command's exit status is returned; the daemon is
-# stopped and the folder removed however the command ends.
+# stopped and the folder removed however the command ends
+# (sound-server-lib.sh).
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
+# shellcheck source=sound-server-lib.sh
+source "$(dirname "$0")/sound-server-lib.sh"
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in pulseaudio pactl; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$0: $tool not found (Debian packages pulseaudio, pulseaudio-utils)" >&2
-    exit 1
-  fi
-done
-if ! ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1; then
-  echo "$0: ALSA's pulse plugin not found (Debian package libasound2-plugins)" >&2
-  exit 1
-fi
+sound_server_require "pulseaudio, pulseaudio-utils" pulseaudio pactl
+sound_server_begin pulse
+work="$sound_server_work"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tavri-pulse.XXXXXX")"
-daemon_pid=""
-cleanup() {
-  if [ -n "$daemon_pid" ] && kill -0 "$daemon_pid" 2>/dev/null; then
-    kill "$daemon_pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-      kill -0 "$daemon_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$daemon_pid" 2>/dev/null || true
-    wait "$daemon_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-mkdir -p "$work/runtime" "$work/state" "$work/config/alsa"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-export PULSE_RUNTIME_PATH="$work/runtime/pulse"
+mkdir -p "$work/state"
 export PULSE_STATE_PATH="$work/state"
 export PULSE_COOKIE="$work/state/cookie"
-export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
-export XDG_CONFIG_HOME="$work/config"
-unset PULSE_SINK PULSE_SOURCE
 
 cat >"$work/daemon.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native
@@ -67,22 +41,13 @@ set-default-sink tone
 set-default-source tone.monitor
 PA
 
-# ALSA's default device is the pulse plugin, for every program started here.
-cat >"$XDG_CONFIG_HOME/alsa/asoundrc" <<ALSA
-pcm.!default { type pulse }
-ctl.!default { type pulse }
-ALSA
+sound_server_alsa_to_pulse
 
-# The daemon dies with this script even if the script is killed outright (a
-# test timeout), through the parent-death signal where setpriv offers it.
-pdeath=()
-if setpriv --help 2>/dev/null | grep -q -- --pdeathsig; then
-  pdeath=(setpriv --pdeathsig KILL --)
-fi
-"${pdeath[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false \
+"${sound_server_pdeath[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false \
   --disallow-exit --use-pid-file=no --log-target=file:"$work/daemon.log" \
   -F "$work/daemon.pa" &
 daemon_pid=$!
+sound_server_started "$daemon_pid"
 export TAVRI_PULSE_DAEMON_PID="$daemon_pid"
 
 for _ in $(seq 100); do
@@ -102,6 +67,6 @@ if ! pactl info >/dev/null 2>&1; then
   exit 1
 fi
 
-status=0
-"$@" || status=$?
-exit $status
+# The command's status is the script's: set -e ends here on a failure, and
+# the EXIT trap keeps it.
+"$@"

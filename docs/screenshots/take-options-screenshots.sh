@@ -6,18 +6,10 @@
 # apart (1000 Hz at -25 dBFS, 2500 Hz at -65 dBFS, tests/e2e/two-tones.sh):
 # the first run shows the dB spectrum (options file DbSpectrum=true), the
 # second the colour sonagraph at gain 61 (top of the window -30 dBFS).
-# shellcheck source-path=SCRIPTDIR/../../scripts/e2e source-path=SCRIPTDIR/../../tests/e2e
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../tests/e2e
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-program="$(realpath "${1:-$here/../../build/tavri}")"
-export E2E_CLOSE_WINDOW
-E2E_CLOSE_WINDOW="$(realpath "${2:-$(dirname "$program")/tests/e2e/x11_close_window}")"
-
-if [ -z "${TAVRI_PULSE_DAEMON_PID:-}" ]; then
-  exec "$here/../../scripts/with-pulseaudio.sh" "$0" "$program" "$E2E_CLOSE_WINDOW"
-fi
-# shellcheck source=lib.sh
-source "$here/../../scripts/e2e/lib.sh"
+# shellcheck source=preamble.sh
+source "$(dirname "$0")/preamble.sh"
 # shellcheck source=two-tones.sh
 source "$here/../../tests/e2e/two-tones.sh"
 

@@ -9,18 +9,9 @@
 # xvfb, xdotool, imagemagick and pulseaudio; logs go to the artifact folder
 # beside the close helper. The screenshots of the options follow
 # (take-options-screenshots.sh).
-# shellcheck source-path=SCRIPTDIR/../../scripts/e2e
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-program="$(realpath "${1:-$here/../../build/tavri}")"
-export E2E_CLOSE_WINDOW
-E2E_CLOSE_WINDOW="$(realpath "${2:-$(dirname "$program")/tests/e2e/x11_close_window}")"
-
-if [ -z "${TAVRI_PULSE_DAEMON_PID:-}" ]; then
-  exec "$here/../../scripts/with-pulseaudio.sh" "$0" "$program" "$E2E_CLOSE_WINDOW"
-fi
-# shellcheck source=lib.sh
-source "$here/../../scripts/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=preamble.sh
+source "$(dirname "$0")/preamble.sh"
 
 e2e_begin window-screenshots "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
 e2e_start_xvfb

@@ -63,6 +63,29 @@ e2e_spectrum_peak() {
     END { if (n == 0) print "none"; else printf "%d %.1f %d %d\n", top, sum / n, lo, hi }' "$e2e_pixels"
 }
 
+# Waits up to 15 s, taking screenshot NAME of window ID again and again,
+# for the spectrum to peak at column X: the mean x of e2e_spectrum_peak
+# within X - 2 to X + 2 and, where LOWEST and HIGHEST are given, its lowest x
+# at least LOWEST and its highest x at most HIGHEST. X "any" takes any peak.
+# The last measure stays in $e2e_peak ("none" without a trace), for the
+# message or the log.
+#   e2e_wait_peak ID NAME X [LOWEST HIGHEST]
+e2e_peak=""
+e2e_wait_peak() {
+  e2e_poll 15 e2e_peak_at "$@"
+}
+e2e_peak_at() {
+  local id="$1" name="$2" column="$3"
+  e2e_shot "$id" "$name" || return 1
+  e2e_peak="$(e2e_spectrum_peak "$(e2e_display_bottom)")"
+  [ "$e2e_peak" != none ] || return 1
+  [ "$column" != any ] || return 0
+  local mean lo hi
+  read -r _ mean lo hi <<<"$e2e_peak"
+  awk -v m="$mean" -v c="$column" 'BEGIN { exit !(m >= c - 2 && m <= c + 2) }' || return 1
+  [ $# -lt 5 ] || { [ "$lo" -ge "$4" ] && [ "$hi" -le "$5" ]; }
+}
+
 # The waveform trace above row Y1: "COLUMNS CYCLES SPAN". COLUMNS counts the
 # columns holding blue pixels; each column's mean blue row gives the trace's
 # height there, and CYCLES counts its upward crossings of the trace's mean

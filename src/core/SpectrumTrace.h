@@ -1,6 +1,7 @@
 #pragma once
 // Spectrum polylines from any row of bins, in the linear scale of the
-// specified trace or in dB: the live dB trace and the peak-hold trace.
+// spectrum trace (SpecToPoints) or in dB: the live dB trace and the
+// peak-hold trace.
 //
 // Every builder here follows SpecToPoints' geometry exactly: point i shows
 // bin i at x = Round(i * BinStep(halfRate, bandwidth)); bins are drawn while

@@ -3,7 +3,6 @@
 #include "displayoptions/DisplayOptions.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "settings/OptionsStore.h"
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 class DisplayOptionsKeys : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-display-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "tavri.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
@@ -48,8 +41,9 @@ class DisplayOptionsKeys : public ::testing::Test {
   // Every option off its default.
   static DisplayOptions Changed() { return {.dbSpectrum = true, .dbRange = 120, .colourSonagraph = true, .peakHold = true}; }
 
-  fs::path dir_;
-  fs::path file_;
+  test::TempFolder folder_{"tavri-display"};
+  fs::path dir_ = folder_.Path();
+  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(DisplayOptionsKeys, DefaultsAreThePlainDisplay) {

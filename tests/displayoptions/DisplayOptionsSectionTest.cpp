@@ -15,6 +15,8 @@
 
 #include "settings/OptionsWindow.h"
 
+#include "support/KeyTyping.h"
+
 namespace tavri {
 namespace {
 
@@ -33,12 +35,7 @@ class DisplayOptionsSectionTest : public ::testing::Test {
   }
 
   // A key press as the platform delivers a user's typing to the window.
-  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window_.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    // A button's mnemonic clicks it the way a user sees it: pressed for
-    // 100 ms, then released.
-    QTest::qWait(modifiers.testFlag(Qt::AltModifier) ? 150 : 0);
-  }
+  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::TypeKey(window_, key, modifiers); }
 
   // A left click where a user aims: on a check box's box, a button's middle.
   static void Click(QWidget* control) {

@@ -21,18 +21,9 @@ main="$(e2e_wait_past_splash)"
 size="$(e2e_window_size "$main")"
 [ "$size" = "512 173" ] || e2e_fail "main window client size $size, want 512 173"
 
-peak=""
-peak_at_1000_hz() {
-  e2e_shot "$main" spectrum || return 1
-  peak="$(e2e_spectrum_peak "$(e2e_display_bottom)")"
-  [ "$peak" != none ] || return 1
-  local mean lo hi
-  read -r _ mean lo hi <<<"$peak"
-  awk -v m="$mean" 'BEGIN { exit !(m >= 126 && m <= 130) }' && [ "$lo" -ge 120 ] && [ "$hi" -le 136 ]
-}
-e2e_poll 15 peak_at_1000_hz ||
-  e2e_fail "no spectrum peak at x = 128 (topmost trace row, mean x, lowest x, highest x: $peak)"
-e2e_log "spectrum peak: topmost row, mean x, lowest x, highest x = $peak"
+e2e_wait_peak "$main" spectrum 128 120 136 ||
+  e2e_fail "no spectrum peak at x = 128 (topmost trace row, mean x, lowest x, highest x: $e2e_peak)"
+e2e_log "spectrum peak: topmost row, mean x, lowest x, highest x = $e2e_peak"
 [ "$(e2e_blue_count "$(e2e_display_bottom)")" -gt 400 ] || e2e_fail "the trace does not span the display"
 
 bottom="$(e2e_display_bottom)"

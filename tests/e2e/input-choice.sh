@@ -43,19 +43,11 @@ e2e_log "sources: $(pactl list short sources | awk '{ printf "%s ", $2 }'); Moni
 
 # Waits until the spectrum of window $1 peaks at x = $2 (within 2 px); $3
 # names the step in the screenshots and messages.
-peak=""
 expect_peak() {
   local main="$1" column="$2" step="$3"
-  peak_at() {
-    e2e_shot "$main" "$step" || return 1
-    peak="$(e2e_spectrum_peak "$(e2e_display_bottom)")"
-    [ "$peak" != none ] || return 1
-    local mean
-    read -r _ mean _ _ <<<"$peak"
-    awk -v m="$mean" -v c="$column" 'BEGIN { exit !(m >= c - 2 && m <= c + 2) }'
-  }
-  e2e_poll 15 peak_at || e2e_fail "$step: no peak at x = $column (row, mean x, lowest, highest: $peak)"
-  e2e_log "$step: peak (row, mean x, lowest, highest) = $peak"
+  e2e_wait_peak "$main" "$step" "$column" ||
+    e2e_fail "$step: no peak at x = $column (row, mean x, lowest, highest: $e2e_peak)"
+  e2e_log "$step: peak (row, mean x, lowest, highest) = $e2e_peak"
 }
 
 expect_plain_caption() {

@@ -18,11 +18,7 @@ e2e_test lost-server "$@"
 e2e_start
 main="$(e2e_wait_past_splash)"
 
-tone_shown() {
-  e2e_shot "$main" spectrum || return 1
-  [ "$(e2e_spectrum_peak "$(e2e_display_bottom)")" != none ]
-}
-e2e_poll 15 tone_shown || e2e_fail "no spectrum peak before the server was stopped"
+e2e_wait_peak "$main" spectrum any || e2e_fail "no spectrum peak before the server was stopped"
 
 kill -9 "$TAVRI_PULSE_DAEMON_PID"
 e2e_log "sound server (pid $TAVRI_PULSE_DAEMON_PID) killed"

@@ -28,16 +28,7 @@ e2e_cfg_new "$cfg" Mode=1000 MarkX=300 SpaceX=450 SpecGainPos=5
 e2e_start
 main="$(e2e_wait_past_splash)"
 
-peak=""
-peak_at() {
-  e2e_shot "$main" "spectrum-$1" || return 1
-  peak="$(e2e_spectrum_peak "$(e2e_display_bottom)")"
-  [ "$peak" != none ] || return 1
-  local mean
-  read -r _ mean _ _ <<<"$peak"
-  awk -v m="$mean" -v c="$1" 'BEGIN { exit !(m >= c - 2 && m <= c + 2) }'
-}
-e2e_poll 15 peak_at 128 || e2e_fail "no peak at x = 128 before the loss ($peak)"
+e2e_wait_peak "$main" spectrum-128 128 || e2e_fail "no peak at x = 128 before the loss ($e2e_peak)"
 
 kill -KILL "$TAVRI_PULSE_DAEMON_PID"
 e2e_log "sound server killed"
@@ -56,8 +47,8 @@ grep -q 'frequency=1500' "$e2e_work/daemon.pa" || e2e_fail "the daemon's tone co
 restarted_pid=$!
 e2e_log "sound server started again (pid $restarted_pid)"
 e2e_wait_window '^Tavri V2\.01$' 20 >/dev/null || e2e_fail "capture did not resume: the caption still says 'no input'"
-e2e_poll 15 peak_at 192 || e2e_fail "no peak at x = 192 after the server came back ($peak)"
-e2e_log "after the restart: peak (row, mean x, lowest, highest) = $peak"
+e2e_wait_peak "$main" spectrum-192 192 || e2e_fail "no peak at x = 192 after the server came back ($e2e_peak)"
+e2e_log "after the restart: peak (row, mean x, lowest, highest) = $e2e_peak"
 
 e2e_close_window "$main"
 e2e_expect_clean_exit 20

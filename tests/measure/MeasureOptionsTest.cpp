@@ -3,7 +3,6 @@
 #include "measure/MeasureOptions.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "settings/OptionsStore.h"
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -62,13 +62,6 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
 
 class MeasureOptionsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-measure-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "tavri.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
@@ -83,8 +76,9 @@ class MeasureOptionsFile : public ::testing::Test {
   }
   MeasureOptions Read() const { return LoadMeasureOptions(ReadOptionsStore(file_)); }
 
-  fs::path dir_;
-  fs::path file_;
+  test::TempFolder folder_{"tavri-measure"};
+  fs::path dir_ = folder_.Path();
+  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(MeasureOptionsFile, RoundTripInAReadableFile) {

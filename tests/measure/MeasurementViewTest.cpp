@@ -18,6 +18,7 @@
 #include "measure/MeasurementWindow.h"
 #include "settings/OptionsStore.h"
 #include "snapshot/ScriptedDialogs.h"
+#include "support/KeyTyping.h"
 
 namespace tavri {
 namespace {
@@ -49,13 +50,6 @@ class MeasurementView : public Windows {
   MeasureFeature& Feature() { return *features->measure; }
   MeasurementWindow& View() { return Feature().View(); }
 
-  // A key as the platform delivers it to the active window.
-  static void Type(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    QCoreApplication::processEvents();
-  }
-
   // Buffers in real time with a refresh (tracking and figures) every 64 ms.
   void Measure(int refreshes) {
     for (int i = 0; i < refreshes; ++i) {
@@ -84,23 +78,23 @@ class MeasurementView : public Windows {
 
 TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
   EXPECT_FALSE(View().isVisible());
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   ASSERT_TRUE(View().isVisible());
   EXPECT_TRUE(Feature().Options().visible);
 
   // Ctrl+C in the view copies its figures as text.
   QApplication::clipboard()->clear();
-  Type(View(), Qt::Key_C, Qt::ControlModifier);
+  test::TypeKey(View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Mark: -\n")))
       << QApplication::clipboard()->text().toStdString();
 
-  Type(View(), Qt::Key_F4);
+  test::TypeKey(View(), Qt::Key_F4);
   EXPECT_FALSE(View().isVisible());
   EXPECT_FALSE(Feature().Options().visible);
 
   Feature().MenuAction().trigger();
   EXPECT_TRUE(View().isVisible());
-  Type(View(), Qt::Key_Escape);
+  test::TypeKey(View(), Qt::Key_Escape);
   EXPECT_FALSE(View().isVisible());
   EXPECT_FALSE(Feature().Options().visible);
 }
@@ -143,7 +137,7 @@ TEST_F(MeasurementView, FskMarkSpaceShiftAndKeyingSpeedAt8000Hz) {
   Drag(*form2.AVG, 16);
   backend.SetSignal(FskSignal(2125, 2295, 50, 8000));
   form1.fskbutton->click();
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   Measure(60);
   EXPECT_NEAR(Figure(QStringLiteral("Mark:")), 2125, 0.2);
   EXPECT_NEAR(Figure(QStringLiteral("Space:")), 2295, 0.2);
@@ -164,7 +158,7 @@ TEST_F(MeasurementView, A170HzShiftAt48000HzIsUnresolved) {
   ASSERT_EQ(State().SampleRate, 48000);
   backend.SetSignal(FskSignal(2125, 2295, 50, 8000, 48000));
   form1.fskbutton->click();
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   Measure(20);
   for (const char* name : {"Mark:", "Space:", "Shift:"}) {
     QString shown;
@@ -179,7 +173,7 @@ TEST_F(MeasurementView, CtrlEFreezesAndWritesTheHeaderAndOneRowPerBin) {
   Measure(4);
   const QString path = QFile::decodeName((ProgramFolder() / "spectrum").c_str());
   dialogs.saveAnswers.push_back(path);
-  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
   EXPECT_TRUE(form1.Onbutton->Down());
   ASSERT_EQ(dialogs.saveCalls.size(), 1U);
   EXPECT_EQ(dialogs.saveCalls[0].folder, QFile::decodeName((ProgramFolder() / "Images").c_str()));
@@ -210,7 +204,7 @@ TEST_F(MeasurementView, CtrlEFreezesAndWritesTheHeaderAndOneRowPerBin) {
 // Once a target field has been typed into, Ctrl+C still copies the figures,
 // not the field's text.
 TEST_F(MeasurementView, CtrlCCopiesTheFiguresAfterATargetFieldWasUsed) {
-  Type(form1, Qt::Key_F4);
+  test::TypeKey(form1, Qt::Key_F4);
   ASSERT_TRUE(View().isVisible());
   auto* centre = View().findChild<QDoubleSpinBox*>(QStringLiteral("targetCentre"));
   ASSERT_NE(centre, nullptr);
@@ -218,13 +212,13 @@ TEST_F(MeasurementView, CtrlCCopiesTheFiguresAfterATargetFieldWasUsed) {
   QTest::mouseClick(centre, Qt::LeftButton, Qt::NoModifier, QPoint(10, centre->height() / 2));
   QCoreApplication::processEvents();
   ASSERT_TRUE(centre->hasFocus());
-  Type(View(), Qt::Key_A, Qt::ControlModifier);  // select the field's text
-  for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) Type(View(), key);
+  test::TypeKey(View(), Qt::Key_A, Qt::ControlModifier);  // select the field's text
+  for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) test::TypeKey(View(), key);
   ASSERT_EQ(centre->value(), 1234);
-  Type(View(), Qt::Key_A, Qt::ControlModifier);  // the field's text selected, as a user would copy it
+  test::TypeKey(View(), Qt::Key_A, Qt::ControlModifier);  // the field's text selected, as a user would copy it
 
   QApplication::clipboard()->clear();
-  Type(View(), Qt::Key_C, Qt::ControlModifier);
+  test::TypeKey(View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), View().FiguresText());
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Mark: ")))
       << QApplication::clipboard()->text().toStdString();
@@ -236,14 +230,14 @@ TEST_F(MeasurementView, ACancelledExportKeepsTheFreezeAsItWas) {
   backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
   Measure(2);
   dialogs.saveAnswers.push_back(std::nullopt);
-  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
   ASSERT_EQ(dialogs.saveCalls.size(), 1U);
   EXPECT_FALSE(form1.Onbutton->Down()) << "running before, running after";
 
   form1.Onbutton->click();
   ASSERT_TRUE(form1.Onbutton->Down());
   dialogs.saveAnswers.push_back(std::nullopt);
-  Type(form1, Qt::Key_E, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
   ASSERT_EQ(dialogs.saveCalls.size(), 2U);
   EXPECT_TRUE(form1.Onbutton->Down()) << "frozen before, frozen after";
 }

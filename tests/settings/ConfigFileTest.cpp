@@ -1,7 +1,6 @@
 #include "settings/ConfigFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "support/SettingsRecords.h"
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -26,14 +26,6 @@ void ExpectSameRecord(const TSpecData& actual, const TSpecData& expected) {
 
 class ConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "tavri.cfg";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Writes the configuration file, or `file`, checking that the write worked.
   void WriteBytes(const Bytes& bytes) { WriteBytes(bytes, file_); }
   static void WriteBytes(const Bytes& bytes, const fs::path& file) { ASSERT_TRUE(tavri::WriteBytes(file, bytes)); }
@@ -46,8 +38,9 @@ class ConfigFileTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
-  fs::path file_;
+  test::TempFolder folder_{"tavri-config"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "tavri.cfg";
 };
 
 TEST_F(ConfigFileTest, RoundTripGivesTheSameRecordInExactlyFiftySixBytes) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace tavri {
 namespace {
 
@@ -68,9 +70,8 @@ class ScopedEnv {
 
 TEST(ConfigLocationTest, GathersTheInputsOfThisProcess) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "tavri-location-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
+  const test::TempFolder folder("tavri-location");
+  const fs::path& root = folder.Path();
   const ScopedEnv xdg("XDG_CONFIG_HOME", (root / "xdg").string());
   const ScopedEnv home("HOME", (root / "home").string());
 

@@ -1,12 +1,13 @@
 #include "settings/OptionsStore.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -18,13 +19,6 @@ constexpr const char* Device = "Input/Device";
 // The options file through the store, with one part's key: the input's.
 class OptionsStoreFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-options-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "tavri.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
@@ -46,8 +40,9 @@ class OptionsStoreFileTest : public ::testing::Test {
   }
   static std::string DeviceIn(const fs::path& file) { return ReadOptionsStore(file).Text(Device); }
 
-  fs::path dir_;
-  fs::path file_;
+  test::TempFolder folder_{"tavri-options"};
+  fs::path dir_ = folder_.Path();
+  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(OptionsStoreFileTest, MissingFileGivesNoKeys) {

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include "support/KeyTyping.h"
 
 namespace tavri {
 namespace {
@@ -22,15 +23,6 @@ class OptionsWindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // A key press as the platform delivers a user's typing to the window,
-  // through shortcut and mnemonic handling to the focused control.
-  void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window_.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    // A button's mnemonic clicks it the way a user sees it: pressed for
-    // 100 ms, then released.
-    QTest::qWait(modifiers.testFlag(Qt::AltModifier) ? 150 : 0);
-  }
-
   OptionsWindow window_;
   QCheckBox* first_;
   QCheckBox* second_;
@@ -43,14 +35,14 @@ TEST_F(OptionsWindowTest, SectionsSitInTheOrderAddedAndAnswerTheirMnemonics) {
   ASSERT_TRUE(second_->isVisible());
   EXPECT_EQ(second_->window(), &window_);
   EXPECT_GT(second_->mapTo(&window_, QPoint()).y(), first_->mapTo(&window_, QPoint()).y());
-  Type(Qt::Key_X, Qt::AltModifier);
+  test::TypeKey(window_, Qt::Key_X, Qt::AltModifier);
   EXPECT_TRUE(second_->isChecked());
   EXPECT_FALSE(first_->isChecked());
 }
 
 TEST_F(OptionsWindowTest, EscapeClosesTheWindow) {
   ASSERT_TRUE(window_.isVisible());
-  Type(Qt::Key_Escape);
+  test::TypeKey(window_, Qt::Key_Escape);
   EXPECT_FALSE(window_.isVisible());
 }
 

@@ -101,7 +101,8 @@ TEST(TEditForm, PictureLargerThanTheScreenScrolls) {
   const QImage seen = viewer.Scroller->viewport()->grab().toImage();
   EXPECT_EQ(seen.pixelColor(seen.width() - 1, seen.height() - 1), QColor(Qt::red));
 
-  // A picture that fits keeps the specified size and needs no scrolling.
+  // A picture that fits gets the window of the size rule, 20 pixels wider
+  // and 50 higher than the picture, and needs no scrolling.
   viewer.hide();
   viewer.SetPicture(QImage(120, 70, QImage::Format_RGB32));
   viewer.show();

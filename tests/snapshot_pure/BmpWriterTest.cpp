@@ -1,7 +1,6 @@
 #include "snapshot/BmpWriter.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace tavri {
 namespace {
@@ -69,19 +70,13 @@ TEST(BmpWriterTest, RefusesPicturesItCannotEncode) {
 
 class BmpFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavri-bmp-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static Bytes ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path dir_;
+  test::TempFolder folder_{"tavri-bmp"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(BmpFileTest, WritesTheEncodedBytesReplacingAnOldFile) {

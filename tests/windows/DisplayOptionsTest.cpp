@@ -26,6 +26,8 @@
 #include "settings/OptionsWindow.h"
 #include "support/ToneSignals.h"
 
+#include "support/KeyTyping.h"
+
 namespace tavri {
 namespace {
 
@@ -85,10 +87,7 @@ class DisplayOptions : public UnstartedWindows {
   }
 
   // A key as the platform delivers it to the active main window.
-  void Type(Qt::Key key) {
-    QTest::keyClick(form1.windowHandle(), key);
-    HandleEvents();
-  }
+  void Type(Qt::Key key) { test::TypeKey(form1, key); }
 
   OptionsWindow& Dialog() { return *features->optionsWindow; }
   DisplayOptionsSection& Section() { return features->displayOptions->Section(); }

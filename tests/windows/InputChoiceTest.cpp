@@ -24,6 +24,7 @@
 #include "input/InputSection.h"
 #include "settings/OptionsStore.h"
 #include "settings/OptionsWindow.h"
+#include "support/KeyTyping.h"
 
 namespace tavri {
 namespace {
@@ -61,17 +62,14 @@ class InputChoice : public UnstartedWindows {
 
   // F3 on the main window, as a user opens the options window.
   void OpenOptions() {
-    QApplication::setActiveWindow(&form1);
-    QTest::keyClick(form1.windowHandle(), Qt::Key_F3);
-    HandleEvents();
+    test::TypeKey(form1, Qt::Key_F3);
     ASSERT_TRUE(Options().isVisible());
     QApplication::setActiveWindow(&Options());
   }
 
   // A key typed into the options window.
   void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Options().windowHandle(), key, modifiers);
-    HandleEvents();
+    test::TypeKey(Options(), key, modifiers);
   }
 
   OptionsWindow& Options() { return *features->optionsWindow; }
@@ -431,10 +429,7 @@ class InputSectionTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window_.windowHandle(), key, modifiers);
-    QCoreApplication::processEvents();
-  }
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::TypeKey(window_, key, modifiers); }
 
   OptionsWindow window_;
   QCheckBox* other_;  // another part's control in the same window

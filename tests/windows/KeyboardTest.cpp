@@ -11,6 +11,7 @@
 #include "shell/Shortcuts.h"
 #include "snapshot/ImageViewer.h"
 #include "snapshot/ScriptedDialogs.h"
+#include "support/KeyTyping.h"
 #include "WindowsFixture.h"
 
 namespace tavri {
@@ -31,11 +32,6 @@ class Keyboard : public Windows {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
-  static void Type(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&window, key, modifiers);
-    HandleEvents();
-  }
-
   TEditForm viewer;
   test::ScriptedDialogs dialogs;
 };
@@ -50,7 +46,7 @@ TEST_F(Keyboard, DigitsSwitchTheModeAndLettersTheTracking) {
   for (const Case step : {Case{Qt::Key_2, ModeWaveform, TrackNone}, Case{Qt::Key_3, ModeSonagraph, TrackNone},
                           Case{Qt::Key_F, ModeSonagraph, TrackFSK}, Case{Qt::Key_C, ModeSonagraph, TrackCW},
                           Case{Qt::Key_C, ModeSonagraph, TrackNone}, Case{Qt::Key_1, ModeSpectrum, TrackNone}}) {
-    Type(form1, step.key);
+    test::TypeKey(form1, step.key);
     SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
     EXPECT_EQ(State().SpecData.Mode, step.mode);
     EXPECT_EQ(State().SpecData.TrackMode, step.tracking);
@@ -62,15 +58,15 @@ TEST_F(Keyboard, DigitsSwitchTheModeAndLettersTheTracking) {
 }
 
 TEST_F(Keyboard, SpaceFreezesAndCtrlSSavesWhatIsFrozen) {
-  Type(form1, Qt::Key_Space);
+  test::TypeKey(form1, Qt::Key_Space);
   EXPECT_TRUE(form1.Onbutton->Down());
   EXPECT_TRUE(form1.SaveButton->isEnabled());
   dialogs.saveAnswers.push_back(std::nullopt);  // cancelled
-  Type(form1, Qt::Key_S, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dialogs.saveCalls.size(), 1u);
   EXPECT_TRUE(form1.Onbutton->Down());  // a frozen display stays frozen
 
-  Type(form1, Qt::Key_Space);
+  test::TypeKey(form1, Qt::Key_Space);
   EXPECT_FALSE(form1.Onbutton->Down());
   EXPECT_FALSE(form1.SaveButton->isEnabled());
 }
@@ -81,7 +77,7 @@ TEST_F(Keyboard, CtrlSFreezesARunningDisplayAndSaves) {
   ASSERT_FALSE(form1.Onbutton->Down());
   ASSERT_FALSE(form1.SaveButton->isEnabled());
   dialogs.saveAnswers.push_back(std::nullopt);  // cancelled
-  Type(form1, Qt::Key_S, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dialogs.saveCalls.size(), 1u);
   EXPECT_TRUE(form1.Onbutton->Down());
   EXPECT_TRUE(form1.SaveButton->isEnabled());
@@ -89,25 +85,25 @@ TEST_F(Keyboard, CtrlSFreezesARunningDisplayAndSaves) {
 
 TEST_F(Keyboard, CtrlOAsksForAPicture) {
   dialogs.pictureAnswers.push_back(std::nullopt);
-  Type(form1, Qt::Key_O, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(dialogs.pictureCalls.size(), 1u);
 }
 
 TEST_F(Keyboard, CtrlCommaAndF2OpenTheSettingsAndEscapeClosesThem) {
   for (const auto& [key, modifiers] : {std::pair{Qt::Key_Comma, Qt::KeyboardModifiers(Qt::ControlModifier)},
                                        std::pair{Qt::Key_F2, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
-    Type(form1, key, modifiers);
+    test::TypeKey(form1, key, modifiers);
     ASSERT_TRUE(form2.isVisible()) << QKeySequence(key).toString().toStdString();
     Activate(form2);
-    Type(form2, Qt::Key_Escape);
+    test::TypeKey(form2, Qt::Key_Escape);
     EXPECT_FALSE(form2.isVisible());
     Activate(form1);
   }
 }
 
 TEST_F(Keyboard, CtrlQClosesInOrderAndWritesTheSettings) {
-  Type(form1, Qt::Key_2);
-  Type(form1, Qt::Key_Q, Qt::ControlModifier);
+  test::TypeKey(form1, Qt::Key_2);
+  test::TypeKey(form1, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(form1.HasClosed());
   EXPECT_FALSE(form1.isVisible());
   TSpecData saved;

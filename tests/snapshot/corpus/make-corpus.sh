@@ -126,5 +126,5 @@ for i in range(struct.unpack_from('<H', d, 4)[0]):
 print(best[1])
 PY
 )
-  $convert "$f[$best]" "$f.ref.png"
+  $convert "${f}[$best]" "$f.ref.png"
 done
