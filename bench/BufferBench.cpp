@@ -26,9 +26,7 @@ class BenchPorts : public tavri::DataHandlerPorts {
   bool TriggerChecked() const override { return trigger_; }
   bool PerformanceCheck() override { return false; }
   void Refresh() override {}
-  void AddBuffer(tavri::WaveInHandle, tavri::WaveHeader* header) override {
-    benchmark::DoNotOptimize(header);
-  }
+  void AddBuffer(tavri::WaveInHandle, tavri::WaveHeader* header) override { benchmark::DoNotOptimize(header); }
 
  private:
   ShownMode shown_;
@@ -55,10 +53,14 @@ void RunHandler(benchmark::State& state, ShownMode shown, bool trigger) {
   }
 }
 
-void BM_SpectrumBuffer(benchmark::State& state) { RunHandler(state, ShownMode::Spectrum, false); }
+void BM_SpectrumBuffer(benchmark::State& state) {
+  RunHandler(state, ShownMode::Spectrum, false);
+}
 BENCHMARK(BM_SpectrumBuffer);
 
-void BM_SonagraphBuffer(benchmark::State& state) { RunHandler(state, ShownMode::Sonagraph, false); }
+void BM_SonagraphBuffer(benchmark::State& state) {
+  RunHandler(state, ShownMode::Sonagraph, false);
+}
 BENCHMARK(BM_SonagraphBuffer);
 
 void BM_WaveformBuffer(benchmark::State& state) {

@@ -42,8 +42,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Usage {
-  double cpuSeconds = 0;        // user + system, all threads
-  std::uint64_t wakeups = 0;    // voluntary context switches, all live threads
+  double cpuSeconds = 0;      // user + system, all threads
+  std::uint64_t wakeups = 0;  // voluntary context switches, all live threads
   Clock::time_point at;
 };
 
@@ -83,12 +83,13 @@ std::uint64_t Wakeups(pid_t pid) {
   return total;
 }
 
-Usage Measure(pid_t pid) { return {CpuSeconds(pid), Wakeups(pid), Clock::now()}; }
+Usage Measure(pid_t pid) {
+  return {CpuSeconds(pid), Wakeups(pid), Clock::now()};
+}
 
 void Report(const char* name, const Usage& from, const Usage& to) {
   const double wall = std::chrono::duration<double>(to.at - from.at).count();
-  std::printf("%-10s %6.2f %% of a core  %7.0f wake-ups/s\n", name,
-              100.0 * (to.cpuSeconds - from.cpuSeconds) / wall,
+  std::printf("%-10s %6.2f %% of a core  %7.0f wake-ups/s\n", name, 100.0 * (to.cpuSeconds - from.cpuSeconds) / wall,
               static_cast<double>(to.wakeups - from.wakeups) / wall);
   std::fflush(stdout);
 }
@@ -168,8 +169,8 @@ void MeasureParec(int seconds, std::uint32_t rate) {
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    execlp("parec", "parec", "--latency-msec=10", rateArgument.c_str(), "--channels=1",
-           "--format=s16le", static_cast<char*>(nullptr));
+    execlp("parec", "parec", "--latency-msec=10", rateArgument.c_str(), "--channels=1", "--format=s16le",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   sleep(2);

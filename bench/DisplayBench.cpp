@@ -39,8 +39,7 @@ struct Image {
 // The grey sonagraph and the colour one run the same trace, rows and
 // layouts, so their figures stand side by side.
 using RowWriter = void (*)(tavri::PixelBuffer, int, const tavri::Polyline&, std::int32_t);
-using Refresher = void (*)(tavri::PixelBuffer, const tavri::Polyline&, std::int32_t, tavri::SonaLayout,
-                           std::uint16_t&);
+using Refresher = void (*)(tavri::PixelBuffer, const tavri::Polyline&, std::int32_t, tavri::SonaLayout, std::uint16_t&);
 
 void BM_SonagraphRow(benchmark::State& state, RowWriter write) {
   Image image;
@@ -72,4 +71,3 @@ BENCHMARK_CAPTURE(BM_SonagraphLayout, ColourFlow, &tavri::DrawColourSonagraph, t
 BENCHMARK_CAPTURE(BM_SonagraphLayout, ColourSweep, &tavri::DrawColourSonagraph, tavri::SonaLayout::Sweep);
 
 }  // namespace
-

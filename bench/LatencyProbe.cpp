@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LatencyReport.h"
 #include "capture/WaveDev.h"
 #include "platform/audio/PortAudioBackend.h"
 #include "platform/audio/WaveIn.h"
-#include "LatencyReport.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ class Deliveries final : public tavri::WaveMessageSink {
     tavri::WaveMessage message;
     std::int64_t ns;
   };
-  void PostWaveMessage(const tavri::WaveMessage& message) override {
-    pending.push_back({message, NowNs()});
-  }
+  void PostWaveMessage(const tavri::WaveMessage& message) override { pending.push_back({message, NowNs()}); }
   std::vector<Delivery> pending;
 };
 
@@ -94,8 +92,7 @@ int main(int argc, char** argv) {
     for (const Deliveries::Delivery& delivery : deliveries.pending) {
       ++delivered;
       latencies.Add(delivery.ns, delivered * tavri::CaptureBlockBytes / 2 + droppedNow, settled);
-      waveIn.waveInAddBuffer(delivery.message.device, delivery.message.header,
-                             tavri::WaveHeaderSize);
+      waveIn.waveInAddBuffer(delivery.message.device, delivery.message.header, tavri::WaveHeaderSize);
     }
     deliveries.pending.clear();
   }
@@ -111,8 +108,8 @@ int main(int argc, char** argv) {
   if (failure != tavri::MMSYSERR_NOERROR) {
     std::printf("device failed: result %u\n", failure);
   }
-  std::printf("rate %u Hz, %d s: %llu buffers delivered (%.2f per second expected)\n", rate,
-              seconds, static_cast<unsigned long long>(delivered), rate / 512.0);
+  std::printf("rate %u Hz, %d s: %llu buffers delivered (%.2f per second expected)\n", rate, seconds,
+              static_cast<unsigned long long>(delivered), rate / 512.0);
   latencies.Print("callback to delivery");
   std::printf("%s\n", tavri::test::LostText(dropped, portAudio.Overflows()).c_str());
   return failure == tavri::MMSYSERR_NOERROR ? 0 : 1;

@@ -28,8 +28,7 @@ namespace tavri::test {
 using LatencyClock = std::chrono::steady_clock;
 
 inline std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(LatencyClock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(LatencyClock::now().time_since_epoch()).count();
 }
 
 // Stamps every capture callback (time, samples so far) into a log taken in
@@ -94,9 +93,7 @@ class StampingBackend final : public WaveBackend {
 // still be growing meanwhile.
 class LatencyLog {
  public:
-  LatencyLog(const StampingSink& stamps, std::size_t capacity) : stamps_(stamps) {
-    latencies_.reserve(capacity);
-  }
+  LatencyLog(const StampingSink& stamps, std::size_t capacity) : stamps_(stamps) { latencies_.reserve(capacity); }
 
   // A buffer delivered at deliveredNs, complete once completedAt samples had
   // been recorded (dropped ones included); left out unless settled.
@@ -117,9 +114,8 @@ class LatencyLog {
     }
     std::vector<std::int64_t> sorted = latencies_;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("%s over %zu buffers: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", path,
-                sorted.size(), Ms(sorted[sorted.size() / 2]), Ms(sorted[sorted.size() * 99 / 100]),
-                Ms(sorted.back()));
+    std::printf("%s over %zu buffers: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", path, sorted.size(),
+                Ms(sorted[sorted.size() / 2]), Ms(sorted[sorted.size() * 99 / 100]), Ms(sorted.back()));
   }
 
  private:

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "BenchSignal.h"
-#include "measure/BaudEstimator.h"
 #include "core/Fourier.h"
+#include "measure/BaudEstimator.h"
 #include "measure/FskFigures.h"
 #include "measure/MeasurementStep.h"
 #include "measure/SignalToNoise.h"
@@ -32,7 +32,8 @@ void BM_FFTMagnitudesAndBins(benchmark::State& state) {
   const auto block = bench::ToneInNoise();
   Transformed t;
   for (auto _ : state) {
-    FFTMagnitudesAndBins(BufferSamples, BinCount, block.data(), t.magnitudes.data(), t.bins.Re.data(), t.bins.Im.data());
+    FFTMagnitudesAndBins(BufferSamples, BinCount, block.data(), t.magnitudes.data(), t.bins.Re.data(),
+                         t.bins.Im.data());
     benchmark::DoNotOptimize(t.bins.Re.data());
     benchmark::ClobberMemory();
   }
@@ -86,9 +87,10 @@ void BM_MeasurementStep(benchmark::State& state) {
   Bins magnitudes{};
   MeasurementStep step;
   step.SetTargets({.CentreHz = 500, .ShiftHz = 0}, {.CentreHz = 567, .ShiftHz = 170});
-  const TrackedPeaks peaks{.Tracking = state.range(0) == 0 ? MeasurementFigures::Kind::Fsk : MeasurementFigures::Kind::Cw,
-                           .MarkBin = 32,
-                           .SpaceBin = 43};
+  const TrackedPeaks peaks{
+      .Tracking = state.range(0) == 0 ? MeasurementFigures::Kind::Fsk : MeasurementFigures::Kind::Cw,
+      .MarkBin = 32,
+      .SpaceBin = 43};
   std::int64_t ms = 0;
   for (auto _ : state) {
     ComplexBins& bins = step.Bins();

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LatencyReport.h"
 #include "core/Modes.h"
 #include "platform/audio/CaptureQueue.h"
 #include "platform/audio/PortAudioBackend.h"
@@ -32,7 +33,6 @@
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WaveEvent.h"
-#include "LatencyReport.h"
 
 namespace {
 
@@ -64,9 +64,7 @@ class DeliveryProbe final : public QObject {
  private:
   // The wave-input layer's sink behind the stamps: the open device's capture
   // queue, which counts the samples it drops.
-  const tavri::CaptureQueue& Queue() const {
-    return dynamic_cast<const tavri::CaptureQueue&>(*stamps_.Target());
-  }
+  const tavri::CaptureQueue& Queue() const { return dynamic_cast<const tavri::CaptureQueue&>(*stamps_.Target()); }
 
   const tavri::TForm1& form1_;
   const StampingSink& stamps_;

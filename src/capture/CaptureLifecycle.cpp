@@ -2,8 +2,8 @@
 
 namespace tavri {
 
-CaptureLifecycle::CaptureLifecycle(AnalyserState& state, WaveIn& waveIn, WaveDev& waveDev,
-                                   WaveMessageSink& receiver, CaptureWindowPorts& ports)
+CaptureLifecycle::CaptureLifecycle(AnalyserState& state, WaveIn& waveIn, WaveDev& waveDev, WaveMessageSink& receiver,
+                                   CaptureWindowPorts& ports)
     : state_(state), waveIn_(waveIn), waveDev_(waveDev), receiver_(receiver), ports_(ports) {}
 
 void CaptureLifecycle::Fail(MMRESULT code) {
@@ -24,8 +24,7 @@ void CaptureLifecycle::DriverGetSampleRate() {
 }
 
 MMRESULT CaptureLifecycle::OpenDevice() {
-  const MMRESULT result =
-      waveDev_.OpenWaveIn(&receiver_, &waveDev_.WaveInHandle, state_.SampleRate);
+  const MMRESULT result = waveDev_.OpenWaveIn(&receiver_, &waveDev_.WaveInHandle, state_.SampleRate);
   if (result != MMSYSERR_NOERROR) {
     openFailing_ = true;
     Fail(result);

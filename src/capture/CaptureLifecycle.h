@@ -59,8 +59,8 @@ class CaptureLifecycle {
  public:
   // `receiver` is the main window as the receiver of the device's
   // notifications. All references must outlive the lifecycle.
-  CaptureLifecycle(AnalyserState& state, WaveIn& waveIn, WaveDev& waveDev,
-                   WaveMessageSink& receiver, CaptureWindowPorts& ports);
+  CaptureLifecycle(AnalyserState& state, WaveIn& waveIn, WaveDev& waveDev, WaveMessageSink& receiver,
+                   CaptureWindowPorts& ports);
 
   // Disables the five rate buttons, then enables, in SampleRateTable order,
   // each rate the device accepts; leaves WaveInHandle null.

@@ -5,8 +5,7 @@
 namespace tavri {
 
 void PerformanceReset(AnalyserState& state, MonitorPorts& ports) {
-  state.ExpectedBuffersReal = static_cast<double>(
-      Trunc(static_cast<Extended>(state.SampleRate) / BufferSamples / 2));
+  state.ExpectedBuffersReal = static_cast<double>(Trunc(static_cast<Extended>(state.SampleRate) / BufferSamples / 2));
   state.BufferCount = 0;
   // The tick is kept as a signed 32-bit value; the conversion is modular.
   state.PerfStartTime = static_cast<std::int32_t>(ports.TimeGetTime());

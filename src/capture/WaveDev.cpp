@@ -55,13 +55,11 @@ void WaveDev::FreeWaveBuffers() {
   }
 }
 
-MMRESULT WaveDev::OpenWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot,
-                             std::uint32_t rate) {
+MMRESULT WaveDev::OpenWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate) {
   return waveIn_.waveInOpen(slot, CaptureFormat(rate), receiver, CALLBACK_WINDOW);
 }
 
-MMRESULT WaveDev::QueryWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot,
-                              std::uint32_t rate) {
+MMRESULT WaveDev::QueryWaveIn(WaveMessageSink* receiver, tavri::WaveInHandle* slot, std::uint32_t rate) {
   return waveIn_.waveInOpen(slot, CaptureFormat(rate), receiver, WAVE_FORMAT_QUERY);
 }
 

@@ -11,9 +11,9 @@
 
 namespace tavri {
 
-constexpr int BufferSamples = 512;   // samples per capture buffer
-constexpr int BinCount = 512;        // magnitudes per transform
-constexpr int PointCount = 511;      // points per polyline, numbered 1..511
+constexpr int BufferSamples = 512;  // samples per capture buffer
+constexpr int BinCount = 512;       // magnitudes per transform
+constexpr int PointCount = 511;     // points per polyline, numbered 1..511
 
 // A polyline point in display pixels, y growing downwards.
 struct Point {
@@ -29,33 +29,33 @@ using Bins = std::array<std::int32_t, BinCount>;
 
 struct AnalyserState {
   // Throughput monitor.
-  std::int32_t PerfStartTime = 0;   // ms tick at the last monitor reset
-  std::int32_t PerfNowTime = 0;     // ms tick at the last full-batch check
-  double ExpectedBuffersReal = 0;   // Trunc(SampleRate / 512 / 2) as a real
-  std::int32_t BufferCount = 0;     // buffers since the last monitor reset
-  std::int32_t ExpectedBuffers = 0; // batch size between two checks
+  std::int32_t PerfStartTime = 0;    // ms tick at the last monitor reset
+  std::int32_t PerfNowTime = 0;      // ms tick at the last full-batch check
+  double ExpectedBuffersReal = 0;    // Trunc(SampleRate / 512 / 2) as a real
+  std::int32_t BufferCount = 0;      // buffers since the last monitor reset
+  std::int32_t ExpectedBuffers = 0;  // batch size between two checks
 
   // Scales (GetValues).
-  double PixelsPerBin = 0;          // SampleRate / Bandwidth
-  double MaxDisplayFreq = 0;        // frequency at pixel 512, Hz
+  double PixelsPerBin = 0;    // SampleRate / Bandwidth
+  double MaxDisplayFreq = 0;  // frequency at pixel 512, Hz
 
-  TSpecData SpecData;               // the settings record; 7 fields are live
+  TSpecData SpecData;  // the settings record; 7 fields are live
 
   // Gates of the data handler.
-  bool Busy = false;                // a refresh, resize or late batch is running
-  bool Restarting = false;          // device closing to reopen at a new rate
-  bool Closing = false;             // main window closing
-  bool DragMark = false;            // mark cursor follows the mouse
-  bool DragSpace = false;           // space cursor follows the mouse
+  bool Busy = false;        // a refresh, resize or late batch is running
+  bool Restarting = false;  // device closing to reopen at a new rate
+  bool Closing = false;     // main window closing
+  bool DragMark = false;    // mark cursor follows the mouse
+  bool DragSpace = false;   // space cursor follows the mouse
 
-  std::uint16_t SonaRow = 0;        // row the sweep sonagraph writes next
-  double HzPerBin = 0;              // HalfRate / 256, Hz
+  std::uint16_t SonaRow = 0;  // row the sweep sonagraph writes next
+  double HzPerBin = 0;        // HalfRate / 256, Hz
 
-  Bins AvgAccum{};                  // running-average accumulators
-  Bins Spectrum{};                  // drawn and tracked magnitudes
-  Bins Magnitudes{};                // latest transform, bins 0..511
-  Polyline WavePoints{};            // waveform trace, points 1..511
-  Polyline SpecPoints{};            // spectrum trace / sonagraph row source
+  Bins AvgAccum{};        // running-average accumulators
+  Bins Spectrum{};        // drawn and tracked magnitudes
+  Bins Magnitudes{};      // latest transform, bins 0..511
+  Polyline WavePoints{};  // waveform trace, points 1..511
+  Polyline SpecPoints{};  // spectrum trace / sonagraph row source
 
   std::uint16_t MarkPos = 0;        // mark cursor x, pixels
   std::uint16_t SpacePos = 0;       // space cursor x, pixels

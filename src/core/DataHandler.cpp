@@ -21,8 +21,7 @@ void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* bl
       FFTMagnitudes(BufferSamples, BinCount, samples, state.Magnitudes.data());
     } else {
       ComplexBins& bins = tap->Bins();
-      FFTMagnitudesAndBins(BufferSamples, BinCount, samples, state.Magnitudes.data(), bins.Re.data(),
-                           bins.Im.data());
+      FFTMagnitudesAndBins(BufferSamples, BinCount, samples, state.Magnitudes.data(), bins.Re.data(), bins.Im.data());
     }
   };
 
@@ -42,9 +41,7 @@ void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* bl
       SineToPoints(state, samples, ports.DisplayHeight(), ports.TriggerChecked());
       transformed = false;
       break;
-    case ShownMode::None:
-      transformed = false;
-      break;
+    case ShownMode::None: transformed = false; break;
   }
   if (tap != nullptr) tap->Tapped(samples, BufferSamples, transformed);
 }

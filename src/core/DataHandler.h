@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/AnalyserState.h"
-#include "core/Modes.h"
 #include "core/Fourier.h"
+#include "core/Modes.h"
 #include "core/WaveMessage.h"
 
 namespace tavri {
@@ -29,16 +29,16 @@ class BufferTap {
 class DataHandlerPorts {
  public:
   virtual ~DataHandlerPorts() = default;
-  virtual bool RingLive() const = 0;            // capture ring allocated and not yet freed
-  virtual bool Frozen() const = 0;              // Onbutton down
-  virtual ShownMode Shown() const = 0;          // which mode button is down (core/Modes.h)
-  virtual bool RefreshTimerEnabled() const = 0; // Timer1 enabled
-  virtual int DisplayHeight() const = 0;        // SpecDisplay height, pixels
-  virtual bool TriggerChecked() const = 0;      // cbTrigger checked
-  virtual bool PerformanceCheck() = 0;          // throughput monitor: true = skip processing
-  virtual void Refresh() = 0;                   // Timer1Timer with no sender
+  virtual bool RingLive() const = 0;                                    // capture ring allocated and not yet freed
+  virtual bool Frozen() const = 0;                                      // Onbutton down
+  virtual ShownMode Shown() const = 0;                                  // which mode button is down (core/Modes.h)
+  virtual bool RefreshTimerEnabled() const = 0;                         // Timer1 enabled
+  virtual int DisplayHeight() const = 0;                                // SpecDisplay height, pixels
+  virtual bool TriggerChecked() const = 0;                              // cbTrigger checked
+  virtual bool PerformanceCheck() = 0;                                  // throughput monitor: true = skip processing
+  virtual void Refresh() = 0;                                           // Timer1Timer with no sender
   virtual void AddBuffer(WaveInHandle device, WaveHeader* header) = 0;  // waveInAddBuffer
-  virtual BufferTap* Tap() { return nullptr; }  // the measurement's tap; none while it is off
+  virtual BufferTap* Tap() { return nullptr; }                          // the measurement's tap; none while it is off
 };
 
 // Handles one data notification, in this order:

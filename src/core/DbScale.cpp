@@ -35,8 +35,7 @@ double DbLevel(std::int32_t magnitude, const DbWindow& window) {
   return static_cast<double>(std::clamp<Extended>(level, 0, 1));
 }
 
-DbPixelScale::DbPixelScale(const DbWindow& window, int displayHeight)
-    : window_(window), base_(displayHeight - 2) {
+DbPixelScale::DbPixelScale(const DbWindow& window, int displayHeight) : window_(window), base_(displayHeight - 2) {
   // y = base - (dbfs - bottom) / range * base, dbfs = DbPerLog2 * (log2 m - log2 FS)
   const double bottom = window.topDbfs - window.rangeDb;
   slope_ = DbPerLog2 * base_ / window.rangeDb;

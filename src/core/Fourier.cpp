@@ -107,8 +107,7 @@ void FFTMagnitudesAndBins(std::uint16_t n, std::uint16_t outCount, const std::in
   RoundedMagnitudes(outCount, re, im, magnitudes);
 }
 
-void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
-                   std::int32_t* magnitudes) {
+void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples, std::int32_t* magnitudes) {
   FFTCore(n, outCount, samples, FullCircle, magnitudes);
 }
 

@@ -37,8 +37,7 @@ void FFTCore(std::uint16_t n, std::uint16_t outCount, const std::int16_t* sample
 
 // FFTCore with angle FullCircle: the one entry point the analyser uses,
 // always with n = outCount = 512.
-void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples,
-                   std::int32_t* magnitudes);
+void FFTMagnitudes(std::uint16_t n, std::uint16_t outCount, const std::int16_t* samples, std::int32_t* magnitudes);
 
 // FFTMagnitudes that also hands out the complex bins it rounded: the same
 // magnitudes, bit for bit, and in re[k], im[k] bin k of the transform with

@@ -21,8 +21,8 @@ class PeakHold {
 
   // The peaks as a polyline with the live trace's geometry and scale
   // (BuildSpectrumTrace).
-  void BuildTrace(std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
-                  int displayHeight, Polyline& out) const;
+  void BuildTrace(std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale, int displayHeight,
+                  Polyline& out) const;
 
  private:
   Bins peaks_{};

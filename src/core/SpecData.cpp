@@ -39,9 +39,10 @@ void ForEachField(Record& d, Visit&& visit) {
 // The unsigned integer of a field's size: the field's bytes, little-endian
 // in the file.
 template <class Field>
-using Bits = std::conditional_t<sizeof(Field) == 1, std::uint8_t,
-             std::conditional_t<sizeof(Field) == 2, std::uint16_t,
-             std::conditional_t<sizeof(Field) == 4, std::uint32_t, std::uint64_t>>>;
+using Bits =
+    std::conditional_t<sizeof(Field) == 1, std::uint8_t,
+                       std::conditional_t<sizeof(Field) == 2, std::uint16_t,
+                                          std::conditional_t<sizeof(Field) == 4, std::uint32_t, std::uint64_t>>>;
 
 }  // namespace
 

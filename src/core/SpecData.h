@@ -13,31 +13,31 @@
 namespace tavri {
 
 struct TSpecData {
-  std::int16_t Mode = 0;            // 1000 spectrum, 2000 waveform, 3000 sonagraph
-  std::uint16_t MarkX = 0;          // mark cursor, pixels
-  std::uint16_t SpaceX = 0;         // space cursor, pixels
-  std::uint16_t AvgCount = 0;       // buffers averaged
-  std::uint16_t WaveRate = 0;       // Hz, remembered for the waveform mode
-  std::uint16_t SonaRate = 0;       // Hz, remembered for the sonagraph mode
-  std::uint16_t SonaBW = 0;         // Hz, remembered for the sonagraph mode
-  std::uint16_t SpecRate = 0;       // Hz, remembered for the spectrum mode
-  std::uint16_t SpecBW = 0;         // Hz, remembered for the spectrum mode
-  std::uint16_t SpecGainPos = 0;    // spectrum gain slider, 1..100
-  std::uint16_t WaveGainPos = 0;    // waveform gain slider, 1..100
+  std::int16_t Mode = 0;          // 1000 spectrum, 2000 waveform, 3000 sonagraph
+  std::uint16_t MarkX = 0;        // mark cursor, pixels
+  std::uint16_t SpaceX = 0;       // space cursor, pixels
+  std::uint16_t AvgCount = 0;     // buffers averaged
+  std::uint16_t WaveRate = 0;     // Hz, remembered for the waveform mode
+  std::uint16_t SonaRate = 0;     // Hz, remembered for the sonagraph mode
+  std::uint16_t SonaBW = 0;       // Hz, remembered for the sonagraph mode
+  std::uint16_t SpecRate = 0;     // Hz, remembered for the spectrum mode
+  std::uint16_t SpecBW = 0;       // Hz, remembered for the spectrum mode
+  std::uint16_t SpecGainPos = 0;  // spectrum gain slider, 1..100
+  std::uint16_t WaveGainPos = 0;  // waveform gain slider, 1..100
   std::uint8_t Padding22[2] = {};
-  double HzPerBin = 0.0;            // not used on reading
-  std::int32_t BandwidthPos = 0;    // bandwidth slider position
-  std::uint16_t WinTop = 0;         // main window outer top, low 16 bits
-  std::uint16_t WinLeft = 0;        // main window outer left, low 16 bits
-  std::uint16_t WinHeight = 0;      // main window outer height
-  std::uint16_t WinWidth = 0;       // main window outer width
-  std::uint8_t SonaFlow = 0;        // 1 when "Flow" is checked
+  double HzPerBin = 0.0;          // not used on reading
+  std::int32_t BandwidthPos = 0;  // bandwidth slider position
+  std::uint16_t WinTop = 0;       // main window outer top, low 16 bits
+  std::uint16_t WinLeft = 0;      // main window outer left, low 16 bits
+  std::uint16_t WinHeight = 0;    // main window outer height
+  std::uint16_t WinWidth = 0;     // main window outer width
+  std::uint8_t SonaFlow = 0;      // 1 when "Flow" is checked
   std::uint8_t Padding45 = 0;
-  std::int16_t TrackMode = 0;       // 0 none, 4000 FSK, 5000 CW
-  std::uint16_t SpeedPos = 0;       // update-speed slider, ms
-  std::uint8_t SampleSpeedOn = 0;   // 1 when "Sampling Speed" is checked
-  std::uint8_t NyquistOn = 0;       // 1 when "Nyquist Bandwidth" is checked
-  std::uint8_t TriggerOn = 0;       // 1 when "Trigger Waveform" is checked
+  std::int16_t TrackMode = 0;      // 0 none, 4000 FSK, 5000 CW
+  std::uint16_t SpeedPos = 0;      // update-speed slider, ms
+  std::uint8_t SampleSpeedOn = 0;  // 1 when "Sampling Speed" is checked
+  std::uint8_t NyquistOn = 0;      // 1 when "Nyquist Bandwidth" is checked
+  std::uint8_t TriggerOn = 0;      // 1 when "Trigger Waveform" is checked
   std::uint8_t Padding53[3] = {};
 };
 

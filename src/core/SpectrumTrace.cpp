@@ -9,8 +9,8 @@ namespace {
 
 // The shared walk: yOf(value) gives a bin's y.
 template <class YOf>
-void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, int displayHeight,
-          Polyline& out, YOf yOf) {
+void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, int displayHeight, Polyline& out,
+          YOf yOf) {
   const std::int32_t base = displayHeight - 2;
   const double binStep = BinStep(halfRate, bandwidth);
   int i = 1;
@@ -25,12 +25,11 @@ void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, i
 
 }  // namespace
 
-void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
-                        const TraceScale& scale, int displayHeight, Polyline& out) {
+void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
+                        int displayHeight, Polyline& out) {
   if (scale.dbRange != 0) {
     const DbPixelScale pixels(DbWindowFor(scale.gain, scale.dbRange), displayHeight);
-    Walk(values, halfRate, bandwidth, displayHeight, out,
-         [&](std::int32_t value) { return pixels.Y(value); });
+    Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) { return pixels.Y(value); });
     return;
   }
   const std::int32_t base = displayHeight - 2;

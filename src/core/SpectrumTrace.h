@@ -25,7 +25,7 @@ struct TraceScale {
 // Builds `out` from `values`. Linear: y = Trunc(base - value * 0.04 /
 // (102 - gain)), y may be negative. dB: y = DbY(value, DbWindowFor(gain,
 // dbRange), displayHeight), always within 0..base.
-void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth,
-                        const TraceScale& scale, int displayHeight, Polyline& out);
+void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
+                        int displayHeight, Polyline& out);
 
 }  // namespace tavri

@@ -12,8 +12,7 @@ namespace {
 // its value back as a signed y.
 class ColourShade {
  public:
-  explicit ColourShade(int height)
-      : base_(std::max(height - 2, 1)), pixels_(InfernoPixels().data()) {}
+  explicit ColourShade(int height) : base_(std::max(height - 2, 1)), pixels_(InfernoPixels().data()) {}
 
   std::uint32_t Start(std::int32_t y) const { return static_cast<std::uint32_t>(y); }
 
@@ -54,16 +53,15 @@ std::uint32_t ColourSonagraphPixel(int height, std::int32_t y) {
   return shade.Pixel(shade.Start(y));
 }
 
-void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points,
-                             std::int32_t limit) {
+void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit) {
   const ColourShade shade(image.height);
   sonagraph_walk::WriteRow(image, row, points, limit, shade);
   ExtendRowToTheEdges(image, row, points, limit, shade);
 }
 
 // Flow scrolls columns 0..L, all that a colour row writes.
-void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
-                         SonaLayout layout, std::uint16_t& sonaRow) {
+void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
+                         std::uint16_t& sonaRow) {
   const std::int32_t scrolled = limit < 0 ? 0 : limit >= image.width ? image.width : limit + 1;
   sonagraph_walk::RefreshRows(image, scrolled, layout, sonaRow, [&](PixelBuffer target, int row) {
     WriteColourSonagraphRow(target, row, points, limit);

@@ -26,12 +26,11 @@ std::uint32_t ColourSonagraphPixel(int height, std::int32_t y);
 // last point the walk reaches, L = `limit`, at most the last column) take
 // point m's, so a row spans the image where the grey row leaves its edges
 // as they were. A row the walk does not reach (x[2] >= L) is not written.
-void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points,
-                             std::int32_t limit);
+void WriteColourSonagraphRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit);
 
 // DrawSonagraph with colours: the same flow, sweep and row wrapping; flow
 // scrolls columns 0..L (the grey flow leaves column L in place).
-void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
-                         SonaLayout layout, std::uint16_t& sonaRow);
+void DrawColourSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
+                         std::uint16_t& sonaRow);
 
 }  // namespace tavri

@@ -10,9 +10,9 @@ namespace tavri {
 inline const QColor BackgroundColour{255, 255, 255};
 inline const QColor TraceColour{0, 0, 255};
 inline const QColor PeakHoldColour{255, 128, 0};  // peak-hold trace, over the live one
-inline const QColor MarkColour{0, 128, 0};    // mark cursor and its read-out
-inline const QColor SpaceColour{255, 0, 0};   // space cursor and its read-out
-inline const QColor LateColour{255, 0, 0};    // the Over panel while buffers are missed
+inline const QColor MarkColour{0, 128, 0};        // mark cursor and its read-out
+inline const QColor SpaceColour{255, 0, 0};       // space cursor and its read-out
+inline const QColor LateColour{255, 0, 0};        // the Over panel while buffers are missed
 
 // The link panel's text as built, and while it shows the web address.
 inline const QColor LinkGrey{128, 128, 128};

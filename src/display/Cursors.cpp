@@ -64,8 +64,8 @@ void CursorStep(AnalyserState& state, bool markArrow, bool next, int width) {
   CheckBothCursors(state, width);
 }
 
-CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode,
-                                     bool triggerChecked, char decimalSeparator) {
+CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
+                                     char decimalSeparator) {
   CursorReadouts out;
   switch (mode) {
     case ShownMode::Spectrum:
@@ -93,14 +93,10 @@ CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode,
       out.label10 = "Freq ";
       out.mark = FormatGeneral(markMs, 4, decimalSeparator);
       out.space = FormatGeneral(spaceMs, 4, decimalSeparator);
-      out.shift = period == 0
-                      ? "0"
-                      : FormatGeneral(static_cast<double>(std::fabs(1000 / period)), 6,
-                                      decimalSeparator);
+      out.shift = period == 0 ? "0" : FormatGeneral(static_cast<double>(std::fabs(1000 / period)), 6, decimalSeparator);
       break;
     }
-    case ShownMode::None:
-      break;
+    case ShownMode::None: break;
   }
   return out;
 }

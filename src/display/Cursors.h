@@ -59,7 +59,7 @@ struct CursorReadouts {
 // in Hz whose period spans the two (6 significant digits; "0" when they
 // coincide). triggerChecked halves the time per pixel, as the triggered
 // trace draws two pixels per sample.
-CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode,
-                                     bool triggerChecked, char decimalSeparator);
+CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
+                                     char decimalSeparator);
 
 }  // namespace tavri

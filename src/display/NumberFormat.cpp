@@ -57,8 +57,7 @@ void RoundToDigits(Decimal& decimal, std::size_t count) {
 std::string Fixed(const Decimal& decimal, char separator) {
   const std::string& digits = decimal.digits;
   if (decimal.exponent < 0) {
-    return "0" + std::string(1, separator) +
-           std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + digits;
+    return "0" + std::string(1, separator) + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + digits;
   }
   const auto integerDigits = static_cast<std::size_t>(decimal.exponent) + 1;
   if (digits.size() <= integerDigits) {
@@ -90,8 +89,7 @@ std::string FormatGeneral(double value, int significantDigits, char decimalSepar
   // Fixed while the integer part has at most `precision` digits and the
   // value is at least 0.00001 (exponent -5).
   const bool fixed = decimal.exponent < precision && decimal.exponent >= -5;
-  const std::string text = fixed ? Fixed(decimal, decimalSeparator)
-                                 : Scientific(decimal, decimalSeparator);
+  const std::string text = fixed ? Fixed(decimal, decimalSeparator) : Scientific(decimal, decimalSeparator);
   return value < 0 ? "-" + text : text;
 }
 

@@ -21,8 +21,7 @@ struct GreyShade {
 
 }  // namespace
 
-void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points,
-                       std::int32_t limit) {
+void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit) {
   sonagraph_walk::WriteRow(image, row, points, limit, GreyShade{image.height});
 }
 
@@ -30,8 +29,8 @@ void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points,
 // writes row 0 and scrolls again; the walk's refresh moves the picture by two
 // rows at once and copies the new row 0 into row 1, which leaves the same
 // picture for half the memory traffic.
-void DrawSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
-                   SonaLayout layout, std::uint16_t& sonaRow) {
+void DrawSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
+                   std::uint16_t& sonaRow) {
   sonagraph_walk::Refresh(image, points, limit, layout, sonaRow, GreyShade{image.height});
 }
 

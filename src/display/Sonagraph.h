@@ -37,8 +37,7 @@ enum class SonaLayout { None, Flow, Sweep };
 // when none reaches it). Columns 1..x[1] and from the last point's column
 // rightwards keep what they held. A row outside the image, and any column
 // outside 0..width-1, is never touched.
-void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points,
-                       std::int32_t limit);
+void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit);
 
 // One refresh of the sonagraph (`limit` is the image width - 1).
 //  Flow:  the picture, columns 0..limit-1, moves down two rows; the new row
@@ -48,7 +47,7 @@ void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points,
 //         to 0 after the bottom row. A `sonaRow` outside the image (left by a
 //         resize to a very low image) writes nothing and wraps to 0.
 //  None:  nothing happens.
-void DrawSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit,
-                   SonaLayout layout, std::uint16_t& sonaRow);
+void DrawSonagraph(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
+                   std::uint16_t& sonaRow);
 
 }  // namespace tavri

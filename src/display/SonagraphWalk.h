@@ -26,8 +26,7 @@ inline std::uint32_t* RowStart(PixelBuffer image, int row) {
 
 // WriteSonagraphRow's walk with the pixels of `shade`.
 template <class Shade>
-void WriteRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit,
-              const Shade& shade) {
+void WriteRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit, const Shade& shade) {
   if (row < 0 || row >= image.height) return;
   std::uint32_t* const line = RowStart(image, row);
   const std::int64_t width = image.width;
@@ -41,10 +40,9 @@ void WriteRow(PixelBuffer image, int row, const Polyline& points, std::int32_t l
 
     // Pixels strictly between the two points, as an unsigned 16-bit number:
     // equal x gives 65535 and no pixels.
-    const auto n = static_cast<std::uint16_t>(static_cast<std::uint32_t>(to.x) -
-                                              static_cast<std::uint32_t>(from.x) - 1u);
-    const auto dy = static_cast<std::int32_t>(static_cast<std::uint32_t>(to.y) -
-                                              static_cast<std::uint32_t>(from.y));
+    const auto n =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(to.x) - static_cast<std::uint32_t>(from.x) - 1u);
+    const auto dy = static_cast<std::int32_t>(static_cast<std::uint32_t>(to.y) - static_cast<std::uint32_t>(from.y));
     const auto step = static_cast<std::uint32_t>(n != 0 ? dy / n : 0);
 
     std::int64_t x = std::int64_t{from.x} + 1;
@@ -87,19 +85,17 @@ void RefreshRows(PixelBuffer image, std::int32_t scrolled, SonaLayout layout, st
         ++sonaRow;
       }
       break;
-    case SonaLayout::None:
-      break;
+    case SonaLayout::None: break;
   }
 }
 
 // DrawSonagraph's refresh with the pixels of `shade`: WriteRow's rows,
 // `limit` columns scrolled.
 template <class Shade>
-void Refresh(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout,
-             std::uint16_t& sonaRow, const Shade& shade) {
-  RefreshRows(image, limit, layout, sonaRow, [&](PixelBuffer target, int row) {
-    WriteRow(target, row, points, limit, shade);
-  });
+void Refresh(PixelBuffer image, const Polyline& points, std::int32_t limit, SonaLayout layout, std::uint16_t& sonaRow,
+             const Shade& shade) {
+  RefreshRows(image, limit, layout, sonaRow,
+              [&](PixelBuffer target, int row) { WriteRow(target, row, points, limit, shade); });
 }
 
 }  // namespace tavri::sonagraph_walk

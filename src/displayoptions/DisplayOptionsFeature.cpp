@@ -20,8 +20,8 @@ DisplayOptionsFeature::DisplayOptionsFeature(FeatureHost& host, OptionsWindow& w
   handlers.clearPeaks = [this] { ClearPeaks(); };
   section_ = new DisplayOptionsSection(std::move(handlers));
   window.AddSection(QStringLiteral("Display"), section_);
-  QObject::connect(new QShortcut(QKeySequence(Qt::Key_H), &host.MainWindow()), &QShortcut::activated,
-                   section_, [this] { ClearPeaks(); });
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_H), &host.MainWindow()), &QShortcut::activated, section_,
+                   [this] { ClearPeaks(); });
 }
 
 void DisplayOptionsFeature::Apply(const DisplayOptions& options) {
@@ -35,7 +35,9 @@ void DisplayOptionsFeature::LoadOptions(const OptionsStore& store) {
   peakHold_.Clear();
 }
 
-void DisplayOptionsFeature::StoreOptions(OptionsStore& store) const { StoreDisplayOptions(options_, store); }
+void DisplayOptionsFeature::StoreOptions(OptionsStore& store) const {
+  StoreDisplayOptions(options_, store);
+}
 
 // Without a processed buffer Spectrum is unchanged and raising the peaks to
 // it again changes nothing; while frozen they are not raised at all, so peaks

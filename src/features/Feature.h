@@ -54,9 +54,7 @@ class Feature {
   // row writer and returns true, or returns false to leave it to that
   // writer. `limit` is the rightmost column written; the writer advances
   // the state's SonaRow as the grey writer does.
-  virtual bool WriteSonagraphRow(ImageView& /*image*/, std::int32_t /*limit*/, SonaLayout /*layout*/) {
-    return false;
-  }
+  virtual bool WriteSonagraphRow(ImageView& /*image*/, std::int32_t /*limit*/, SonaLayout /*layout*/) { return false; }
   // After each refresh of the picture, once traces, tracking and cursors
   // are drawn.
   virtual void Refreshed() {}

@@ -23,8 +23,7 @@ PlaceRect OnScreen(const PlaceRect& frame, const PlaceRect& screen) {
 
 // A side place slid along the side onto the screen it overlaps most (when
 // it overlaps any), if that puts it wholly on that screen.
-std::optional<PlaceRect> FitAlongSide(PlaceRect frame, bool slidesVertically,
-                                      std::span<const PlaceRect> screens) {
+std::optional<PlaceRect> FitAlongSide(PlaceRect frame, bool slidesVertically, std::span<const PlaceRect> screens) {
   int best = -1;
   std::int64_t bestArea = 0;
   for (int i = 0; i < static_cast<int>(screens.size()); ++i) {

@@ -46,9 +46,13 @@ void InputFeature::LoadOptions(const OptionsStore& store) {
   if (Select(wanted_).fellBack) ShowFallbackNotice(RememberedGoneCaption);
 }
 
-void InputFeature::StoreOptions(OptionsStore& store) const { store.SetText(DeviceKey, wanted_); }
+void InputFeature::StoreOptions(OptionsStore& store) const {
+  store.SetText(DeviceKey, wanted_);
+}
 
-void InputFeature::InputLost(bool lost) { ShowInputLost(lost); }
+void InputFeature::InputLost(bool lost) {
+  ShowInputLost(lost);
+}
 
 ResolvedInput InputFeature::Select(std::string_view id) {
   ResolvedInput chosen;
@@ -76,7 +80,9 @@ void InputFeature::ChooseInput(const std::string& id) {
   ShowInputLost(host_.ResumeCapture() != MMSYSERR_NOERROR);
 }
 
-void InputFeature::RefreshInputs() { section_->Fill(inputs_.Inputs(), wanted_); }
+void InputFeature::RefreshInputs() {
+  section_->Fill(inputs_.Inputs(), wanted_);
+}
 
 void InputFeature::ShowInputLost(bool lost) {
   missing_ = lost;
@@ -94,14 +100,12 @@ void InputFeature::CheckInputRecovery() {
     return;
   }
   switch (inputs_.CheckRecovery(host_.SampleRate())) {
-    case SoundInputs::Recovery::Waiting:
-      return;
+    case SoundInputs::Recovery::Waiting: return;
     case SoundInputs::Recovery::Default:
       Select(DefaultInputId);
       ShowFallbackNotice(ChosenGoneCaption);
       break;
-    case SoundInputs::Recovery::Chosen:
-      break;
+    case SoundInputs::Recovery::Chosen: break;
   }
   if (host_.ResumeCapture() == MMSYSERR_NOERROR) ShowInputLost(false);
 }
@@ -112,6 +116,8 @@ void InputFeature::ShowFallbackNotice(const QString& notice) {
   UpdateCaption();
 }
 
-void InputFeature::UpdateCaption() { host_.SetCaptionSuffix(missing_ ? NoInputCaption : notice_); }
+void InputFeature::UpdateCaption() {
+  host_.SetCaptionSuffix(missing_ ? NoInputCaption : notice_);
+}
 
 }  // namespace tavri

@@ -11,7 +11,9 @@
 namespace tavri {
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ void InputSection::Fill(const std::vector<InputDevice>& offered, const std::stri
   filling_ = false;
 }
 
-std::string InputSection::Current() const { return input->currentData().toString().toStdString(); }
+std::string InputSection::Current() const {
+  return input->currentData().toString().toStdString();
+}
 
 void InputSection::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -11,17 +11,17 @@ namespace tavri {
 
 namespace {
 
-constexpr double Hysteresis = 0.3;      // contrast needed to change state
-constexpr double MinContrast = 0.55;    // mean |contrast| of a keyed signal (noise: 0.5 or less)
-constexpr double ClusterShare = 0.15;   // share of intervals one bit long, at least
+constexpr double Hysteresis = 0.3;     // contrast needed to change state
+constexpr double MinContrast = 0.55;   // mean |contrast| of a keyed signal (noise: 0.5 or less)
+constexpr double ClusterShare = 0.15;  // share of intervals one bit long, at least
 constexpr int MinIntervals = 12;
-constexpr double Tolerance = 0.2;       // bits, around a whole multiple (refining)
-constexpr double GridTolerance = 0.1;   // bits, around a half multiple (judging)
-constexpr double MinFit = 0.75;         // share of intervals on the half-bit grid (noise: about 0.4)
-constexpr double ContrastSeconds = 1.0; // time constant of the mean contrast
-constexpr int MaxMultiple = 8;          // longer intervals (idle) are not judged
-constexpr int RefreshSamples = 8192;    // the recursive filters are formed exactly this often
-constexpr int MinSteady = 4;            // samples of a steady run, at least
+constexpr double Tolerance = 0.2;        // bits, around a whole multiple (refining)
+constexpr double GridTolerance = 0.1;    // bits, around a half multiple (judging)
+constexpr double MinFit = 0.75;          // share of intervals on the half-bit grid (noise: about 0.4)
+constexpr double ContrastSeconds = 1.0;  // time constant of the mean contrast
+constexpr int MaxMultiple = 8;           // longer intervals (idle) are not judged
+constexpr int RefreshSamples = 8192;     // the recursive filters are formed exactly this often
+constexpr int MinSteady = 4;             // samples of a steady run, at least
 
 // Advances F(n-1) to F(n): F(n) = e^(i w) F(n-1) + x(n) - e^(i w L) x(n-L).
 inline void Slide(double& re, double& im, double stepRe, double stepIm, double tailRe, double tailIm, double x,

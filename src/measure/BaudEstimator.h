@@ -66,9 +66,9 @@ class BaudEstimator {
   // Sliding DFT in the filter's own frame: F(n) = sum over j < L of
   // x(n-j) e^(i w j), so F turns by the tone's own frequency per sample.
   struct Filter {
-    double re = 0, im = 0;          // F(n)
-    double stepRe = 1, stepIm = 0;  // e^(i w)
-    double tailRe = 1, tailIm = 0;  // e^(i w L), the weight of the sample leaving
+    double re = 0, im = 0;                      // F(n)
+    double stepRe = 1, stepIm = 0;              // e^(i w)
+    double tailRe = 1, tailIm = 0;              // e^(i w L), the weight of the sample leaving
     std::vector<std::complex<double>> weights;  // e^(i w j), j < L, for the exact refresh
   };
   // One tone's steady runs: the sums of Re F(n) conj F(n-1) + Re F(n+1)
@@ -103,12 +103,12 @@ class BaudEstimator {
   int untilRefresh_ = 0;     // samples until the filters are formed afresh
   std::int64_t sample_ = 0;  // samples processed since Tune
   double sampleRate_ = 0;
-  int state_ = 0;            // +1 mark, -1 space, 0 unknown
+  int state_ = 0;  // +1 mark, -1 space, 0 unknown
   double lastContrast_ = 0;
-  double lastCrossing_ = -1;      // sample time of the contrast's last zero crossing
+  double lastCrossing_ = -1;  // sample time of the contrast's last zero crossing
   double lastTransition_ = -1;
-  double meanContrast_ = 0;       // running mean of |contrast| (time constant ContrastSeconds)
-  double contrastWeight_ = 0;     // 1 / (time constant in samples)
+  double meanContrast_ = 0;    // running mean of |contrast| (time constant ContrastSeconds)
+  double contrastWeight_ = 0;  // 1 / (time constant in samples)
   std::array<double, IntervalCapacity> intervals_{};
   int intervalCount_ = 0;
   int intervalNext_ = 0;

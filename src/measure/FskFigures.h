@@ -11,12 +11,12 @@
 namespace tavri {
 
 struct FskFigures {
-  bool Valid = false;         // both tones estimated
-  bool Resolved = false;      // the tones lie at least ResolvableBins apart
-  double MarkHz = 0;          // the lower tone
-  double SpaceHz = 0;         // the higher tone
-  double CentreHz = 0;        // (mark + space) / 2
-  double ShiftHz = 0;         // space - mark
+  bool Valid = false;            // both tones estimated
+  bool Resolved = false;         // the tones lie at least ResolvableBins apart
+  double MarkHz = 0;             // the lower tone
+  double SpaceHz = 0;            // the higher tone
+  double CentreHz = 0;           // (mark + space) / 2
+  double ShiftHz = 0;            // space - mark
   double LevelDifferenceDb = 0;  // mark level over space level, dB (amplitude ratio)
 };
 
@@ -47,7 +47,10 @@ class ToneAverager {
   static constexpr int Capacity = 8;
 
   void Add(const ToneEstimate& estimate, double sampleRate);
-  void Reset() { count_ = 0; next_ = 0; }
+  void Reset() {
+    count_ = 0;
+    next_ = 0;
+  }
   // The power-weighted mean frequency and the root of the mean power as
   // amplitude; invalid when nothing was added since the last reset.
   ToneEstimate Mean() const;

@@ -79,7 +79,9 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
 
 // The view goes first, and with it every connection that reaches this
 // feature.
-MeasureFeature::~MeasureFeature() { delete view_.data(); }
+MeasureFeature::~MeasureFeature() {
+  delete view_.data();
+}
 
 void MeasureFeature::ToggleView() {
   if (view_->isVisible()) {
@@ -100,7 +102,9 @@ void MeasureFeature::LoadOptions(const OptionsStore& store) {
   }
 }
 
-void MeasureFeature::StoreOptions(OptionsStore& store) const { StoreMeasureOptions(options_, store); }
+void MeasureFeature::StoreOptions(OptionsStore& store) const {
+  StoreMeasureOptions(options_, store);
+}
 
 void MeasureFeature::SetStepTargets() {
   tap_.step.SetTargets({.CentreHz = options_.cwTargetHz, .ShiftHz = 0},
@@ -127,20 +131,17 @@ void MeasureFeature::TargetChanged(const TuningTarget& target) {
   SetStepTargets();
 }
 
-BufferTap* MeasureFeature::Tap() { return view_ != nullptr && view_->isVisible() ? &tap_ : nullptr; }
+BufferTap* MeasureFeature::Tap() {
+  return view_ != nullptr && view_->isVisible() ? &tap_ : nullptr;
+}
 
 void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, bool transformed) {
   const AnalyserState& s = host_.State();
   TrackedPeaks peaks;
   switch (host_.Tracking()) {
-    case TrackFSK:
-      peaks.Tracking = Kind::Fsk;
-      break;
-    case TrackCW:
-      peaks.Tracking = Kind::Cw;
-      break;
-    default:
-      break;
+    case TrackFSK: peaks.Tracking = Kind::Fsk; break;
+    case TrackCW: peaks.Tracking = Kind::Cw; break;
+    default: break;
   }
   peaks.MarkBin = CursorBin(s.MarkPos, s.HalfRate, s.Bandwidth);
   peaks.SpaceBin = CursorBin(s.SpacePos, s.HalfRate, s.Bandwidth);
@@ -185,8 +186,7 @@ void MeasureFeature::ExportSpectrumCsv() {
 
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.flush()) {
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.flush()) {
     host_.Dialogs().ShowError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
   }
 }

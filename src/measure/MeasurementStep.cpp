@@ -76,7 +76,8 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedP
   const FskFigures spectral = MakeFskFigures(low, high, sampleRate);
   if (spectral.Valid && spectral.Resolved) {
     const double retune = RetuneBins * sampleRate / BinCount;
-    const bool off = std::fabs(spectral.MarkHz - tunedLowHz_) > retune || std::fabs(spectral.SpaceHz - tunedHighHz_) > retune;
+    const bool off =
+        std::fabs(spectral.MarkHz - tunedLowHz_) > retune || std::fabs(spectral.SpaceHz - tunedHighHz_) > retune;
     mistuned_ = off ? mistuned_ + 1 : 0;
     if (!baud_.Tuned() || mistuned_ >= RetuneBuffers) {
       mistuned_ = 0;

@@ -119,8 +119,10 @@ void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
   drift_->setText(cw ? Fixed(f.DriftHzPerMinute, 1, "Hz/min", true) : None);
   snr_->setText(Fixed(f.SnrDb, 1, "dB"));
   offset_->setText(Fixed(f.OffsetHz, 1, "Hz", true));
-  inTune_->setText(f.OffsetHz ? QStringLiteral("within \u00b1%1 Hz for %2 s").arg(InTuneHz).arg(QString::number(f.SecondsInTune, 'f', 1))
-                              : None);
+  inTune_->setText(
+      f.OffsetHz
+          ? QStringLiteral("within \u00b1%1 Hz for %2 s").arg(InTuneHz).arg(QString::number(f.SecondsInTune, 'f', 1))
+          : None);
 }
 
 TuningTarget MeasurementWindow::Target() const {

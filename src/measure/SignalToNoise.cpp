@@ -16,8 +16,8 @@ constexpr int LastBin = BinCount / 2;
 
 }  // namespace
 
-std::optional<double> SignalToNoiseDb(const Bins& magnitudes, std::span<const int> peakBins,
-                                      double sampleRate, double bandwidthHz) {
+std::optional<double> SignalToNoiseDb(const Bins& magnitudes, std::span<const int> peakBins, double sampleRate,
+                                      double bandwidthHz) {
   std::array<std::int32_t, LastBin - FirstBin + 1> scan{};
   std::copy(magnitudes.begin() + FirstBin, magnitudes.begin() + LastBin + 1, scan.begin());
   auto middle = scan.begin() + scan.size() / 2;

@@ -26,7 +26,7 @@ constexpr double ReferenceBandwidthHz = 2500;
 // dB of the tones whose peaks lie in peakBins (one for CW, two for FSK) over
 // the noise in bandwidthHz, at sampleRate Hz. None when the floor is 0 or
 // there is no signal above it.
-std::optional<double> SignalToNoiseDb(const Bins& magnitudes, std::span<const int> peakBins,
-                                      double sampleRate, double bandwidthHz = ReferenceBandwidthHz);
+std::optional<double> SignalToNoiseDb(const Bins& magnitudes, std::span<const int> peakBins, double sampleRate,
+                                      double bandwidthHz = ReferenceBandwidthHz);
 
 }  // namespace tavri

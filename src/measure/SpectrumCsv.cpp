@@ -59,7 +59,8 @@ std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
     AppendNumber(out, spectrum[k]);
     out += ',';
     if (spectrum[k] > 0) {
-      AppendFixed(out, static_cast<double>(20 * std::log10(spectrum[k] / static_cast<Extended>(FullScaleMagnitude))), 2);
+      AppendFixed(out, static_cast<double>(20 * std::log10(spectrum[k] / static_cast<Extended>(FullScaleMagnitude))),
+                  2);
     }
     out += '\n';
   }

@@ -19,13 +19,13 @@
 namespace tavri {
 
 struct SpectrumCsvHeader {
-  int SampleRate = 0;       // Hz
-  int Bandwidth = 0;        // displayed bandwidth, Hz
-  int Averaging = 0;        // buffers averaged (0 and 1: none)
-  int SpectrumGain = 0;     // 1..100
-  int WaveformGain = 0;     // 1..100
-  int TrackMode = 0;        // TrackNone, TrackFSK or TrackCW
-  std::string Time;         // the caller's timestamp, e.g. ISO 8601
+  int SampleRate = 0;    // Hz
+  int Bandwidth = 0;     // displayed bandwidth, Hz
+  int Averaging = 0;     // buffers averaged (0 and 1: none)
+  int SpectrumGain = 0;  // 1..100
+  int WaveformGain = 0;  // 1..100
+  int TrackMode = 0;     // TrackNone, TrackFSK or TrackCW
+  std::string Time;      // the caller's timestamp, e.g. ISO 8601
 };
 
 std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum);

@@ -16,10 +16,10 @@
 namespace tavri {
 
 struct ToneEstimate {
-  bool Valid = false;     // false: no tone (an empty bin or no neighbours)
-  double Hz = 0;          // estimated frequency
-  double Amplitude = 0;   // estimated sine amplitude in sample units (full scale 32767)
-  int Bin = 0;            // the peak bin the estimate started from
+  bool Valid = false;    // false: no tone (an empty bin or no neighbours)
+  double Hz = 0;         // estimated frequency
+  double Amplitude = 0;  // estimated sine amplitude in sample units (full scale 32767)
+  int Bin = 0;           // the peak bin the estimate started from
 };
 
 // The tone whose peak is in bin `bin` (1..255; the bins either side are

@@ -18,8 +18,8 @@ void TuningMeter::Update(std::int64_t ms, double lowHz, double highHz) {
   const Extended half = static_cast<Extended>(target_.ShiftHz) / 2;
   offset_ = static_cast<double>((low + high) / 2 - target_.CentreHz);
   shiftError_ = static_cast<double>(high - low - target_.ShiftHz);
-  const bool inTune = std::fabs(low - (target_.CentreHz - half)) <= InTuneHz &&
-                      std::fabs(high - (target_.CentreHz + half)) <= InTuneHz;
+  const bool inTune =
+      std::fabs(low - (target_.CentreHz - half)) <= InTuneHz && std::fabs(high - (target_.CentreHz + half)) <= InTuneHz;
   if (!inTune) {
     inTuneSince_.reset();
   } else if (!inTuneSince_) {

@@ -11,7 +11,9 @@ namespace tavri {
 namespace {
 
 // errno after a failed call, never 0 (a failure must not read as success).
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() {
+  return errno != 0 ? errno : EIO;
+}
 
 // Reads up to `size` bytes, retrying after interruptions and short reads.
 // Returns the number of bytes read (less than `size` only at the end of the

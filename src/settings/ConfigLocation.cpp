@@ -24,8 +24,8 @@ std::filesystem::path UserConfigFolder(const std::string& xdgConfigHome, const s
 }
 
 ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool programDirWritable,
-                               const std::string& xdgConfigHome, const std::string& home,
-                               bool userFileExists, const char* fileName) {
+                               const std::string& xdgConfigHome, const std::string& home, bool userFileExists,
+                               const char* fileName) {
   const std::filesystem::path besideProgram = programDir / fileName;
   const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
   if (programDirWritable || userFolder.empty()) {
@@ -35,16 +35,13 @@ ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool pro
   return {userFileExists ? userFile : besideProgram, userFile};
 }
 
-ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir,
-                                             const char* fileName) {
+ConfigPaths ResolveConfigPathsForThisProcess(const std::filesystem::path& programDir, const char* fileName) {
   const std::string xdgConfigHome = Environment("XDG_CONFIG_HOME");
   const std::string home = Environment("HOME");
   const std::filesystem::path userFolder = UserConfigFolder(xdgConfigHome, home);
   std::error_code ignored;
-  const bool userFileExists =
-      !userFolder.empty() && std::filesystem::exists(userFolder / fileName, ignored);
-  return ResolveConfigPaths(programDir, FolderWritable(programDir), xdgConfigHome, home,
-                            userFileExists, fileName);
+  const bool userFileExists = !userFolder.empty() && std::filesystem::exists(userFolder / fileName, ignored);
+  return ResolveConfigPaths(programDir, FolderWritable(programDir), xdgConfigHome, home, userFileExists, fileName);
 }
 
 }  // namespace tavri

@@ -33,8 +33,8 @@ std::filesystem::path UserConfigFolder(const std::string& xdgConfigHome, const s
 // `fileName` names the file in either folder (the options file follows the
 // same rule under its own name).
 ConfigPaths ResolveConfigPaths(const std::filesystem::path& programDir, bool programDirWritable,
-                               const std::string& xdgConfigHome, const std::string& home,
-                               bool userFileExists, const char* fileName = ConfigFileName);
+                               const std::string& xdgConfigHome, const std::string& home, bool userFileExists,
+                               const char* fileName = ConfigFileName);
 
 // ResolveConfigPaths with its inputs taken from this process: the program
 // folder's write access, $XDG_CONFIG_HOME, $HOME and whether the per-user

@@ -3,10 +3,8 @@
 namespace tavri {
 
 ConfigPaths ResolveOptionsPaths(const std::filesystem::path& programDir, bool programDirWritable,
-                                const std::string& xdgConfigHome, const std::string& home,
-                                bool userFileExists) {
-  return ResolveConfigPaths(programDir, programDirWritable, xdgConfigHome, home, userFileExists,
-                            OptionsFileName);
+                                const std::string& xdgConfigHome, const std::string& home, bool userFileExists) {
+  return ResolveConfigPaths(programDir, programDirWritable, xdgConfigHome, home, userFileExists, OptionsFileName);
 }
 
 ConfigPaths ResolveOptionsPathsForThisProcess(const std::filesystem::path& programDir) {

@@ -16,8 +16,7 @@ constexpr const char* OptionsFileName = "tavri.ini";
 // ResolveConfigPaths for the options file; `userFileExists` tells whether
 // the per-user options file exists.
 ConfigPaths ResolveOptionsPaths(const std::filesystem::path& programDir, bool programDirWritable,
-                                const std::string& xdgConfigHome, const std::string& home,
-                                bool userFileExists);
+                                const std::string& xdgConfigHome, const std::string& home, bool userFileExists);
 
 // ResolveOptionsPaths with its inputs taken from this process.
 ConfigPaths ResolveOptionsPathsForThisProcess(const std::filesystem::path& programDir);

@@ -14,7 +14,9 @@
 namespace tavri {
 namespace {
 
-QString PathText(const std::filesystem::path& file) { return QString::fromStdString(file.string()); }
+QString PathText(const std::filesystem::path& file) {
+  return QString::fromStdString(file.string());
+}
 
 QString Trimmed(const OptionsStore::Values& values, std::string_view key, bool& found) {
   const auto at = values.find(key);
@@ -80,9 +82,13 @@ std::string OptionsStore::Text(std::string_view key, std::string_view fallback) 
   return at != values_.end() ? at->second : std::string(fallback);
 }
 
-void OptionsStore::SetFlag(std::string_view key, bool value) { SetText(key, value ? "true" : "false"); }
+void OptionsStore::SetFlag(std::string_view key, bool value) {
+  SetText(key, value ? "true" : "false");
+}
 
-void OptionsStore::SetInteger(std::string_view key, int value) { SetText(key, std::to_string(value)); }
+void OptionsStore::SetInteger(std::string_view key, int value) {
+  SetText(key, std::to_string(value));
+}
 
 void OptionsStore::SetReal(std::string_view key, double value) {
   SetText(key, QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString());

@@ -41,36 +41,62 @@ void TForm2::EnableRate(std::uint32_t rate, bool enabled) {
   }
 }
 
-int TForm2::BandwidthPosition() const { return AudioBandwidth->Position(); }
+int TForm2::BandwidthPosition() const {
+  return AudioBandwidth->Position();
+}
 
-void TForm2::SetBandwidthPosition(int hz) { AudioBandwidth->SetPosition(hz); }
+void TForm2::SetBandwidthPosition(int hz) {
+  AudioBandwidth->SetPosition(hz);
+}
 
-void TForm2::EnableBandwidth(bool enabled) { AudioBandwidth->setEnabled(enabled); }
+void TForm2::EnableBandwidth(bool enabled) {
+  AudioBandwidth->setEnabled(enabled);
+}
 
-void TForm2::EnableAveraging(bool enabled) { AVG->setEnabled(enabled); }
+void TForm2::EnableAveraging(bool enabled) {
+  AVG->setEnabled(enabled);
+}
 
-void TForm2::SetAveraging(int count) { AVG->SetPosition(count); }
+void TForm2::SetAveraging(int count) {
+  AVG->SetPosition(count);
+}
 
-void TForm2::SetSpecGain(int level) { SpecGain->SetPosition(level); }
+void TForm2::SetSpecGain(int level) {
+  SpecGain->SetPosition(level);
+}
 
-void TForm2::SetWaveGain(int level) { Wavegain->SetPosition(level); }
+void TForm2::SetWaveGain(int level) {
+  Wavegain->SetPosition(level);
+}
 
 SliderMaxima TForm2::SliderLimits() const {
   return {static_cast<std::uint16_t>(SpecGain->Max()), static_cast<std::uint16_t>(Wavegain->Max()),
           static_cast<std::uint16_t>(AVG->Max())};
 }
 
-bool TForm2::TriggerOn() const { return cbTrigger->Checked(); }
+bool TForm2::TriggerOn() const {
+  return cbTrigger->Checked();
+}
 
-bool TForm2::SampleSpeedOn() const { return cbSampleSpeed->Checked(); }
+bool TForm2::SampleSpeedOn() const {
+  return cbSampleSpeed->Checked();
+}
 
-bool TForm2::FlowOn() const { return FlowButton->Checked(); }
+bool TForm2::FlowOn() const {
+  return FlowButton->Checked();
+}
 
-bool TForm2::SweepOn() const { return SweepButton->Checked(); }
+bool TForm2::SweepOn() const {
+  return SweepButton->Checked();
+}
 
-int TForm2::UpdateInterval() const { return tbSpeed->Position(); }
+int TForm2::UpdateInterval() const {
+  return tbSpeed->Position();
+}
 
-void TForm2::RaiseUpdateInterval(int ms) { tbSpeed->SetPosition(tbSpeed->Position() + ms); }
+void TForm2::RaiseUpdateInterval(int ms) {
+  tbSpeed->SetPosition(tbSpeed->Position() + ms);
+}
 
 void TForm2::RestoreDisplaySettings(const TSpecData& saved) {
   FlowButton->SetChecked(saved.SonaFlow != 0);

@@ -137,8 +137,8 @@ void TForm2::BuildSpeedGroup() {
   tbSpeed = Slider(SpeedGroup, 4, 20, 92, 50, 500, 100, 50, "Slide to adjust the display update speed");
   tbSpeed->setEnabled(false);
   pSpeed = ValuePanel(SpeedGroup, 98, 24, "0000");
-  cbSampleSpeed = Check(SpeedGroup, 140, 24, 112, "Sampling Speed", true,
-                        "Check this box for fastest display update speed");
+  cbSampleSpeed =
+      Check(SpeedGroup, 140, 24, 112, "Sampling Speed", true, "Check this box for fastest display update speed");
 }
 
 void TForm2::BindHandlers() {

@@ -45,8 +45,7 @@ QFont DialogFont() {
 
 }  // namespace
 
-TAboutBox::TAboutBox(int splashMs)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TAboutBox::TAboutBox(int splashMs) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QStringLiteral("About"));
   setFont(DialogFont());
   setFixedSize(ClientWidth, ClientHeight);

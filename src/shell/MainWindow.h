@@ -275,7 +275,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   AnalyserState state_;
   TForm2* form2_ = nullptr;
-  QWidget* content_;          // holds the four areas; scrolled horizontally
+  QWidget* content_;  // holds the four areas; scrolled horizontally
   QScrollBar* horzScroll_;
   int cursorDisplayHeight_ = 27;
 

@@ -18,14 +18,10 @@ namespace {
 // The three buttons the images report; nothing for any other.
 std::optional<MouseButton> CursorButton(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton:
-      return MouseButton::Left;
-    case Qt::RightButton:
-      return MouseButton::Right;
-    case Qt::MiddleButton:
-      return MouseButton::Middle;
-    default:
-      return std::nullopt;
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
   }
 }
 
@@ -81,8 +77,7 @@ void TForm1::RedrawFrozenCursors() {
       DrawCursor(*SpecDisplay);
       break;
     case ShownMode::Sonagraph:
-    case ShownMode::None:
-      break;
+    case ShownMode::None: break;
   }
   ClearDisplay(*CursorDisplay);
   DrawCursor(*CursorDisplay);

@@ -37,9 +37,13 @@ BufferTap* TForm1::FeatureTap() {
   return nullptr;
 }
 
-QWidget& FeatureHostPorts::MainWindow() { return form1_; }
+QWidget& FeatureHostPorts::MainWindow() {
+  return form1_;
+}
 
-QWidget& FeatureHostPorts::SettingsWindow() { return form2_; }
+QWidget& FeatureHostPorts::SettingsWindow() {
+  return form2_;
+}
 
 void FeatureHostPorts::AddMenuAction(QAction& action) {
   form1_.Panel3->addAction(&action);
@@ -51,9 +55,13 @@ void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
   form1_.setWindowTitle(form1_.baseCaption_ + suffix);
 }
 
-const AnalyserState& FeatureHostPorts::State() const { return form1_.state_; }
+const AnalyserState& FeatureHostPorts::State() const {
+  return form1_.state_;
+}
 
-ShownMode FeatureHostPorts::Shown() const { return form1_.Shown(); }
+ShownMode FeatureHostPorts::Shown() const {
+  return form1_.Shown();
+}
 
 std::int16_t FeatureHostPorts::Tracking() const {
   if (form1_.fskbutton->Down()) return TrackFSK;
@@ -61,31 +69,49 @@ std::int16_t FeatureHostPorts::Tracking() const {
   return TrackNone;
 }
 
-bool FeatureHostPorts::Frozen() const { return form1_.Onbutton->Down(); }
+bool FeatureHostPorts::Frozen() const {
+  return form1_.Onbutton->Down();
+}
 
 void FeatureHostPorts::SetFrozen(bool frozen) {
   if (form1_.Onbutton->Down() != frozen) form1_.Onbutton->click();
 }
 
-bool FeatureHostPorts::Closing() const { return form1_.state_.Closing; }
+bool FeatureHostPorts::Closing() const {
+  return form1_.state_.Closing;
+}
 
-std::uint16_t& FeatureHostPorts::SonaRow() { return form1_.state_.SonaRow; }
+std::uint16_t& FeatureHostPorts::SonaRow() {
+  return form1_.state_.SonaRow;
+}
 
-SnapshotDialogs& FeatureHostPorts::Dialogs() { return *form1_.snapshotDialogs_; }
+SnapshotDialogs& FeatureHostPorts::Dialogs() {
+  return *form1_.snapshotDialogs_;
+}
 
-std::filesystem::path FeatureHostPorts::SnapshotFolder() const { return form1_.SnapshotFolder(); }
+std::filesystem::path FeatureHostPorts::SnapshotFolder() const {
+  return form1_.SnapshotFolder();
+}
 
 bool FeatureHostPorts::CaptureStarted() const {
   return form1_.lifecycle_.Suspended() || form1_.waveDev_.WaveInHandle != 0;
 }
 
-bool FeatureHostPorts::CaptureSuspended() const { return form1_.lifecycle_.Suspended(); }
+bool FeatureHostPorts::CaptureSuspended() const {
+  return form1_.lifecycle_.Suspended();
+}
 
-void FeatureHostPorts::SuspendCapture() { form1_.lifecycle_.SuspendCapture(); }
+void FeatureHostPorts::SuspendCapture() {
+  form1_.lifecycle_.SuspendCapture();
+}
 
-MMRESULT FeatureHostPorts::ResumeCapture() { return form1_.lifecycle_.ResumeCapture(); }
+MMRESULT FeatureHostPorts::ResumeCapture() {
+  return form1_.lifecycle_.ResumeCapture();
+}
 
-void FeatureHostPorts::ProbeRates() { form1_.lifecycle_.DriverGetSampleRate(); }
+void FeatureHostPorts::ProbeRates() {
+  form1_.lifecycle_.DriverGetSampleRate();
+}
 
 // The rate buttons, highest first: a newly checked one's SampleClick takes
 // the rate over.
@@ -101,6 +127,8 @@ void FeatureHostPorts::KeepAcceptedRate() {
   if (lowest != SampleRateTable.end()) form2_.CheckRate(static_cast<std::uint16_t>(*lowest));
 }
 
-std::uint32_t FeatureHostPorts::SampleRate() const { return form1_.state_.SampleRate; }
+std::uint32_t FeatureHostPorts::SampleRate() const {
+  return form1_.state_.SampleRate;
+}
 
 }  // namespace tavri

@@ -178,12 +178,24 @@ void TForm1::BindHandlers() {
   OpenButton->OnClick = [this] { OpenButtonClick(); };
 }
 
-int TForm1::OuterWidth() const { return tavri::OuterWidth(*this); }
-int TForm1::OuterHeight() const { return tavri::OuterHeight(*this); }
-void TForm1::SetOuterWidth(int width) { tavri::SetOuterWidth(*this, width); }
-void TForm1::SetOuterHeight(int height) { tavri::SetOuterHeight(*this, height); }
-void TForm1::SetOuterLeft(int left) { tavri::SetOuterLeft(*this, left); }
-void TForm1::SetOuterTop(int top) { tavri::SetOuterTop(*this, top); }
+int TForm1::OuterWidth() const {
+  return tavri::OuterWidth(*this);
+}
+int TForm1::OuterHeight() const {
+  return tavri::OuterHeight(*this);
+}
+void TForm1::SetOuterWidth(int width) {
+  tavri::SetOuterWidth(*this, width);
+}
+void TForm1::SetOuterHeight(int height) {
+  tavri::SetOuterHeight(*this, height);
+}
+void TForm1::SetOuterLeft(int left) {
+  tavri::SetOuterLeft(*this, left);
+}
+void TForm1::SetOuterTop(int top) {
+  tavri::SetOuterTop(*this, top);
+}
 
 void TForm1::resizeEvent(QResizeEvent*) {
   ArrangeAreas();
@@ -217,8 +229,7 @@ void TForm1::ArrangeAreas() {
 
   const int bars = ToolbarHeight + CursorBarHeight;
   CursorDisplay->setGeometry(0, 0, areaWidth, cursorDisplayHeight_);
-  SpecDisplay->setGeometry(0, cursorDisplayHeight_, areaWidth,
-                           std::max(0, areaHeight - bars - cursorDisplayHeight_));
+  SpecDisplay->setGeometry(0, cursorDisplayHeight_, areaWidth, std::max(0, areaHeight - bars - cursorDisplayHeight_));
   Panel6->setGeometry(0, areaHeight - bars, areaWidth, CursorBarHeight);
   Panel3->setGeometry(0, areaHeight - ToolbarHeight, areaWidth, ToolbarHeight);
 }

@@ -23,16 +23,16 @@ namespace tavri {
 // rate change in this mode leaves it (SetBW does nothing in the waveform
 // mode).
 struct DisplayModeSwitch {
-  std::int16_t mode;                  // SpecData.Mode
-  std::uint16_t TSpecData::*rate;     // the mode's rate memory
-  bool rateSelectedLast;              // waveform: bandwidth fixed first, rate last
-  bool bandwidthSlider;               // settings window's AudioBandwidth enabled
-  bool averagingSlider;               // settings window's AVG enabled
-  int cursorStripHeight;              // CursorDisplay height, pixels
-  bool waveformScale;                 // MaxAudioFreq in ms rather than Hz
-  const char* unit;                   // Label1 and Label3
-  bool clearsPicture;                 // sonagraph: wiped and restarted at row 0
-  bool tracking;                      // fskbutton and cwbutton enabled
+  std::int16_t mode;               // SpecData.Mode
+  std::uint16_t TSpecData::*rate;  // the mode's rate memory
+  bool rateSelectedLast;           // waveform: bandwidth fixed first, rate last
+  bool bandwidthSlider;            // settings window's AudioBandwidth enabled
+  bool averagingSlider;            // settings window's AVG enabled
+  int cursorStripHeight;           // CursorDisplay height, pixels
+  bool waveformScale;              // MaxAudioFreq in ms rather than Hz
+  const char* unit;                // Label1 and Label3
+  bool clearsPicture;              // sonagraph: wiped and restarted at row 0
+  bool tracking;                   // fskbutton and cwbutton enabled
 };
 
 namespace {
@@ -71,11 +71,17 @@ constexpr DisplayModeSwitch WaveformSwitch{.mode = ModeWaveform,
 
 }  // namespace
 
-void TForm1::WantSpectrumClick() { SwitchMode(SpectrumSwitch); }
+void TForm1::WantSpectrumClick() {
+  SwitchMode(SpectrumSwitch);
+}
 
-void TForm1::WantTimeClick() { SwitchMode(WaveformSwitch); }
+void TForm1::WantTimeClick() {
+  SwitchMode(WaveformSwitch);
+}
 
-void TForm1::WantSona() { SwitchMode(SonagraphSwitch); }
+void TForm1::WantSona() {
+  SwitchMode(SonagraphSwitch);
+}
 
 void TForm1::SwitchMode(const DisplayModeSwitch& to) {
   TSpecData& memory = state_.SpecData;
@@ -128,7 +134,9 @@ void TForm1::SetTrackingEnabled(bool enabled) {
 // Checking a button that was not checked runs the settings window's
 // SampleClick (new rate, bandwidth memory, capture restart); checking the
 // one already checked changes nothing.
-void TForm1::SetSampleRate(std::uint16_t rate) { form2_->CheckRate(rate); }
+void TForm1::SetSampleRate(std::uint16_t rate) {
+  form2_->CheckRate(rate);
+}
 
 void TForm1::SelectSampleRate(std::uint16_t rate) {
   const auto position = static_cast<std::uint16_t>(form2_->BandwidthPosition());
@@ -138,15 +146,12 @@ void TForm1::SelectSampleRate(std::uint16_t rate) {
       memory.SpecRate = rate;
       memory.SpecBW = position;
       break;
-    case ModeWaveform:
-      memory.WaveRate = rate;
-      break;
+    case ModeWaveform: memory.WaveRate = rate; break;
     case ModeSonagraph:
       memory.SonaRate = rate;
       memory.SonaBW = position;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -163,22 +168,16 @@ void TForm1::SetBW() {
       form2_->SetBandwidthPosition(memory.SonaBW);
       state_.Bandwidth = memory.SonaBW;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void TForm1::SelectBW() {
   const auto position = static_cast<std::uint16_t>(form2_->BandwidthPosition());
   switch (state_.SpecData.Mode) {
-    case ModeSpectrum:
-      state_.SpecData.SpecBW = position;
-      break;
-    case ModeSonagraph:
-      state_.SpecData.SonaBW = position;
-      break;
-    default:
-      break;
+    case ModeSpectrum: state_.SpecData.SpecBW = position; break;
+    case ModeSonagraph: state_.SpecData.SonaBW = position; break;
+    default: break;
   }
 }
 

@@ -84,8 +84,8 @@ void TForm1::ClearSonaDisplay(ImageView& image) {
 void TForm1::DisplaySpectrum(ImageView& image) {
   ClearDisplay(image);
   for (Feature* feature : features_) feature->PaintUnder(image);
-  const bool traced =
-      std::any_of(features_.begin(), features_.end(), [&image](Feature* feature) { return feature->PaintTrace(image); });
+  const bool traced = std::any_of(features_.begin(), features_.end(),
+                                  [&image](Feature* feature) { return feature->PaintTrace(image); });
   if (!traced) {
     DrawTracePolyline(image, state_.SpecPoints);
   }
@@ -126,9 +126,13 @@ void TForm1::DrawSonagraph(const Polyline& points, std::int32_t limit) {
   SpecDisplay->Changed();
 }
 
-void TForm1::SetRefreshInterval(int ms) { Timer1->SetInterval(ms); }
+void TForm1::SetRefreshInterval(int ms) {
+  Timer1->SetInterval(ms);
+}
 
-void TForm1::SetRefreshTimerEnabled(bool enabled) { Timer1->SetEnabled(enabled); }
+void TForm1::SetRefreshTimerEnabled(bool enabled) {
+  Timer1->SetEnabled(enabled);
+}
 
 void TForm1::DisplayCursorValue() {
   const bool triggered = form2_ != nullptr && form2_->TriggerOn();

@@ -13,7 +13,9 @@ namespace tavri {
 // Stops a device that may still be recording into the ring, which is
 // destroyed before the layer. After a close, or before start-up, the handle
 // names no open device and the reset does nothing.
-TForm1::~TForm1() { waveIn_.waveInReset(waveDev_.WaveInHandle); }
+TForm1::~TForm1() {
+  waveIn_.waveInReset(waveDev_.WaveInHandle);
+}
 
 // Closing is always allowed and runs the shutdown once: a second close (from
 // the desktop while an error box of the first is shown, say) finds the
@@ -29,7 +31,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // Freeze and Closing: buffers handed back from now on are neither processed
 // nor queued again.
-void TForm1::FormCloseQuery() { lifecycle_.FormCloseQuery(); }
+void TForm1::FormCloseQuery() {
+  lifecycle_.FormCloseQuery();
+}
 
 // Reset, unprepare (a failure shows the error box and the shutdown goes on),
 // close, free the ring, write the settings and the features' options, with

@@ -18,13 +18,11 @@ namespace tavri {
 void TForm1::SaveButtonClick() {
   // The annotation goes through the view, so that on a high-density screen
   // it is also drawn at device resolution; the saved bitmap gets the same.
-  saver_->SaveButtonClick(SpecDisplay->Bitmap(), Shown(), state_, SnapshotFolder(),
-                          [this] { DrawCursor(*SpecDisplay); },
-                          [this](const Annotation& annotation) {
-                            SpecDisplay->Draw([&](QPainter& painter) {
-                              PaintAnnotation(painter, SpecDisplay->Bitmap(), annotation);
-                            });
-                          });
+  saver_->SaveButtonClick(
+      SpecDisplay->Bitmap(), Shown(), state_, SnapshotFolder(), [this] { DrawCursor(*SpecDisplay); },
+      [this](const Annotation& annotation) {
+        SpecDisplay->Draw([&](QPainter& painter) { PaintAnnotation(painter, SpecDisplay->Bitmap(), annotation); });
+      });
   SpecDisplay->Changed();
 }
 

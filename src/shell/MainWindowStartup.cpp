@@ -28,7 +28,9 @@ namespace {
 // any negative place) is taken as 0.
 constexpr std::uint16_t FarthestWindowPlace = 1000;
 
-std::uint16_t NearWindowPlace(std::uint16_t place) { return place > FarthestWindowPlace ? 0 : place; }
+std::uint16_t NearWindowPlace(std::uint16_t place) {
+  return place > FarthestWindowPlace ? 0 : place;
+}
 
 std::filesystem::path ProgramFolder() {
   return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());

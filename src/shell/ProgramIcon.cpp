@@ -23,7 +23,7 @@ void DrawSonagraphStrip(QPainter& painter) {
 }
 
 void DrawSpectrum(QPainter& painter) {
-  const QPolygonF trace{{4, 19}, {7, 18}, {9, 15}, {11, 5}, {13, 15}, {16, 18},
+  const QPolygonF trace{{4, 19},  {7, 18},  {9, 15},  {11, 5},  {13, 15}, {16, 18},
                         {19, 16}, {21, 10}, {23, 16}, {25, 18}, {28, 19}};
   painter.setPen(QPen(QColor(0, 0, 255), 1.5));
   painter.drawPolyline(trace);

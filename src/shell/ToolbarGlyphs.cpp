@@ -73,7 +73,8 @@ void Axis(QPainter& painter) {
 void SpectrumShape(QPainter& painter) {
   Axis(painter);
   painter.setPen(Pen(QColor(0, 0, 255)));
-  const QPoint trace[] = {{1, 13}, {3, 12}, {4, 9}, {5, 12}, {7, 11}, {8, 2}, {9, 11}, {11, 12}, {12, 7}, {13, 12}, {15, 13}};
+  const QPoint trace[] = {{1, 13}, {3, 12},  {4, 9},  {5, 12},  {7, 11}, {8, 2},
+                          {9, 11}, {11, 12}, {12, 7}, {13, 12}, {15, 13}};
   painter.drawPolyline(trace, static_cast<int>(std::size(trace)));
 }
 

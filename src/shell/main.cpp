@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   tavri::TAboutBox aboutBox;
   tavri::InstallKeyboard(form1, form2);
   const std::unique_ptr<tavri::Features> features = tavri::WireFeatures(form1, form2, inputs);
-  for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2),
-                          static_cast<QWidget*>(&editForm)}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2), static_cast<QWidget*>(&editForm)}) {
     tavri::KeepWindowNormal(*window);
   }
 

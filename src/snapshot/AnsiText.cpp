@@ -13,23 +13,24 @@ QString Latin1(ByteView bytes) {
 
 const char* CodePageOfCharset(std::uint8_t charset) {
   switch (charset) {
-    case 0: case 1: return "windows-1252";  // ANSI, DEFAULT
-    case 77: return "macintosh";            // MAC
-    case 128: return "windows-932";         // SHIFTJIS
-    case 129: return "windows-949";         // HANGUL
-    case 134: return "windows-936";         // GB2312
-    case 136: return "windows-950";         // CHINESEBIG5
-    case 161: return "windows-1253";        // GREEK
-    case 162: return "windows-1254";        // TURKISH
-    case 163: return "windows-1258";        // VIETNAMESE
-    case 177: return "windows-1255";        // HEBREW
-    case 178: return "windows-1256";        // ARABIC
-    case 186: return "windows-1257";        // BALTIC
-    case 204: return "windows-1251";        // RUSSIAN
-    case 222: return "windows-874";         // THAI
-    case 238: return "windows-1250";        // EASTEUROPE
-    case 255: return "IBM437";              // OEM
-    default: return nullptr;                // SYMBOL, JOHAB and unknown sets
+    case 0:
+    case 1: return "windows-1252";    // ANSI, DEFAULT
+    case 77: return "macintosh";      // MAC
+    case 128: return "windows-932";   // SHIFTJIS
+    case 129: return "windows-949";   // HANGUL
+    case 134: return "windows-936";   // GB2312
+    case 136: return "windows-950";   // CHINESEBIG5
+    case 161: return "windows-1253";  // GREEK
+    case 162: return "windows-1254";  // TURKISH
+    case 163: return "windows-1258";  // VIETNAMESE
+    case 177: return "windows-1255";  // HEBREW
+    case 178: return "windows-1256";  // ARABIC
+    case 186: return "windows-1257";  // BALTIC
+    case 204: return "windows-1251";  // RUSSIAN
+    case 222: return "windows-874";   // THAI
+    case 238: return "windows-1250";  // EASTEUROPE
+    case 255: return "IBM437";        // OEM
+    default: return nullptr;          // SYMBOL, JOHAB and unknown sets
   }
 }
 

@@ -40,14 +40,16 @@ void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
 }
 
-std::string ErrnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
+std::string ErrnoText(int code) {
+  return std::error_code(code, std::generic_category()).message();
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp32(const std::uint32_t* pixels, int width, int height, int stride) {
   if (pixels == nullptr || width < 1 || height < 1 || stride < width) return {};
-  const std::uint64_t imageSize = std::uint64_t{4} * static_cast<std::uint64_t>(width) *
-                                  static_cast<std::uint64_t>(height);
+  const std::uint64_t imageSize =
+      std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   if (imageSize > std::numeric_limits<std::uint32_t>::max() - PixelOffset) return {};
   const auto fileSize = static_cast<std::uint32_t>(PixelOffset + imageSize);
 
@@ -81,8 +83,8 @@ std::vector<std::uint8_t> EncodeBmp32(const std::uint32_t* pixels, int width, in
   return out;
 }
 
-bool WriteBmp32File(const std::filesystem::path& file, const std::uint32_t* pixels, int width,
-                    int height, int stride, std::string* error) {
+bool WriteBmp32File(const std::filesystem::path& file, const std::uint32_t* pixels, int width, int height, int stride,
+                    std::string* error) {
   const std::vector<std::uint8_t> bytes = EncodeBmp32(pixels, width, height, stride);
   if (bytes.empty()) {
     SetError(error, "Cannot save " + file.string() + ": the picture has no valid size");

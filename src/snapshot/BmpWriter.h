@@ -27,7 +27,7 @@ std::vector<std::uint8_t> EncodeBmp32(const std::uint32_t* pixels, int width, in
 // file. Returns true when the whole file was written. On failure returns
 // false and, when `error` is not null, puts a text naming the file and the
 // reason into it; a write that fails part way may leave a partial file.
-bool WriteBmp32File(const std::filesystem::path& file, const std::uint32_t* pixels, int width,
-                    int height, int stride, std::string* error);
+bool WriteBmp32File(const std::filesystem::path& file, const std::uint32_t* pixels, int width, int height, int stride,
+                    std::string* error);
 
 }  // namespace tavri

@@ -21,9 +21,7 @@ class ByteView {
   const std::uint8_t* Data() const { return data_; }
 
   // True when `count` bytes starting at `offset` lie inside the view.
-  bool Has(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
+  bool Has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
   // True when `count` elements of `elementSize` bytes starting at `offset`
   // lie inside the view; safe against overflow of count x elementSize.
   bool HasArray(std::uint64_t offset, std::uint64_t count, std::size_t elementSize) const {

@@ -28,28 +28,84 @@ constexpr std::uint32_t RgnCopy = 5;
 constexpr std::uint32_t EtoPdy = 0x2000;
 
 // Record types played here; libUEMF checks each of them before it is read.
-constexpr std::array<std::uint32_t, 64> PlayedTypes = {
-    U_EMR_HEADER, U_EMR_POLYBEZIER, U_EMR_POLYGON, U_EMR_POLYLINE, U_EMR_POLYBEZIERTO, U_EMR_POLYLINETO,
-    U_EMR_POLYPOLYLINE, U_EMR_POLYPOLYGON, U_EMR_SETWINDOWEXTEX, U_EMR_SETWINDOWORGEX,
-    U_EMR_SETVIEWPORTEXTEX, U_EMR_SETVIEWPORTORGEX, U_EMR_EOF, U_EMR_SETPIXELV, U_EMR_SETMAPMODE,
-    U_EMR_SETBKMODE, U_EMR_SETPOLYFILLMODE, U_EMR_SETTEXTALIGN, U_EMR_SETTEXTCOLOR, U_EMR_SETBKCOLOR,
-    U_EMR_MOVETOEX, U_EMR_INTERSECTCLIPRECT, U_EMR_SCALEVIEWPORTEXTEX, U_EMR_SCALEWINDOWEXTEX, U_EMR_SAVEDC,
-    U_EMR_RESTOREDC, U_EMR_SETWORLDTRANSFORM, U_EMR_MODIFYWORLDTRANSFORM, U_EMR_SELECTOBJECT,
-    U_EMR_CREATEPEN, U_EMR_CREATEBRUSHINDIRECT, U_EMR_DELETEOBJECT, U_EMR_ELLIPSE, U_EMR_RECTANGLE,
-    U_EMR_ROUNDRECT, U_EMR_ARC, U_EMR_CHORD, U_EMR_PIE, U_EMR_LINETO, U_EMR_BEGINPATH, U_EMR_ENDPATH,
-    U_EMR_CLOSEFIGURE, U_EMR_FILLPATH, U_EMR_STROKEANDFILLPATH, U_EMR_STROKEPATH, U_EMR_ABORTPATH,
-    U_EMR_EXTSELECTCLIPRGN, U_EMR_BITBLT, U_EMR_STRETCHBLT, U_EMR_SETDIBITSTODEVICE, U_EMR_STRETCHDIBITS,
-    U_EMR_EXTCREATEFONTINDIRECTW, U_EMR_EXTTEXTOUTA, U_EMR_EXTTEXTOUTW, U_EMR_POLYBEZIER16,
-    U_EMR_POLYGON16, U_EMR_POLYLINE16, U_EMR_POLYBEZIERTO16, U_EMR_POLYLINETO16, U_EMR_POLYPOLYLINE16,
-    U_EMR_POLYPOLYGON16, U_EMR_EXTCREATEPEN, U_EMR_CREATEDIBPATTERNBRUSHPT, U_EMR_SETROP2};
+constexpr std::array<std::uint32_t, 64> PlayedTypes = {U_EMR_HEADER,
+                                                       U_EMR_POLYBEZIER,
+                                                       U_EMR_POLYGON,
+                                                       U_EMR_POLYLINE,
+                                                       U_EMR_POLYBEZIERTO,
+                                                       U_EMR_POLYLINETO,
+                                                       U_EMR_POLYPOLYLINE,
+                                                       U_EMR_POLYPOLYGON,
+                                                       U_EMR_SETWINDOWEXTEX,
+                                                       U_EMR_SETWINDOWORGEX,
+                                                       U_EMR_SETVIEWPORTEXTEX,
+                                                       U_EMR_SETVIEWPORTORGEX,
+                                                       U_EMR_EOF,
+                                                       U_EMR_SETPIXELV,
+                                                       U_EMR_SETMAPMODE,
+                                                       U_EMR_SETBKMODE,
+                                                       U_EMR_SETPOLYFILLMODE,
+                                                       U_EMR_SETTEXTALIGN,
+                                                       U_EMR_SETTEXTCOLOR,
+                                                       U_EMR_SETBKCOLOR,
+                                                       U_EMR_MOVETOEX,
+                                                       U_EMR_INTERSECTCLIPRECT,
+                                                       U_EMR_SCALEVIEWPORTEXTEX,
+                                                       U_EMR_SCALEWINDOWEXTEX,
+                                                       U_EMR_SAVEDC,
+                                                       U_EMR_RESTOREDC,
+                                                       U_EMR_SETWORLDTRANSFORM,
+                                                       U_EMR_MODIFYWORLDTRANSFORM,
+                                                       U_EMR_SELECTOBJECT,
+                                                       U_EMR_CREATEPEN,
+                                                       U_EMR_CREATEBRUSHINDIRECT,
+                                                       U_EMR_DELETEOBJECT,
+                                                       U_EMR_ELLIPSE,
+                                                       U_EMR_RECTANGLE,
+                                                       U_EMR_ROUNDRECT,
+                                                       U_EMR_ARC,
+                                                       U_EMR_CHORD,
+                                                       U_EMR_PIE,
+                                                       U_EMR_LINETO,
+                                                       U_EMR_BEGINPATH,
+                                                       U_EMR_ENDPATH,
+                                                       U_EMR_CLOSEFIGURE,
+                                                       U_EMR_FILLPATH,
+                                                       U_EMR_STROKEANDFILLPATH,
+                                                       U_EMR_STROKEPATH,
+                                                       U_EMR_ABORTPATH,
+                                                       U_EMR_EXTSELECTCLIPRGN,
+                                                       U_EMR_BITBLT,
+                                                       U_EMR_STRETCHBLT,
+                                                       U_EMR_SETDIBITSTODEVICE,
+                                                       U_EMR_STRETCHDIBITS,
+                                                       U_EMR_EXTCREATEFONTINDIRECTW,
+                                                       U_EMR_EXTTEXTOUTA,
+                                                       U_EMR_EXTTEXTOUTW,
+                                                       U_EMR_POLYBEZIER16,
+                                                       U_EMR_POLYGON16,
+                                                       U_EMR_POLYLINE16,
+                                                       U_EMR_POLYBEZIERTO16,
+                                                       U_EMR_POLYLINETO16,
+                                                       U_EMR_POLYPOLYLINE16,
+                                                       U_EMR_POLYPOLYGON16,
+                                                       U_EMR_EXTCREATEPEN,
+                                                       U_EMR_CREATEDIBPATTERNBRUSHPT,
+                                                       U_EMR_SETROP2};
 
 bool Played(std::uint32_t type) {
   return std::find(PlayedTypes.begin(), PlayedTypes.end(), type) != PlayedTypes.end();
 }
 
-QColor Colour(const ByteView& r, std::uint64_t at) { return QColor(r.U8(at), r.U8(at + 1), r.U8(at + 2)); }
-QPointF Point32(const ByteView& r, std::uint64_t at) { return QPointF(r.I32(at), r.I32(at + 4)); }
-QSizeF Size32(const ByteView& r, std::uint64_t at) { return QSizeF(r.I32(at), r.I32(at + 4)); }
+QColor Colour(const ByteView& r, std::uint64_t at) {
+  return QColor(r.U8(at), r.U8(at + 1), r.U8(at + 2));
+}
+QPointF Point32(const ByteView& r, std::uint64_t at) {
+  return QPointF(r.I32(at), r.I32(at + 4));
+}
+QSizeF Size32(const ByteView& r, std::uint64_t at) {
+  return QSizeF(r.I32(at), r.I32(at + 4));
+}
 QRectF Rect32(const ByteView& r, std::uint64_t at) {
   return QRectF(QPointF(r.I32(at), r.I32(at + 4)), QPointF(r.I32(at + 8), r.I32(at + 12)));
 }
@@ -116,32 +172,71 @@ class EmfPlayer {
 void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
   auto need = [&r](std::uint64_t size) { return r.Has(0, size); };
   switch (type) {
-    case U_EMR_POLYBEZIER: case U_EMR_POLYGON: case U_EMR_POLYLINE: case U_EMR_POLYBEZIERTO:
-    case U_EMR_POLYLINETO: case U_EMR_POLYBEZIER16: case U_EMR_POLYGON16: case U_EMR_POLYLINE16:
-    case U_EMR_POLYBEZIERTO16: case U_EMR_POLYLINETO16:
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYGON:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYBEZIERTO16:
+    case U_EMR_POLYLINETO16:
       if (need(28)) Poly(type, r);
       break;
-    case U_EMR_POLYPOLYLINE: case U_EMR_POLYPOLYLINE16:
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYLINE16:
       if (need(32)) p_.PolyPolyline(PolyPoints(r, type == U_EMR_POLYPOLYLINE));
       break;
-    case U_EMR_POLYPOLYGON: case U_EMR_POLYPOLYGON16:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYGON16:
       if (need(32)) p_.PolyPolygon(PolyPoints(r, type == U_EMR_POLYPOLYGON));
       break;
-    case U_EMR_SETWINDOWEXTEX: if (need(16)) p_.SetWindowExt(Size32(r, 8)); break;
-    case U_EMR_SETWINDOWORGEX: if (need(16)) p_.SetWindowOrg(Point32(r, 8)); break;
-    case U_EMR_SETVIEWPORTEXTEX: if (need(16)) p_.SetViewportExt(Size32(r, 8)); break;
-    case U_EMR_SETVIEWPORTORGEX: if (need(16)) p_.SetViewportOrg(Point32(r, 8)); break;
-    case U_EMR_SETPIXELV: if (need(20)) p_.SetPixel(Point32(r, 8), Colour(r, 16)); break;
-    case U_EMR_SETMAPMODE: if (need(12)) p_.SetMapMode(r.U32(8)); break;
-    case U_EMR_SETBKMODE: if (need(12)) p_.SetBackMode(r.U32(8)); break;
-    case U_EMR_SETPOLYFILLMODE: if (need(12)) p_.SetFillMode(r.U32(8)); break;
-    case U_EMR_SETROP2: if (need(12)) p_.SetRop2(r.U32(8)); break;
-    case U_EMR_SETTEXTALIGN: if (need(12)) p_.SetTextAlign(r.U32(8)); break;
-    case U_EMR_SETTEXTCOLOR: if (need(12)) p_.SetTextColour(Colour(r, 8)); break;
-    case U_EMR_SETBKCOLOR: if (need(12)) p_.SetBackColour(Colour(r, 8)); break;
-    case U_EMR_MOVETOEX: if (need(16)) p_.MoveTo(Point32(r, 8)); break;
-    case U_EMR_LINETO: if (need(16)) p_.LineTo(Point32(r, 8)); break;
-    case U_EMR_INTERSECTCLIPRECT: if (need(24)) p_.IntersectClip(Rect32(r, 8)); break;
+    case U_EMR_SETWINDOWEXTEX:
+      if (need(16)) p_.SetWindowExt(Size32(r, 8));
+      break;
+    case U_EMR_SETWINDOWORGEX:
+      if (need(16)) p_.SetWindowOrg(Point32(r, 8));
+      break;
+    case U_EMR_SETVIEWPORTEXTEX:
+      if (need(16)) p_.SetViewportExt(Size32(r, 8));
+      break;
+    case U_EMR_SETVIEWPORTORGEX:
+      if (need(16)) p_.SetViewportOrg(Point32(r, 8));
+      break;
+    case U_EMR_SETPIXELV:
+      if (need(20)) p_.SetPixel(Point32(r, 8), Colour(r, 16));
+      break;
+    case U_EMR_SETMAPMODE:
+      if (need(12)) p_.SetMapMode(r.U32(8));
+      break;
+    case U_EMR_SETBKMODE:
+      if (need(12)) p_.SetBackMode(r.U32(8));
+      break;
+    case U_EMR_SETPOLYFILLMODE:
+      if (need(12)) p_.SetFillMode(r.U32(8));
+      break;
+    case U_EMR_SETROP2:
+      if (need(12)) p_.SetRop2(r.U32(8));
+      break;
+    case U_EMR_SETTEXTALIGN:
+      if (need(12)) p_.SetTextAlign(r.U32(8));
+      break;
+    case U_EMR_SETTEXTCOLOR:
+      if (need(12)) p_.SetTextColour(Colour(r, 8));
+      break;
+    case U_EMR_SETBKCOLOR:
+      if (need(12)) p_.SetBackColour(Colour(r, 8));
+      break;
+    case U_EMR_MOVETOEX:
+      if (need(16)) p_.MoveTo(Point32(r, 8));
+      break;
+    case U_EMR_LINETO:
+      if (need(16)) p_.LineTo(Point32(r, 8));
+      break;
+    case U_EMR_INTERSECTCLIPRECT:
+      if (need(24)) p_.IntersectClip(Rect32(r, 8));
+      break;
     case U_EMR_EXTSELECTCLIPRGN:
       if (need(16) && r.U32(8) == 0 && r.U32(12) == RgnCopy) p_.ResetClip();
       break;
@@ -152,11 +247,21 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
       if (need(24)) p_.ScaleWindowExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
       break;
     case U_EMR_SAVEDC: p_.SaveDC(); break;
-    case U_EMR_RESTOREDC: if (need(12) && r.I32(8) < 0) p_.RestoreDC(r.I32(8)); break;
-    case U_EMR_SETWORLDTRANSFORM: if (need(32)) p_.SetWorldTransform(Xform(r, 8)); break;
-    case U_EMR_MODIFYWORLDTRANSFORM: if (need(36)) p_.ModifyWorldTransform(Xform(r, 8), r.U32(32)); break;
-    case U_EMR_SELECTOBJECT: if (need(12)) p_.SelectObject(r.U32(8)); break;
-    case U_EMR_DELETEOBJECT: if (need(12)) p_.DeleteObject(r.U32(8)); break;
+    case U_EMR_RESTOREDC:
+      if (need(12) && r.I32(8) < 0) p_.RestoreDC(r.I32(8));
+      break;
+    case U_EMR_SETWORLDTRANSFORM:
+      if (need(32)) p_.SetWorldTransform(Xform(r, 8));
+      break;
+    case U_EMR_MODIFYWORLDTRANSFORM:
+      if (need(36)) p_.ModifyWorldTransform(Xform(r, 8), r.U32(32));
+      break;
+    case U_EMR_SELECTOBJECT:
+      if (need(12)) p_.SelectObject(r.U32(8));
+      break;
+    case U_EMR_DELETEOBJECT:
+      if (need(12)) p_.DeleteObject(r.U32(8));
+      break;
     case U_EMR_CREATEPEN:
       if (need(28)) {
         p_.PutObject(r.U32(8), gdi::Pen{r.U32(12), static_cast<double>(r.I32(16)), true, Colour(r, 24), {}});
@@ -168,8 +273,11 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
       if (need(52)) {
         const std::uint32_t style = r.U32(28);
         const bool hollow = r.U32(36) == gdi::BsNull;
-        gdi::Pen pen{hollow ? gdi::PsNull : style, static_cast<double>(r.U32(32)),
-                     (style & 0x000F0000) == gdi::PsGeometric, Colour(r, 40), {}};
+        gdi::Pen pen{hollow ? gdi::PsNull : style,
+                     static_cast<double>(r.U32(32)),
+                     (style & 0x000F0000) == gdi::PsGeometric,
+                     Colour(r, 40),
+                     {}};
         const std::uint64_t entries = r.U32(48);
         if ((style & gdi::PsStyleMask) == gdi::PsUserStyle && entries <= gdi::MaxStyleEntries &&
             r.HasArray(52, entries, 4)) {
@@ -198,10 +306,18 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
         p_.PutObject(r.U32(8), font);
       }
       break;
-    case U_EMR_ELLIPSE: if (need(24)) p_.Ellipse(Rect32(r, 8)); break;
-    case U_EMR_RECTANGLE: if (need(24)) p_.Rectangle(Rect32(r, 8)); break;
-    case U_EMR_ROUNDRECT: if (need(32)) p_.RoundRect(Rect32(r, 8), Size32(r, 24)); break;
-    case U_EMR_ARC: case U_EMR_CHORD: case U_EMR_PIE:
+    case U_EMR_ELLIPSE:
+      if (need(24)) p_.Ellipse(Rect32(r, 8));
+      break;
+    case U_EMR_RECTANGLE:
+      if (need(24)) p_.Rectangle(Rect32(r, 8));
+      break;
+    case U_EMR_ROUNDRECT:
+      if (need(32)) p_.RoundRect(Rect32(r, 8), Size32(r, 24));
+      break;
+    case U_EMR_ARC:
+    case U_EMR_CHORD:
+    case U_EMR_PIE:
       if (need(40)) {
         const auto kind = type == U_EMR_ARC     ? GdiPlayer::ArcKind::Arc
                           : type == U_EMR_CHORD ? GdiPlayer::ArcKind::Chord
@@ -216,12 +332,14 @@ void EmfPlayer::Play(std::uint32_t type, const ByteView& r) {
     case U_EMR_STROKEANDFILLPATH: p_.StrokeAndFillPath(); break;
     case U_EMR_STROKEPATH: p_.StrokePath(); break;
     case U_EMR_ABORTPATH: p_.AbortPath(); break;
-    case U_EMR_EXTTEXTOUTA: case U_EMR_EXTTEXTOUTW:
+    case U_EMR_EXTTEXTOUTA:
+    case U_EMR_EXTTEXTOUTW:
       if (need(76)) Text(r, type == U_EMR_EXTTEXTOUTW);
       break;
-    case U_EMR_BITBLT: case U_EMR_STRETCHBLT: case U_EMR_SETDIBITSTODEVICE: case U_EMR_STRETCHDIBITS:
-      Blit(type, r);
-      break;
+    case U_EMR_BITBLT:
+    case U_EMR_STRETCHBLT:
+    case U_EMR_SETDIBITSTODEVICE:
+    case U_EMR_STRETCHDIBITS: Blit(type, r); break;
     default: break;
   }
 }
@@ -232,10 +350,14 @@ void EmfPlayer::Poly(std::uint32_t type, const ByteView& r) {
   const std::vector<QPointF> points = Points(r, 28, count, wide);
   if (points.size() != count) return;
   switch (type) {
-    case U_EMR_POLYBEZIER: case U_EMR_POLYBEZIER16: p_.PolyBezier(points); break;
-    case U_EMR_POLYGON: case U_EMR_POLYGON16: p_.Polygon(points); break;
-    case U_EMR_POLYLINE: case U_EMR_POLYLINE16: p_.Polyline(points); break;
-    case U_EMR_POLYBEZIERTO: case U_EMR_POLYBEZIERTO16: p_.PolyBezierTo(points); break;
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYBEZIER16: p_.PolyBezier(points); break;
+    case U_EMR_POLYGON:
+    case U_EMR_POLYGON16: p_.Polygon(points); break;
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYLINE16: p_.Polyline(points); break;
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYBEZIERTO16: p_.PolyBezierTo(points); break;
     default: p_.PolylineTo(points); break;
   }
 }
@@ -286,19 +408,20 @@ void EmfPlayer::Blit(std::uint32_t type, const ByteView& r) {
 }
 
 // The bitmap's info and bits are given as offset/size pairs from `infoAt`.
-void EmfPlayer::Dib(const ByteView& r, QRectF destination, QRectF source, std::uint32_t usage,
-                    std::uint64_t infoAt, std::uint32_t rop) {
+void EmfPlayer::Dib(const ByteView& r, QRectF destination, QRectF source, std::uint32_t usage, std::uint64_t infoAt,
+                    std::uint32_t rop) {
   if (usage == DibPalColors) return;
   const ByteView info = r.Sub(r.U32(infoAt), r.U32(infoAt + 4));
   const ByteView bits = r.Sub(r.U32(infoAt + 8), r.U32(infoAt + 12));
   if (info.Size() == 0 || bits.Size() == 0) return;
   const QImage bitmap = DecodeDib(info, bits);
   if (bitmap.isNull()) return;
-  p_.Bitmap(destination, bitmap,
-            DibSource(info, bitmap, source.x(), source.y(), source.width(), source.height()), rop);
+  p_.Bitmap(destination, bitmap, DibSource(info, bitmap, source.x(), source.y(), source.width(), source.height()), rop);
 }
 
-QString Invalid(const QString& why) { return QStringLiteral("invalid enhanced metafile: %1").arg(why); }
+QString Invalid(const QString& why) {
+  return QStringLiteral("invalid enhanced metafile: %1").arg(why);
+}
 
 // Calls `visit` with each record's type and bytes, up to the end-of-file
 // record; the reason when the records are damaged or end too soon.
@@ -332,7 +455,8 @@ bool UsesRasterOps(ByteView file) {
     };
     switch (type) {
       case U_EMR_SETROP2: found = found || (record.Has(0, 12) && record.U32(8) != gdi::R2CopyPen); break;
-      case U_EMR_BITBLT: case U_EMR_STRETCHBLT: found = found || readsPicture(40); break;
+      case U_EMR_BITBLT:
+      case U_EMR_STRETCHBLT: found = found || readsPicture(40); break;
       case U_EMR_STRETCHDIBITS: found = found || readsPicture(68); break;
       default: break;
     }
@@ -380,19 +504,16 @@ PictureResult ReadEnhancedMetafile(ByteView file) {
     return {{}, PictureTooLargeText(width, height)};
   }
 
-  const QTransform deviceToPicture =
-      QTransform::fromTranslate(-deviceFrame.left(), -deviceFrame.top()) *
-      QTransform::fromScale(width / deviceFrame.width(), height / deviceFrame.height());
+  const QTransform deviceToPicture = QTransform::fromTranslate(-deviceFrame.left(), -deviceFrame.top()) *
+                                     QTransform::fromScale(width / deviceFrame.width(), height / deviceFrame.height());
   const std::uint16_t objectSlots = file.U16(56);
-  return PlayOnCanvas(QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file),
-                      [&](QImage& picture) {
-                        GdiPlayer player(picture, objectSlots);
-                        player.UseEnhancedMapping(deviceToPicture, pixelsPerMm);
-                        EmfPlayer emf(player);
-                        return ForEachRecord(file, [&emf](std::uint32_t type, const ByteView& record) {
-                          emf.Play(type, record);
-                        });
-                      });
+  return PlayOnCanvas(
+      QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file), [&](QImage& picture) {
+        GdiPlayer player(picture, objectSlots);
+        player.UseEnhancedMapping(deviceToPicture, pixelsPerMm);
+        EmfPlayer emf(player);
+        return ForEachRecord(file, [&emf](std::uint32_t type, const ByteView& record) { emf.Play(type, record); });
+      });
 }
 
 }  // namespace tavri

@@ -120,8 +120,8 @@ void GdiPlayer::BlendThroughMask(const PendingMask& mask, const QImage& source) 
       const QRgb s = from[x];
       const QRgb d = row[x];
       const QRgb g = level[x];
-      row[x] = qRgb(mix(qRed(s), qRed(d), qRed(g)), mix(qGreen(s), qGreen(d), qGreen(g)),
-                    mix(qBlue(s), qBlue(d), qBlue(g)));
+      row[x] =
+          qRgb(mix(qRed(s), qRed(d), qRed(g)), mix(qGreen(s), qGreen(d), qGreen(g)), mix(qBlue(s), qBlue(d), qBlue(g)));
     }
   }
   painter_.setCompositionMode(QPainter::CompositionMode_Source);

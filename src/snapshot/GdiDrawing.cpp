@@ -200,7 +200,9 @@ void GdiPlayer::Arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end)
   const double ry = r.height() / 2;
   // The arc runs counter-clockwise from the radial through `start` to the
   // radial through `end`; angles are on the ellipse's own parameter.
-  auto angle = [&](QPointF p) { return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / std::numbers::pi; };
+  auto angle = [&](QPointF p) {
+    return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / std::numbers::pi;
+  };
   const double from = angle(start);
   double sweep = angle(end) - from;
   if (sweep <= 0) sweep += 360;
@@ -225,8 +227,8 @@ void GdiPlayer::SetPixel(QPointF point, QColor colour) {
   painter_.fillRect(QRectF(std::floor(p.x()), std::floor(p.y()), 1, 1), colour);
 }
 
-void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<double>& advances,
-                     std::uint32_t options, const std::optional<QRectF>& rect) {
+void GdiPlayer::Text(QPointF reference, const QString& text, const std::vector<double>& advances, std::uint32_t options,
+                     const std::optional<QRectF>& rect) {
   const std::optional<QTransform> t = LogicalToPicture();
   if (!t) return;
   const State& s = state_;

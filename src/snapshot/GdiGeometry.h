@@ -20,10 +20,9 @@ inline bool Finite(const QTransform& t) {
 }
 
 inline bool Drawable(const QRectF& r) {
-  return std::isfinite(r.left()) && std::isfinite(r.right()) && std::isfinite(r.top()) &&
-         std::isfinite(r.bottom()) && std::fabs(r.left()) <= CoordinateLimit &&
-         std::fabs(r.right()) <= CoordinateLimit && std::fabs(r.top()) <= CoordinateLimit &&
-         std::fabs(r.bottom()) <= CoordinateLimit;
+  return std::isfinite(r.left()) && std::isfinite(r.right()) && std::isfinite(r.top()) && std::isfinite(r.bottom()) &&
+         std::fabs(r.left()) <= CoordinateLimit && std::fabs(r.right()) <= CoordinateLimit &&
+         std::fabs(r.top()) <= CoordinateLimit && std::fabs(r.bottom()) <= CoordinateLimit;
 }
 
 // How much the transform enlarges lengths, on average over both axes.

@@ -86,15 +86,21 @@ void GdiPlayer::SetMapMode(std::uint32_t mode) {
   if (mapping_ == Mapping::Enhanced && mode >= MmText && mode <= MmAnisotropic) state_.mapMode = mode;
 }
 
-void GdiPlayer::SetWindowOrg(QPointF origin) { state_.windowOrg = origin; }
-void GdiPlayer::SetWindowExt(QSizeF extent) { state_.windowExt = extent; }
+void GdiPlayer::SetWindowOrg(QPointF origin) {
+  state_.windowOrg = origin;
+}
+void GdiPlayer::SetWindowExt(QSizeF extent) {
+  state_.windowExt = extent;
+}
 void GdiPlayer::SetViewportOrg(QPointF origin) {
   if (mapping_ == Mapping::Enhanced) state_.viewportOrg = origin;
 }
 void GdiPlayer::SetViewportExt(QSizeF extent) {
   if (mapping_ == Mapping::Enhanced) state_.viewportExt = extent;
 }
-void GdiPlayer::OffsetWindowOrg(QPointF offset) { state_.windowOrg += offset; }
+void GdiPlayer::OffsetWindowOrg(QPointF offset) {
+  state_.windowOrg += offset;
+}
 
 void GdiPlayer::ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom) {
   if (xDenom == 0 || yDenom == 0) return;
@@ -103,8 +109,7 @@ void GdiPlayer::ScaleWindowExt(double xNum, double xDenom, double yNum, double y
 
 void GdiPlayer::ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom) {
   if (mapping_ != Mapping::Enhanced || xDenom == 0 || yDenom == 0) return;
-  state_.viewportExt =
-      QSizeF(state_.viewportExt.width() * xNum / xDenom, state_.viewportExt.height() * yNum / yDenom);
+  state_.viewportExt = QSizeF(state_.viewportExt.width() * xNum / xDenom, state_.viewportExt.height() * yNum / yDenom);
 }
 
 void GdiPlayer::SetWorldTransform(const QTransform& transform) {
@@ -208,7 +213,13 @@ void GdiPlayer::SelectStockObject(std::uint32_t index) {
     case 6: pen(Qt::white, PsSolid); break;
     case 7: pen(Qt::black, PsSolid); break;
     case 8: pen(Qt::black, PsNull); break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: state_.font = Font{}; break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17: state_.font = Font{}; break;
     default: break;
   }
 }

@@ -93,8 +93,8 @@ class GdiPlayer {
   void Arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end);
   void SetPixel(QPointF point, QColor colour);
   // `advances` (logical units, one per character) may be empty.
-  void Text(QPointF reference, const QString& text, const std::vector<double>& advances,
-            std::uint32_t options, const std::optional<QRectF>& rect);
+  void Text(QPointF reference, const QString& text, const std::vector<double>& advances, std::uint32_t options,
+            const std::optional<QRectF>& rect);
   // `source` in the bitmap's pixels, top-left origin; `rop` a ternary
   // raster operation (RasterOps.h) combining the bitmap, the brush and
   // the picture. An operation that reads the picture needs an opaque one:

@@ -90,7 +90,7 @@ constexpr std::uint32_t R2White = 16;        // 1
 
 struct Pen {
   std::uint32_t style = PsSolid;
-  double width = 0;       // logical units when geometric; 0 = one pixel
+  double width = 0;  // logical units when geometric; 0 = one pixel
   bool geometric = false;
   QColor colour = Qt::black;
   // PsUserStyle: lengths of dash, gap, dash, gap... in logical units for a
@@ -111,8 +111,8 @@ struct Brush {
 constexpr std::uint8_t AnsiCharset = 0;
 
 struct Font {
-  double height = 0;       // logical units; < 0 character height, > 0 cell height, 0 default
-  double escapement = 0;   // tenths of a degree, counter-clockwise
+  double height = 0;      // logical units; < 0 character height, > 0 cell height, 0 default
+  double escapement = 0;  // tenths of a degree, counter-clockwise
   int weight = 400;
   bool italic = false;
   bool underline = false;
@@ -144,8 +144,8 @@ struct State {
   QPointF viewportOrg;
   QSizeF viewportExt{1, 1};
   QTransform world;
-  QPointF current;                 // current position, logical units
-  std::optional<QRectF> clip;      // picture pixels
+  QPointF current;             // current position, logical units
+  std::optional<QRectF> clip;  // picture pixels
 };
 
 }  // namespace tavri::gdi

@@ -59,7 +59,9 @@ void TEditForm::SetPicture(const QImage& picture) {
   Image1->Changed();
 }
 
-const QImage& TEditForm::Picture() const { return Image1->Bitmap(); }
+const QImage& TEditForm::Picture() const {
+  return Image1->Bitmap();
+}
 
 void TEditForm::FormShow() {
   const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
@@ -81,7 +83,9 @@ void TEditForm::FormShow() {
   SetOuterWidth(*this, std::min(width, room.width()));
 }
 
-void TEditForm::Exit1Click() { hide(); }
+void TEditForm::Exit1Click() {
+  hide();
+}
 
 void TEditForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

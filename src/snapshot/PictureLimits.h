@@ -9,8 +9,8 @@
 
 namespace tavri {
 
-constexpr std::int64_t MaxPictureSide = 16384;                  // pixels, either side
-constexpr std::int64_t MaxPicturePixels = 32LL * 1024 * 1024;   // 128 MiB at 4 bytes a pixel
+constexpr std::int64_t MaxPictureSide = 16384;                 // pixels, either side
+constexpr std::int64_t MaxPicturePixels = 32LL * 1024 * 1024;  // 128 MiB at 4 bytes a pixel
 // A picture file is read into memory whole: the largest bitmap allowed,
 // with room for its headers, or a metafile of that size.
 constexpr std::int64_t MaxPictureFileBytes = MaxPicturePixels * 4 + 64 * 1024;

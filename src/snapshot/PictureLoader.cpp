@@ -81,8 +81,8 @@ PictureResult ReadWithQt(const QByteArray& bytes, const char* format) {
 }
 
 std::optional<QString> UnknownExtension(const QString& extension) {
-  if (extension == QLatin1String("bmp") || extension == QLatin1String("ico") ||
-      extension == QLatin1String("emf") || extension == QLatin1String("wmf")) {
+  if (extension == QLatin1String("bmp") || extension == QLatin1String("ico") || extension == QLatin1String("emf") ||
+      extension == QLatin1String("wmf")) {
     return std::nullopt;
   }
   if (extension.isEmpty()) return QStringLiteral("the file name has no picture file extension");

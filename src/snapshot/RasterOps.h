@@ -13,21 +13,21 @@
 namespace tavri::gdi {
 
 // The named operations that producers write.
-constexpr std::uint32_t RopSrcCopy = 0x00CC0020;     // S
-constexpr std::uint32_t RopSrcPaint = 0x00EE0086;    // S | D
-constexpr std::uint32_t RopSrcAnd = 0x008800C6;      // S & D
-constexpr std::uint32_t RopSrcInvert = 0x00660046;   // S ^ D
-constexpr std::uint32_t RopSrcErase = 0x00440328;    // S & ~D
-constexpr std::uint32_t RopNotSrcCopy = 0x00330008;  // ~S
-constexpr std::uint32_t RopNotSrcErase = 0x001100A6; // ~(S | D)
-constexpr std::uint32_t RopMergeCopy = 0x00C000CA;   // P & S
-constexpr std::uint32_t RopMergePaint = 0x00BB0226;  // ~S | D
-constexpr std::uint32_t RopPatCopy = 0x00F00021;     // P
-constexpr std::uint32_t RopPatPaint = 0x00FB0A09;    // P | ~S | D
-constexpr std::uint32_t RopPatInvert = 0x005A0049;   // P ^ D
-constexpr std::uint32_t RopDstInvert = 0x00550009;   // ~D
-constexpr std::uint32_t RopBlackness = 0x00000042;   // 0
-constexpr std::uint32_t RopWhiteness = 0x00FF0062;   // 1
+constexpr std::uint32_t RopSrcCopy = 0x00CC0020;      // S
+constexpr std::uint32_t RopSrcPaint = 0x00EE0086;     // S | D
+constexpr std::uint32_t RopSrcAnd = 0x008800C6;       // S & D
+constexpr std::uint32_t RopSrcInvert = 0x00660046;    // S ^ D
+constexpr std::uint32_t RopSrcErase = 0x00440328;     // S & ~D
+constexpr std::uint32_t RopNotSrcCopy = 0x00330008;   // ~S
+constexpr std::uint32_t RopNotSrcErase = 0x001100A6;  // ~(S | D)
+constexpr std::uint32_t RopMergeCopy = 0x00C000CA;    // P & S
+constexpr std::uint32_t RopMergePaint = 0x00BB0226;   // ~S | D
+constexpr std::uint32_t RopPatCopy = 0x00F00021;      // P
+constexpr std::uint32_t RopPatPaint = 0x00FB0A09;     // P | ~S | D
+constexpr std::uint32_t RopPatInvert = 0x005A0049;    // P ^ D
+constexpr std::uint32_t RopDstInvert = 0x00550009;    // ~D
+constexpr std::uint32_t RopBlackness = 0x00000042;    // 0
+constexpr std::uint32_t RopWhiteness = 0x00FF0062;    // 1
 
 // The operation `rop` applied to the bits of `pattern`, `source` and
 // `destination` (any width: colours as 0xRRGGBB, say).

@@ -39,8 +39,7 @@ class SnapshotDialogs {
   // ask about an existing file (its caller adds a suffix to the chosen name
   // and asks about the file it will really write, AskReplace). The chosen
   // path, or nothing when the user cancels.
-  virtual std::optional<QString> AskSaveName(const QString& folder, const QString& proposed,
-                                             const QString& filter) = 0;
+  virtual std::optional<QString> AskSaveName(const QString& folder, const QString& proposed, const QString& filter) = 0;
 
   // The picture dialog, opened in `folder`, with Qt name filters. The chosen
   // path, or nothing when the user cancels.
@@ -65,8 +64,7 @@ class QtSnapshotDialogs : public SnapshotDialogs {
  public:
   explicit QtSnapshotDialogs(QWidget* parent) : parent_(parent) {}
 
-  std::optional<QString> AskSaveName(const QString& folder, const QString& proposed,
-                                     const QString& filter) override;
+  std::optional<QString> AskSaveName(const QString& folder, const QString& proposed, const QString& filter) override;
   std::optional<QString> AskPictureName(const QString& folder, const QStringList& nameFilters) override;
   bool AskReplace(const QString& path) override;
   void ShowError(const QString& text) override;

@@ -13,7 +13,9 @@
 namespace tavri {
 namespace {
 
-std::filesystem::path LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::filesystem::path LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 }  // namespace
 

@@ -28,8 +28,7 @@ std::string SnapshotSuffix(ShownMode mode) {
 }
 
 Annotation ComputeAnnotation(const AnalyserState& state) {
-  return {"Rate  : " + std::to_string(state.SampleRate),
-          CursorText(state.MarkPos, state.PixelsPerBin, state.HzPerBin),
+  return {"Rate  : " + std::to_string(state.SampleRate), CursorText(state.MarkPos, state.PixelsPerBin, state.HzPerBin),
           CursorText(state.SpacePos, state.PixelsPerBin, state.HzPerBin)};
 }
 

@@ -28,9 +28,13 @@ constexpr std::uint64_t RecordsStart = PlaceableSize + HeaderSize;
 constexpr std::uint16_t DefaultUnitsPerInch = 1440;
 constexpr std::uint32_t DibPalColors = 1;
 
-QColor Colour(const ByteView& r, std::uint64_t at) { return QColor(r.U8(at), r.U8(at + 1), r.U8(at + 2)); }
+QColor Colour(const ByteView& r, std::uint64_t at) {
+  return QColor(r.U8(at), r.U8(at + 1), r.U8(at + 2));
+}
 // A point stored as y, x.
-QPointF PointYX(const ByteView& r, std::uint64_t at) { return QPointF(r.I16(at + 2), r.I16(at)); }
+QPointF PointYX(const ByteView& r, std::uint64_t at) {
+  return QPointF(r.I16(at + 2), r.I16(at));
+}
 // A rectangle stored as bottom, right, top, left.
 QRectF RectBRTL(const ByteView& r, std::uint64_t at) {
   return QRectF(QPointF(r.I16(at + 6), r.I16(at + 4)), QPointF(r.I16(at + 2), r.I16(at)));
@@ -62,13 +66,27 @@ class WmfPlayer {
 void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
   auto need = [&r](std::uint64_t size) { return r.Has(0, size); };
   switch (function & 0xFF) {
-    case U_WMR_SETBKCOLOR: if (need(10)) p_.SetBackColour(Colour(r, 6)); break;
-    case U_WMR_SETBKMODE: if (need(8)) p_.SetBackMode(r.U16(6)); break;
-    case U_WMR_SETPOLYFILLMODE: if (need(8)) p_.SetFillMode(r.U16(6)); break;
-    case U_WMR_SETROP2: if (need(8)) p_.SetRop2(r.U16(6)); break;
-    case U_WMR_SETTEXTCOLOR: if (need(10)) p_.SetTextColour(Colour(r, 6)); break;
-    case U_WMR_SETTEXTALIGN: if (need(8)) p_.SetTextAlign(r.U16(6)); break;
-    case U_WMR_SETWINDOWORG: if (need(10)) p_.SetWindowOrg(PointYX(r, 6)); break;
+    case U_WMR_SETBKCOLOR:
+      if (need(10)) p_.SetBackColour(Colour(r, 6));
+      break;
+    case U_WMR_SETBKMODE:
+      if (need(8)) p_.SetBackMode(r.U16(6));
+      break;
+    case U_WMR_SETPOLYFILLMODE:
+      if (need(8)) p_.SetFillMode(r.U16(6));
+      break;
+    case U_WMR_SETROP2:
+      if (need(8)) p_.SetRop2(r.U16(6));
+      break;
+    case U_WMR_SETTEXTCOLOR:
+      if (need(10)) p_.SetTextColour(Colour(r, 6));
+      break;
+    case U_WMR_SETTEXTALIGN:
+      if (need(8)) p_.SetTextAlign(r.U16(6));
+      break;
+    case U_WMR_SETWINDOWORG:
+      if (need(10)) p_.SetWindowOrg(PointYX(r, 6));
+      break;
     case U_WMR_SETWINDOWEXT: {
       if (need(10)) {
         const QPointF e = PointYX(r, 6);
@@ -76,14 +94,24 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
       }
       break;
     }
-    case U_WMR_OFFSETWINDOWORG: if (need(10)) p_.OffsetWindowOrg(PointYX(r, 6)); break;
+    case U_WMR_OFFSETWINDOWORG:
+      if (need(10)) p_.OffsetWindowOrg(PointYX(r, 6));
+      break;
     case U_WMR_SCALEWINDOWEXT:
       if (need(14)) p_.ScaleWindowExt(r.I16(12), r.I16(10), r.I16(8), r.I16(6));
       break;
-    case U_WMR_LINETO: if (need(10)) p_.LineTo(PointYX(r, 6)); break;
-    case U_WMR_MOVETO: if (need(10)) p_.MoveTo(PointYX(r, 6)); break;
-    case U_WMR_INTERSECTCLIPRECT: if (need(14)) p_.IntersectClip(RectBRTL(r, 6)); break;
-    case U_WMR_ARC: case U_WMR_PIE: case U_WMR_CHORD:
+    case U_WMR_LINETO:
+      if (need(10)) p_.LineTo(PointYX(r, 6));
+      break;
+    case U_WMR_MOVETO:
+      if (need(10)) p_.MoveTo(PointYX(r, 6));
+      break;
+    case U_WMR_INTERSECTCLIPRECT:
+      if (need(14)) p_.IntersectClip(RectBRTL(r, 6));
+      break;
+    case U_WMR_ARC:
+    case U_WMR_PIE:
+    case U_WMR_CHORD:
       if (need(22)) {
         const auto kind = (function & 0xFF) == U_WMR_ARC   ? GdiPlayer::ArcKind::Arc
                           : (function & 0xFF) == U_WMR_PIE ? GdiPlayer::ArcKind::Pie
@@ -91,8 +119,12 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
         p_.Arc(kind, RectBRTL(r, 14), PointYX(r, 10), PointYX(r, 6));
       }
       break;
-    case U_WMR_ELLIPSE: if (need(14)) p_.Ellipse(RectBRTL(r, 6)); break;
-    case U_WMR_RECTANGLE: if (need(14)) p_.Rectangle(RectBRTL(r, 6)); break;
+    case U_WMR_ELLIPSE:
+      if (need(14)) p_.Ellipse(RectBRTL(r, 6));
+      break;
+    case U_WMR_RECTANGLE:
+      if (need(14)) p_.Rectangle(RectBRTL(r, 6));
+      break;
     case U_WMR_ROUNDRECT:
       if (need(18)) p_.RoundRect(RectBRTL(r, 10), QSizeF(r.I16(8), r.I16(6)));
       break;
@@ -100,9 +132,14 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
       if (need(18)) p_.PatternFill(QRectF(r.I16(16), r.I16(14), r.I16(12), r.I16(10)), r.U32(6));
       break;
     case U_WMR_SAVEDC: p_.SaveDC(); break;
-    case U_WMR_RESTOREDC: if (need(8)) p_.RestoreDC(r.I16(6)); break;
-    case U_WMR_SETPIXEL: if (need(14)) p_.SetPixel(PointYX(r, 10), Colour(r, 6)); break;
-    case U_WMR_POLYGON: case U_WMR_POLYLINE:
+    case U_WMR_RESTOREDC:
+      if (need(8)) p_.RestoreDC(r.I16(6));
+      break;
+    case U_WMR_SETPIXEL:
+      if (need(14)) p_.SetPixel(PointYX(r, 10), Colour(r, 6));
+      break;
+    case U_WMR_POLYGON:
+    case U_WMR_POLYLINE:
       if (need(8)) {
         const std::uint64_t count = r.U16(6);
         const std::vector<QPointF> points = Points(r, 8, count);
@@ -114,27 +151,42 @@ void WmfPlayer::Play(std::uint16_t function, const ByteView& r) {
         }
       }
       break;
-    case U_WMR_POLYPOLYGON: if (need(8)) PolyPolygon(r); break;
-    case U_WMR_TEXTOUT: if (need(8)) TextOut(r); break;
-    case U_WMR_EXTTEXTOUT: if (need(14)) ExtTextOut(r); break;
-    case U_WMR_SELECTOBJECT: if (need(8)) p_.SelectObject(r.U16(6)); break;
-    case U_WMR_DELETEOBJECT: if (need(8)) p_.DeleteObject(r.U16(6)); break;
+    case U_WMR_POLYPOLYGON:
+      if (need(8)) PolyPolygon(r);
+      break;
+    case U_WMR_TEXTOUT:
+      if (need(8)) TextOut(r);
+      break;
+    case U_WMR_EXTTEXTOUT:
+      if (need(14)) ExtTextOut(r);
+      break;
+    case U_WMR_SELECTOBJECT:
+      if (need(8)) p_.SelectObject(r.U16(6));
+      break;
+    case U_WMR_DELETEOBJECT:
+      if (need(8)) p_.DeleteObject(r.U16(6));
+      break;
     case U_WMR_CREATEPENINDIRECT:
       if (need(16)) p_.AddObject(gdi::Pen{r.U16(6), static_cast<double>(r.I16(8)), true, Colour(r, 12), {}});
       break;
     case U_WMR_CREATEBRUSHINDIRECT:
       if (need(14)) p_.AddObject(gdi::Brush{r.U16(6), Colour(r, 8), r.U16(12)});
       break;
-    case U_WMR_CREATEFONTINDIRECT: if (need(24)) Font(r); break;
+    case U_WMR_CREATEFONTINDIRECT:
+      if (need(24)) Font(r);
+      break;
     // Objects the player does not draw with still take their slot, so that
     // the indices of later objects stay right.
-    case U_WMR_CREATEPALETTE: case U_WMR_CREATEPATTERNBRUSH: case U_WMR_DIBCREATEPATTERNBRUSH:
-    case U_WMR_CREATEREGION: case U_WMR_CREATEBITMAPINDIRECT: case U_WMR_CREATEBITMAP:
-      p_.AddObject(gdi::Placeholder{});
-      break;
-    case U_WMR_DIBBITBLT: case U_WMR_DIBSTRETCHBLT: case U_WMR_STRETCHDIB: case U_WMR_SETDIBTODEV:
-      Blit(function, r);
-      break;
+    case U_WMR_CREATEPALETTE:
+    case U_WMR_CREATEPATTERNBRUSH:
+    case U_WMR_DIBCREATEPATTERNBRUSH:
+    case U_WMR_CREATEREGION:
+    case U_WMR_CREATEBITMAPINDIRECT:
+    case U_WMR_CREATEBITMAP: p_.AddObject(gdi::Placeholder{}); break;
+    case U_WMR_DIBBITBLT:
+    case U_WMR_DIBSTRETCHBLT:
+    case U_WMR_STRETCHDIB:
+    case U_WMR_SETDIBTODEV: Blit(function, r); break;
     default: break;
   }
 }
@@ -255,7 +307,9 @@ void WmfPlayer::Blit(std::uint16_t function, const ByteView& r) {
   p_.Bitmap(destination, bitmap, QRectF(source.x(), top, source.width(), source.height()), rop);
 }
 
-QString Invalid(const QString& why) { return QStringLiteral("invalid metafile: %1").arg(why); }
+QString Invalid(const QString& why) {
+  return QStringLiteral("invalid metafile: %1").arg(why);
+}
 
 // Calls `visit` with each record's function and bytes, up to the end
 // record; the reason when the records are damaged or end too soon.
@@ -284,9 +338,10 @@ bool UsesRasterOps(ByteView file) {
   ForEachRecord(file, [&found](std::uint16_t function, const ByteView& record) {
     switch (function & 0xFF) {
       case U_WMR_SETROP2: found = found || (record.Has(0, 8) && record.U16(6) != gdi::R2CopyPen); break;
-      case U_WMR_PATBLT: case U_WMR_DIBBITBLT: case U_WMR_DIBSTRETCHBLT: case U_WMR_STRETCHDIB:
-        found = found || (record.Has(0, 10) && gdi::RopUsesDestination(record.U32(6)));
-        break;
+      case U_WMR_PATBLT:
+      case U_WMR_DIBBITBLT:
+      case U_WMR_DIBSTRETCHBLT:
+      case U_WMR_STRETCHDIB: found = found || (record.Has(0, 10) && gdi::RopUsesDestination(record.U32(6))); break;
       default: break;
     }
   });
@@ -310,15 +365,14 @@ PictureResult ReadWindowsMetafile(ByteView file) {
   if (!PictureSizeAllowed(width, height)) return {{}, PictureTooLargeText(width, height)};
 
   const std::uint16_t objectSlots = file.U16(32);
-  return PlayOnCanvas(QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file),
-                      [&](QImage& picture) {
-                        GdiPlayer player(picture, objectSlots);
-                        player.UseWindowsMapping(box);
-                        WmfPlayer wmf(player);
-                        return ForEachRecord(file, [&wmf](std::uint16_t function, const ByteView& record) {
-                          wmf.Play(function, record);
-                        });
-                      });
+  return PlayOnCanvas(
+      QSize(static_cast<int>(width), static_cast<int>(height)), UsesRasterOps(file), [&](QImage& picture) {
+        GdiPlayer player(picture, objectSlots);
+        player.UseWindowsMapping(box);
+        WmfPlayer wmf(player);
+        return ForEachRecord(file,
+                             [&wmf](std::uint16_t function, const ByteView& record) { wmf.Play(function, record); });
+      });
 }
 
 }  // namespace tavri

@@ -21,9 +21,7 @@
 namespace tavri {
 namespace {
 
-class CaptureLifecycleTest : public ::testing::Test,
-                             public CaptureWindowPorts,
-                             public DataHandlerPorts {
+class CaptureLifecycleTest : public ::testing::Test, public CaptureWindowPorts, public DataHandlerPorts {
  protected:
   CaptureLifecycleTest() {
     backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
@@ -45,15 +43,9 @@ class CaptureLifecycleTest : public ::testing::Test,
     while (!messages.Empty()) {
       const WaveMessage message = messages.Take();
       switch (message.message) {
-        case MM_WIM_OPEN:
-          lifecycle.MMWimOpen(message);
-          break;
-        case MM_WIM_CLOSE:
-          lifecycle.MMWimClose(message);
-          break;
-        default:
-          MMWimData(state, *this, message);
-          break;
+        case MM_WIM_OPEN: lifecycle.MMWimOpen(message); break;
+        case MM_WIM_CLOSE: lifecycle.MMWimClose(message); break;
+        default: MMWimData(state, *this, message); break;
       }
     }
   }
@@ -130,8 +122,7 @@ class CaptureLifecycleTest : public ::testing::Test,
 };
 
 TEST_F(CaptureLifecycleTest, ProbingEnablesExactlyTheSupportedRates) {
-  const std::vector<std::uint32_t> cases[] = {
-      {8000, 11025, 22050, 44100, 48000}, {8000, 11025}, {48000}, {}};
+  const std::vector<std::uint32_t> cases[] = {{8000, 11025, 22050, 44100, 48000}, {8000, 11025}, {48000}, {}};
   for (const auto& supported : cases) {
     backend.SetSupportedRates(supported);
     for (const std::uint32_t rate : SampleRateTable) {

@@ -11,8 +11,7 @@ namespace tavri {
 namespace {
 
 const std::vector<InputDevice> Offered = JoinInputs(
-    {{"pulse:alsa_input.usb-codec.mono", "USB Audio CODEC Mono"},
-     {"pulse:tone.monitor", "Monitor of Null Output"}},
+    {{"pulse:alsa_input.usb-codec.mono", "USB Audio CODEC Mono"}, {"pulse:tone.monitor", "Monitor of Null Output"}},
     {{"portaudio:ALSA/pulse", "pulse"}, {"portaudio:ALSA/USB Audio CODEC: - (hw:1,0)", "USB Audio CODEC: - (hw:1,0)"}});
 
 TEST(InputDevices, ListsTheDefaultFirstThenServerSourcesThenPortAudioDevices) {
@@ -35,15 +34,12 @@ TEST_P(ResolveInputTable, GivesTheRememberedInputOrTheDefaultAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveInputTable,
-    ::testing::Values(
-        ResolveCase{"", {"", false}},
-        ResolveCase{"pulse:tone.monitor", {"pulse:tone.monitor", false}},
-        ResolveCase{"portaudio:ALSA/USB Audio CODEC: - (hw:1,0)",
-                    {"portaudio:ALSA/USB Audio CODEC: - (hw:1,0)", false}},
-        ResolveCase{"pulse:alsa_input.usb-codec.stereo", {"", true}},  // unplugged
-        ResolveCase{"portaudio:OSS/USB Audio CODEC: - (hw:1,0)", {"", true}},  // other host API
-        ResolveCase{"pulse:", {"", true}},
-        ResolveCase{"tone.monitor", {"", true}}),  // no kind prefix
+    ::testing::Values(ResolveCase{"", {"", false}}, ResolveCase{"pulse:tone.monitor", {"pulse:tone.monitor", false}},
+                      ResolveCase{"portaudio:ALSA/USB Audio CODEC: - (hw:1,0)",
+                                  {"portaudio:ALSA/USB Audio CODEC: - (hw:1,0)", false}},
+                      ResolveCase{"pulse:alsa_input.usb-codec.stereo", {"", true}},                 // unplugged
+                      ResolveCase{"portaudio:OSS/USB Audio CODEC: - (hw:1,0)", {"", true}},         // other host API
+                      ResolveCase{"pulse:", {"", true}}, ResolveCase{"tone.monitor", {"", true}}),  // no kind prefix
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(InputDevices, IdentifiersNameTheirBackend) {

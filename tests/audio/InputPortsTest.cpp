@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/SoundInputs.h"
 #include "input/InputPorts.h"
+#include "platform/audio/SoundInputs.h"
 
 namespace tavri {
 namespace {

@@ -66,9 +66,8 @@ pid_t StartDaemon() {
   const pid_t child = fork();
   if (child == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-           "--system=false", "--disallow-exit", "--use-pid-file=no", log.c_str(), "-F",
-           script.c_str(), static_cast<char*>(nullptr));
+    execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+           "--disallow-exit", "--use-pid-file=no", log.c_str(), "-F", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
@@ -168,8 +167,8 @@ TEST_F(PulseAudio, RecordsTheToneInRealTimeAtLowestAndHighestRate) {
 }
 
 TEST_F(PulseAudio, ChoosesASecondSourceByItsDescriptionAndFallsBackWhenItGoes) {
-  const int radioSink = LoadModule(
-      "module-null-sink sink_name=radio rate=48000 channels=1 sink_properties=device.description=Radio");
+  const int radioSink =
+      LoadModule("module-null-sink sink_name=radio rate=48000 channels=1 sink_properties=device.description=Radio");
   ASSERT_GE(radioSink, 0);
   ASSERT_GE(LoadModule("module-sine sink=radio frequency=2000"), 0);
   SoundInputs inputs;
@@ -315,9 +314,8 @@ TEST_F(PulseAudio, ServerLossIsReportedOnceAndRecordingResumesAfterRestart) {
 
   const pid_t daemon = StartDaemon();
   ASSERT_GT(daemon, 0);
-  EXPECT_TRUE(Within(std::chrono::seconds(10), [&] {
-    return backend.CheckAvailability() == PulseBackend::Availability::Chosen;
-  }));
+  EXPECT_TRUE(Within(std::chrono::seconds(10),
+                     [&] { return backend.CheckAvailability() == PulseBackend::Availability::Chosen; }));
   {
     Recording recording(backend);
     ExpectOnlyTone(recording, 1000);

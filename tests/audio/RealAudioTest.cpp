@@ -44,8 +44,7 @@ class RealAudio : public ::testing::Test {
 TEST_F(RealAudio, ProbesRatesAndRecordsTheToneInRealTime) {
   Recording recording;
   for (const std::uint32_t rate : SampleRateTable) {
-    EXPECT_EQ(recording.Dev().QueryWaveIn(&recording.Messages(), &recording.Dev().WaveInHandle, rate),
-              MMSYSERR_NOERROR)
+    EXPECT_EQ(recording.Dev().QueryWaveIn(&recording.Messages(), &recording.Dev().WaveInHandle, rate), MMSYSERR_NOERROR)
         << rate;
   }
   EXPECT_TRUE(recording.Messages().Empty());
@@ -91,8 +90,7 @@ TEST_F(RealAudio, ServerGoingAwayIsReportedAndShutsDownCleanly) {
 // a default device on that server (see sound-environment.sh).
 TEST(RealAudioNoServer, OpenFailsWithACodeNamingTheCause) {
   Recording recording;
-  const MMRESULT queried =
-      recording.Dev().QueryWaveIn(&recording.Messages(), &recording.Dev().WaveInHandle, 8000);
+  const MMRESULT queried = recording.Dev().QueryWaveIn(&recording.Messages(), &recording.Dev().WaveInHandle, 8000);
   const MMRESULT opened = recording.Open(8000);
   for (const MMRESULT code : {queried, opened}) {
     EXPECT_TRUE(code == MMSYSERR_NODRIVER || code == MMSYSERR_BADDEVICEID)

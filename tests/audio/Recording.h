@@ -20,9 +20,7 @@ namespace tavri::test {
 
 class Recording {
  public:
-  explicit Recording(WaveBackend& backend) : waveIn_(backend), waveDev_(waveIn_) {
-    waveDev_.AllocateWaveBuffers();
-  }
+  explicit Recording(WaveBackend& backend) : waveIn_(backend), waveDev_(waveIn_) { waveDev_.AllocateWaveBuffers(); }
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
@@ -102,8 +100,7 @@ class Recording {
 inline int PeakBin(const WaveHeader& header) {
   std::array<std::int32_t, 512> magnitudes{};
   FFTMagnitudes(512, 512, reinterpret_cast<const std::int16_t*>(header.lpData), magnitudes.data());
-  return static_cast<int>(std::max_element(magnitudes.begin() + 1, magnitudes.begin() + 257) -
-                          magnitudes.begin());
+  return static_cast<int>(std::max_element(magnitudes.begin() + 1, magnitudes.begin() + 257) - magnitudes.begin());
 }
 
 // The bin a tone of `hz` falls into at `rate` samples per second.

@@ -105,12 +105,14 @@ TEST_F(WaveInTest, QueryAnswersPerRateAndOpensNothing) {
   const struct {
     std::uint32_t rate;
     MMRESULT expected;
-  } cases[] = {{8000, MMSYSERR_NOERROR}, {11025, WAVERR_BADFORMAT}, {22050, MMSYSERR_NOERROR},
-               {44100, WAVERR_BADFORMAT}, {48000, WAVERR_BADFORMAT}};
+  } cases[] = {{8000, MMSYSERR_NOERROR},
+               {11025, WAVERR_BADFORMAT},
+               {22050, MMSYSERR_NOERROR},
+               {44100, WAVERR_BADFORMAT},
+               {48000, WAVERR_BADFORMAT}};
   for (const auto& c : cases) {
     WaveInHandle slot = 77;
-    EXPECT_EQ(waveIn.waveInOpen(&slot, Format(c.rate), &queue, WAVE_FORMAT_QUERY), c.expected)
-        << c.rate;
+    EXPECT_EQ(waveIn.waveInOpen(&slot, Format(c.rate), &queue, WAVE_FORMAT_QUERY), c.expected) << c.rate;
     EXPECT_EQ(slot, 77u) << c.rate;
   }
   EXPECT_EQ(waveIn.waveInOpen(nullptr, Format(8000), nullptr, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
@@ -204,8 +206,7 @@ TEST_F(WaveInTest, ResetHandsBackEveryQueuedHeaderAtOnceInQueueOrder) {
     EXPECT_EQ(queue[i].header, &buffers[i].header);
     EXPECT_EQ(buffers[i].header.dwBytesRecorded, recorded[i]) << i;
     EXPECT_EQ(buffers[i].header.dwFlags, WHDR_DONE | WHDR_PREPARED) << i;
-    EXPECT_EQ(waveIn.waveInUnprepareHeader(handle, &buffers[i].header, WaveHeaderSize),
-              MMSYSERR_NOERROR);
+    EXPECT_EQ(waveIn.waveInUnprepareHeader(handle, &buffers[i].header, WaveHeaderSize), MMSYSERR_NOERROR);
   }
   ExpectRamp(buffers[1], 512, 256);
 
@@ -238,11 +239,9 @@ TEST_F(WaveInTest, HeaderRulesAreEnforced) {
       {"close with a header queued", true, true,
        [](WaveIn& w, WaveInHandle h, WaveHeader&) { return w.waveInClose(h); }, WAVERR_STILLPLAYING},
       {"prepare with a short size", false, false,
-       [](WaveIn& w, WaveInHandle h, WaveHeader& x) { return w.waveInPrepareHeader(h, &x, 32); },
-       MMSYSERR_INVALPARAM},
+       [](WaveIn& w, WaveInHandle h, WaveHeader& x) { return w.waveInPrepareHeader(h, &x, 32); }, MMSYSERR_INVALPARAM},
       {"queue with a short size", true, false,
-       [](WaveIn& w, WaveInHandle h, WaveHeader& x) { return w.waveInAddBuffer(h, &x, 32); },
-       MMSYSERR_INVALPARAM},
+       [](WaveIn& w, WaveInHandle h, WaveHeader& x) { return w.waveInAddBuffer(h, &x, 32); }, MMSYSERR_INVALPARAM},
       {"queue without a block", true, false,
        [](WaveIn& w, WaveInHandle h, WaveHeader& x) {
          x.lpData = nullptr;

@@ -60,8 +60,7 @@ TEST(WaveErrorTextTest, GivesEachListedCodeItsText) {
 
 TEST(WaveErrorTextTest, GivesTheDefaultTextToEveryGapAndBeyond) {
   // Both ends of every gap between listed codes, and the largest code.
-  const std::uint16_t unlisted[] = {12,  31,  36,  63,  70,  96,  98,  128,
-                                    130, 164, 168, 256, 267, 1000, 65535};
+  const std::uint16_t unlisted[] = {12, 31, 36, 63, 70, 96, 98, 128, 130, 164, 168, 256, 267, 1000, 65535};
   for (const std::uint16_t code : unlisted) {
     EXPECT_EQ(std::string(WaveErrorText(code)), Unknown) << "code " << code;
   }

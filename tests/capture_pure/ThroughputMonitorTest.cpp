@@ -14,9 +14,9 @@ class FakePorts : public MonitorPorts {
   std::uint32_t now = 0;
   int clockReads = 0;
   bool sampleSpeed = false;
-  std::vector<bool> overLate;   // every SetOverLate call, in order
-  std::vector<int> raises;      // every RaiseUpdateSpeed argument
-  std::vector<int> sleeps;      // every Sleep argument
+  std::vector<bool> overLate;  // every SetOverLate call, in order
+  std::vector<int> raises;     // every RaiseUpdateSpeed argument
+  std::vector<int> sleeps;     // every Sleep argument
 
   std::uint32_t TimeGetTime() override {
     ++clockReads;

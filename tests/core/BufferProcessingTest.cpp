@@ -16,11 +16,10 @@ TEST(AverageBuffersTest, SteadyInputSettles) {
     std::int32_t spectrum, accum;
   };
   const Case cases[] = {
-      {0, 77, 1, 77, 5},          // 0 and 1 copy and leave the accumulators alone
-      {1, 77, 3, 77, 5},
-      {2, 1, 20, 0, 0},           // 1/2 is cut to 0 every time
-      {2, 3, 20, 2, 2},           // 3 -> 1.5 -> 2 -> 2.5: settles at 2
-      {10, 1000, 200, 999, 8991}, // a little below the input
+      {0, 77, 1, 77, 5},                             // 0 and 1 copy and leave the accumulators alone
+      {1, 77, 3, 77, 5},          {2, 1, 20, 0, 0},  // 1/2 is cut to 0 every time
+      {2, 3, 20, 2, 2},                              // 3 -> 1.5 -> 2 -> 2.5: settles at 2
+      {10, 1000, 200, 999, 8991},                    // a little below the input
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "AvgCount " << c.avgCount << ", input " << c.input);
@@ -44,8 +43,8 @@ TEST(AverageBuffersTest, NewestBufferWeighsOneOverCountAndBinsStayApart) {
   AverageBuffers(s);
   EXPECT_EQ(s.Spectrum[7], 100);
   EXPECT_EQ(s.AvgAccum[7], 300);
-  EXPECT_EQ(s.Spectrum[300], 10);   // 41 / 4 = 10.25
-  EXPECT_EQ(s.AvgAccum[300], 30);   // 41 - 10.25 = 30.75, cut
+  EXPECT_EQ(s.Spectrum[300], 10);  // 41 / 4 = 10.25
+  EXPECT_EQ(s.AvgAccum[300], 30);  // 41 - 10.25 = 30.75, cut
   EXPECT_EQ(s.Spectrum[8], 0);
   s.Magnitudes.fill(0);
   AverageBuffers(s);
@@ -63,8 +62,8 @@ class SpecToPointsTest : public testing::Test {
 TEST_F(SpecToPointsTest, BinsDrawnUntilPixel511ThenTheTailDropsToTheBaseline) {
   struct Case {
     std::uint16_t halfRate, bandwidth;
-    int lastDrawn;     // last point that shows a bin
-    int tailX;         // x of every later point
+    int lastDrawn;                                 // last point that shows a bin
+    int tailX;                                     // x of every later point
     std::vector<std::array<int, 2>> samplePoints;  // (i, x) of drawn points
   };
   const std::vector<Case> cases = {
@@ -101,7 +100,12 @@ TEST_F(SpecToPointsTest, HeightFollowsMagnitudeAndGain) {
   s_.Spectrum[20] = 2560000;
   s_.Spectrum[30] = -500;
 
-  struct Case { std::uint16_t gain; int y10; int y20; int y30; };
+  struct Case {
+    std::uint16_t gain;
+    int y10;
+    int y20;
+    int y30;
+  };
   const Case cases[] = {
       // scale 0.04 / 101 = 0.000396: 1000 -> 0.4 up; 2560000 -> 1013.9 up, y = -815.9 cut to -815
       {1, Base - 1, -815, Base},
@@ -129,9 +133,7 @@ class SineToPointsTest : public testing::Test {
  protected:
   static constexpr int Height = 200;
   // Gain 1: ybase = 100 - 0.25 = 99.75, yscale = 0.99 * 64 / 65535 = 0.000966811.
-  static int Y(std::int16_t sample) {
-    return static_cast<int>(99.75 - sample * (0.99 * 64.0 / 65535.0));
-  }
+  static int Y(std::int16_t sample) { return static_cast<int>(99.75 - sample * (0.99 * 64.0 / 65535.0)); }
   SineToPointsTest() { s_.WaveGainLevel = 1; }
   AnalyserState s_;
 };
@@ -154,12 +156,18 @@ TEST_F(SineToPointsTest, ScaleAndZeroLineFollowTheGain) {
   std::array<std::int16_t, 512> samples{};
   samples[1] = 10000;
   samples[2] = -10000;
-  struct Case { std::uint16_t gain; int height; int y1; int y2; int zero; };
+  struct Case {
+    std::uint16_t gain;
+    int height;
+    int y1;
+    int y2;
+    int zero;
+  };
   const Case cases[] = {
-      {1, 200, 90, 109, 99},     // 99.75 -+ 9.67
-      {100, 200, -901, 1051, 75}, // 75 -+ 976.48
-      {100, 50, -976, 976, 0},    // zero line at 25 - 25 = 0
-      {100, 0, -1001, 951, -25},  // negative values are cut towards zero
+      {1, 200, 90, 109, 99},       // 99.75 -+ 9.67
+      {100, 200, -901, 1051, 75},  // 75 -+ 976.48
+      {100, 50, -976, 976, 0},     // zero line at 25 - 25 = 0
+      {100, 0, -1001, 951, -25},   // negative values are cut towards zero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gain " << c.gain << ", height " << c.height);
@@ -175,7 +183,7 @@ TEST_F(SineToPointsTest, TriggeredStartsAfterTheFirstHighestSample) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, std::int16_t>> set;  // samples other than the fill
-    std::int16_t fill;  // the other samples fall from it in steps of 200
+    std::int16_t fill;                              // the other samples fall from it in steps of 200
     int trigger;
   };
   const std::vector<Case> cases = {

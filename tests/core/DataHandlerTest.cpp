@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 #include "core/Fourier.h"
 
@@ -69,8 +69,8 @@ class DataHandlerTest : public testing::Test {
 
   void Fill(double amplitude, int bin) {
     for (int n = 0; n < BufferSamples; ++n) {
-      block_[n] = static_cast<std::int16_t>(
-          std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * n / BufferSamples)));
+      block_[n] =
+          static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * n / BufferSamples)));
     }
   }
 

@@ -25,8 +25,8 @@ std::int32_t MagnitudeAt(double dbfs) {
 std::array<std::int32_t, BinCount> SineMagnitudes(double amplitude, int bin) {
   std::array<std::int16_t, BufferSamples> samples{};
   for (int n = 0; n < BufferSamples; ++n) {
-    samples[n] = static_cast<std::int16_t>(
-        std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * n / BufferSamples)));
+    samples[n] =
+        static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * n / BufferSamples)));
   }
   std::array<std::int32_t, BinCount> magnitudes{};
   FFTMagnitudes(BufferSamples, BinCount, samples.data(), magnitudes.data());
@@ -34,7 +34,10 @@ std::array<std::int32_t, BinCount> SineMagnitudes(double amplitude, int bin) {
 }
 
 TEST(DbScaleTest, FullScaleIsTheBinOfAFullScaleSineFromTheTransform) {
-  struct Case { double amplitude; double dbfs; };
+  struct Case {
+    double amplitude;
+    double dbfs;
+  };
   const Case cases[] = {{32767, 0}, {3276.7, -20}, {327.67, -40}, {32.767, -60}};
   for (const Case& c : cases) {
     const auto magnitudes = SineMagnitudes(c.amplitude, 37);
@@ -51,7 +54,10 @@ TEST(DbScaleTest, LevelsInDbfs) {
 }
 
 TEST(DbScaleTest, TheGainLowersTheTopHalfADecibelAStep) {
-  struct Case { std::uint16_t gain; double top; };
+  struct Case {
+    std::uint16_t gain;
+    double top;
+  };
   for (const Case& c : {Case{1, 0}, Case{2, -0.5}, Case{21, -10}, Case{100, -49.5}, Case{0, 0.5}}) {
     const DbWindow window = DbWindowFor(c.gain, 80);
     EXPECT_DOUBLE_EQ(window.topDbfs, c.top) << c.gain;

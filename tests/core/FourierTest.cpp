@@ -53,12 +53,13 @@ TEST(FourierTest, IndexBitsAndBitReversal) {
   EXPECT_EQ(IndexBitCount(2), 1);
   EXPECT_EQ(IndexBitCount(16384), 14);
   EXPECT_EQ(IndexBitCount(0), 0);
-  struct Case { std::uint16_t index, bits, reversed; };
+  struct Case {
+    std::uint16_t index, bits, reversed;
+  };
   const Case cases[] = {
-      {1, 9, 256}, {3, 9, 384}, {256, 9, 1}, {0, 9, 0}, {511, 9, 511}, {2, 2, 1},
-      {0x0101, 9, 0x0101}, {6, 3, 3},
-      {0xFFFF, 4, 0xF},  // bits above the low `bits` are dropped
-      {3, 16, 0xC000}, {0x8000, 17, 2}, {1, 17, 0}, {0xFFFF, 40, 0},  // wider than 16: zeros move in
+      {1, 9, 256},     {3, 9, 384},         {256, 9, 1}, {0, 9, 0},        {511, 9, 511},
+      {2, 2, 1},       {0x0101, 9, 0x0101}, {6, 3, 3},   {0xFFFF, 4, 0xF},  // bits above the low `bits` are dropped
+      {3, 16, 0xC000}, {0x8000, 17, 2},     {1, 17, 0},  {0xFFFF, 40, 0},   // wider than 16: zeros move in
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BitReversedIndex(c.index, c.bits), c.reversed) << c.index << " over " << c.bits << " bits";
@@ -112,7 +113,10 @@ TEST(FourierTest, MatchesAPlainDftOnRandomBuffers) {
   std::mt19937 gen(12345);
   std::uniform_int_distribution<int> full(-32768, 32767);
   std::uniform_int_distribution<int> quiet(-20, 20);
-  struct Case { std::uint16_t n; std::uniform_int_distribution<int>* dist; };
+  struct Case {
+    std::uint16_t n;
+    std::uniform_int_distribution<int>* dist;
+  };
   const Case cases[] = {{512, &full}, {512, &quiet}, {64, &full}, {8, &full}, {2, &full}, {1, &full}};
   for (const Case& c : cases) {
     std::vector<std::int16_t> x(c.n);

@@ -27,7 +27,7 @@ BinValues operator+(BinValues a, const BinValues& b) {
 
 struct Case {
   const char* name;
-  BinValues bins;      // every other bin is 0
+  BinValues bins;                 // every other bin is 0
   int fskMark, fskSpace, cwMark;  // bins
   friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SinglePeakWithFlanks", Peak(80, 200), 80, 82, 80},
         Case{"StrongerPeakFirst", Peak(60, 300) + Peak(100, 250), 60, 100, 60},
         Case{"StrongerPeakSecond", Peak(60, 250) + Peak(100, 300), 60, 100, 100},
-        Case{"EqualPeaksFirstWins", BinValues{{49, 50}, {50, 100}, {51, 50}, {79, 50}, {80, 100}, {81, 50}},
-             50, 50, 50},
+        Case{"EqualPeaksFirstWins", BinValues{{49, 50}, {50, 100}, {51, 50}, {79, 50}, {80, 100}, {81, 50}}, 50, 50,
+             50},
         Case{"FlatTop", BinValues{{50, 100}, {51, 100}, {52, 100}}, 0, 50, 50},
         Case{"MaximumAtBin256IsNeverTaken", Peak(100, 200) + BinValues{{255, 0}, {256, 5000}}, 100, 102, 100},
         Case{"RisingToBin256Only", BinValues{{254, 10}, {255, 20}, {256, 30}}, 0, 0, 0},

@@ -38,11 +38,14 @@ TEST(ScalesTest, ApplyScalesAndLabelsAtEachRate) {
 }
 
 TEST(ScalesTest, BinStepDiffersFromPixelsPerBinAtOddRates) {
-  struct Case { std::uint16_t halfRate, bandwidth; double step; };
+  struct Case {
+    std::uint16_t halfRate, bandwidth;
+    double step;
+  };
   const Case cases[] = {
-      {4000, 4000, 2.0}, {4000, 2000, 4.0}, {5512, 4000, 2.756}, {24000, 12000, 4.0},
-      {0, 4000, 1.0},     // a zero step becomes 1
-      {4000, 0, 2.0},     // a zero bandwidth is taken as the Nyquist bandwidth
+      {4000, 4000, 2.0},   {4000, 2000, 4.0}, {5512, 4000, 2.756},
+      {24000, 12000, 4.0}, {0, 4000, 1.0},  // a zero step becomes 1
+      {4000, 0, 2.0},                       // a zero bandwidth is taken as the Nyquist bandwidth
       {0, 0, 2.0},
   };
   for (const Case& c : cases) {

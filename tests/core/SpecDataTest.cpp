@@ -24,18 +24,32 @@ TEST(SpecDataTest, EncodesEveryFieldLittleEndianAtItsOffset) {
   d.TriggerOn = 1;
 
   const SpecDataBytes b = EncodeSpecData(d);
-  EXPECT_EQ(b[0], 0xB8); EXPECT_EQ(b[1], 0x0B);          // 3000
-  EXPECT_EQ(b[2], 0x02); EXPECT_EQ(b[3], 0x01);
-  EXPECT_EQ(b[14], 0x80); EXPECT_EQ(b[15], 0xBB);        // 48000
-  EXPECT_EQ(b[22], 0); EXPECT_EQ(b[23], 0);              // padding
+  EXPECT_EQ(b[0], 0xB8);
+  EXPECT_EQ(b[1], 0x0B);  // 3000
+  EXPECT_EQ(b[2], 0x02);
+  EXPECT_EQ(b[3], 0x01);
+  EXPECT_EQ(b[14], 0x80);
+  EXPECT_EQ(b[15], 0xBB);  // 48000
+  EXPECT_EQ(b[22], 0);
+  EXPECT_EQ(b[23], 0);  // padding
   // 15.625 = 0x402F400000000000
-  EXPECT_EQ(b[24], 0x00); EXPECT_EQ(b[29], 0x40); EXPECT_EQ(b[30], 0x2F); EXPECT_EQ(b[31], 0x40);
-  EXPECT_EQ(b[32], 0xFE); EXPECT_EQ(b[35], 0xFF);        // -2
-  EXPECT_EQ(b[38], 0xFF); EXPECT_EQ(b[39], 0xFF);
-  EXPECT_EQ(b[44], 1); EXPECT_EQ(b[45], 0);
-  EXPECT_EQ(b[46], 0x88); EXPECT_EQ(b[47], 0x13);        // 5000
-  EXPECT_EQ(b[50], 1); EXPECT_EQ(b[51], 0); EXPECT_EQ(b[52], 1);
-  EXPECT_EQ(b[53], 0); EXPECT_EQ(b[55], 0);
+  EXPECT_EQ(b[24], 0x00);
+  EXPECT_EQ(b[29], 0x40);
+  EXPECT_EQ(b[30], 0x2F);
+  EXPECT_EQ(b[31], 0x40);
+  EXPECT_EQ(b[32], 0xFE);
+  EXPECT_EQ(b[35], 0xFF);  // -2
+  EXPECT_EQ(b[38], 0xFF);
+  EXPECT_EQ(b[39], 0xFF);
+  EXPECT_EQ(b[44], 1);
+  EXPECT_EQ(b[45], 0);
+  EXPECT_EQ(b[46], 0x88);
+  EXPECT_EQ(b[47], 0x13);  // 5000
+  EXPECT_EQ(b[50], 1);
+  EXPECT_EQ(b[51], 0);
+  EXPECT_EQ(b[52], 1);
+  EXPECT_EQ(b[53], 0);
+  EXPECT_EQ(b[55], 0);
 
   const TSpecData back = DecodeSpecData(b);
   EXPECT_EQ(EncodeSpecData(back), b);

@@ -24,8 +24,8 @@ struct Geometry {
 // Bin steps from 0.33 (a narrow bandwidth) through 1 and 2 to 2.0 at
 // Nyquist bandwidths, and a bandwidth above Nyquist.
 constexpr Geometry kGeometries[] = {
-    {4000, 4000}, {4000, 1024}, {24000, 24000}, {24000, 6000}, {5512, 2756}, {11025, 11025},
-    {22050, 3000}, {4000, 9000},
+    {4000, 4000}, {4000, 1024},   {24000, 24000}, {24000, 6000},
+    {5512, 2756}, {11025, 11025}, {22050, 3000},  {4000, 9000},
 };
 
 Bins RandomSpectrum(std::mt19937& random, std::int32_t top) {
@@ -106,8 +106,8 @@ TEST(SpectrumTraceTest, TwoTonesFortyDbApartBothStandClearOfTheFloorInDb) {
   const std::int32_t weak = s.SpecPoints[120].y;
   EXPECT_NEAR(strong, 6 * 4, 1);
   EXPECT_NEAR(weak - strong, 40 * 4, 2);
-  EXPECT_LT(weak, 320 - 100);                       // far above the floor
-  EXPECT_GT(s.SpecPoints[80].y, weak + 40);         // between them: floor
+  EXPECT_LT(weak, 320 - 100);                // far above the floor
+  EXPECT_GT(s.SpecPoints[80].y, weak + 40);  // between them: floor
 }
 
 }  // namespace

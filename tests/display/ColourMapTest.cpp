@@ -29,7 +29,10 @@ TEST(ColourMapTest, LightnessRisesStrictlyFromBlackToPaleYellow) {
 
 TEST(ColourMapTest, PixelsAreTheMapsPublishedEightBitColours) {
   // Inferno's published hex colours at its ends and middle.
-  struct Case { int index; std::uint32_t rgb; };
+  struct Case {
+    int index;
+    std::uint32_t rgb;
+  };
   const Case cases[] = {{0, 0x000004}, {128, 0xBC3754}, {255, 0xFCFFA4}};
   for (const Case& c : cases) EXPECT_EQ(InfernoPixels()[c.index], 0xFF000000u | c.rgb) << c.index;
 }

@@ -23,8 +23,11 @@ namespace {
 // row and a guard row below.
 struct Canvas {
   static constexpr std::uint32_t kGuard = 0x02BADBADu;
-  Canvas(int width, int height) : width(width), height(height), stride(width + 2),
-      pixels(static_cast<std::size_t>(stride * (height + 1)), kGuard) {
+  Canvas(int width, int height)
+      : width(width),
+        height(height),
+        stride(width + 2),
+        pixels(static_cast<std::size_t>(stride * (height + 1)), kGuard) {
     for (int r = 0; r < height; ++r)
       for (int c = 0; c < width; ++c) pixels[r * stride + c] = 0x01000000u + r * 4096u + c;
   }
@@ -40,9 +43,12 @@ struct Canvas {
   std::vector<std::uint32_t> pixels;
 };
 
-bool IsGrey(std::uint32_t p) { return p == (p & 0xFFu) * 0x01010101u; }
+bool IsGrey(std::uint32_t p) {
+  return p == (p & 0xFFu) * 0x01010101u;
+}
 bool IsMapColour(std::uint32_t p) {
-  for (std::uint32_t c : InfernoPixels()) if (c == p) return true;
+  for (std::uint32_t c : InfernoPixels())
+    if (c == p) return true;
   return false;
 }
 
@@ -62,15 +68,16 @@ Polyline RaggedTrace(std::mt19937& random, int height) {
 TEST(ColourSonagraphTest, ColourOfAPointAtEachHeight) {
   constexpr int kHeight = 102;  // base 100
   const auto& map = InfernoPixels();
-  struct Case { std::int32_t y; int index; };
+  struct Case {
+    std::int32_t y;
+    int index;
+  };
   const Case cases[] = {
-      {0, 255},      // the top of the window: the strongest colour
-      {-7, 255},     // above it (a linear trace may go there)
-      {1, 252},      // Trunc(255 * 99 / 100)
-      {50, 127},
-      {99, 2},
-      {100, 0},      // silence, on the baseline
-      {101, 0},      // below it
+      {0, 255},                       // the top of the window: the strongest colour
+      {-7, 255},                      // above it (a linear trace may go there)
+      {1, 252},                       // Trunc(255 * 99 / 100)
+      {50, 127},  {99, 2}, {100, 0},  // silence, on the baseline
+      {101, 0},                       // below it
       {65536, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ColourSonagraphPixel(kHeight, c.y), map[c.index]) << c.y;
@@ -204,7 +211,8 @@ TEST(ColourSonagraphTest, RowsCoverBothEdgesOfAWhiteImage) {
 int ToneIndex(double amplitude, std::uint16_t gain, int dbRange, std::uint32_t* silentColumn) {
   std::array<std::int16_t, BufferSamples> samples{};
   for (int n = 0; n < BufferSamples; ++n) {
-    samples[n] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 64 * n / BufferSamples)));
+    samples[n] =
+        static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 64 * n / BufferSamples)));
   }
   AnalyserState s;
   s.HalfRate = 4000;
@@ -218,12 +226,19 @@ int ToneIndex(double amplitude, std::uint16_t gain, int dbRange, std::uint32_t* 
   EXPECT_EQ(canvas.At(1, 128), canvas.At(0, 128));
   *silentColumn = canvas.At(0, 300);
   const auto& map = InfernoPixels();
-  for (int i = 0; i < ColourCount; ++i) if (map[i] == canvas.At(0, 128)) return i;
+  for (int i = 0; i < ColourCount; ++i)
+    if (map[i] == canvas.At(0, 128)) return i;
   return -1;
 }
 
 TEST(ColourSonagraphTest, ToneColoursFromFullScaleToBeyondTheWindow) {
-  struct Case { const char* what; double amplitude; std::uint16_t gain; int range; int lo, hi; };
+  struct Case {
+    const char* what;
+    double amplitude;
+    std::uint16_t gain;
+    int range;
+    int lo, hi;
+  };
   const Case cases[] = {
       {"full scale: the top colour", 32767, 1, 80, 255, 255},
       {"full scale above a lowered top: still the top colour", 32767, 100, 80, 255, 255},

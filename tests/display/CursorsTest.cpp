@@ -26,9 +26,12 @@ AnalyserState Scaled(int sampleRate, int bandwidth, std::uint16_t mark, std::uin
 }
 
 TEST(CursorsTest, ValidateCursorPosKeepsUpToTheWidthAndResetsBeyondIt) {
-  struct Case { std::int32_t p; std::uint16_t result; bool dragsKept; };
-  const Case cases[] = {{0, 0, true}, {kWidth, kWidth, true}, {kWidth + 1, 0, false},
-                        {65535, 0, false}};
+  struct Case {
+    std::int32_t p;
+    std::uint16_t result;
+    bool dragsKept;
+  };
+  const Case cases[] = {{0, 0, true}, {kWidth, kWidth, true}, {kWidth + 1, 0, false}, {65535, 0, false}};
   for (const Case& c : cases) {
     AnalyserState state;
     state.DragMark = state.DragSpace = true;
@@ -43,9 +46,9 @@ TEST(CursorsTest, PressStartsTheDragOfItsButtonAndMovesThatCursor) {
     const char* name;
     MouseButton button;
     int x;
-    std::uint16_t mark, space;      // before
+    std::uint16_t mark, space;  // before
     std::uint16_t markAfter, spaceAfter;
-    bool dragMark, dragSpace;       // after, and the press's result is their or
+    bool dragMark, dragSpace;  // after, and the press's result is their or
   };
   const Case cases[] = {
       {"left inside", MouseButton::Left, 120, 50, 100, 120, 100, true, false},
@@ -99,7 +102,10 @@ TEST(CursorsTest, RightDragReleasedOutsideKeepsFollowingUntilARelease) {
 }
 
 TEST(CursorsTest, MiddlePressEndsADragInProgress) {
-  struct Case { MouseButton dragging; std::uint16_t mark, space; };
+  struct Case {
+    MouseButton dragging;
+    std::uint16_t mark, space;
+  };
   for (const Case& c : {Case{MouseButton::Left, 120, 100}, Case{MouseButton::Right, 50, 120}}) {
     AnalyserState state = Cursors(50, 100);
     ASSERT_TRUE(CursorMouseDown(state, c.dragging, 120, kWidth));
@@ -149,23 +155,59 @@ TEST(CursorsTest, ReadoutsPerMode) {
   };
   const Case cases[] = {
       // The shift is cut from the unrounded frequencies: 390.625, not 781 - 390.
-      {"spectrum 8000/4000", Scaled(8000, 4000, 50, 100), ShownMode::Spectrum, false, '.',
+      {"spectrum 8000/4000",
+       Scaled(8000, 4000, 50, 100),
+       ShownMode::Spectrum,
+       false,
+       '.',
        {true, "Shift", "390", "781", "390"}},
-      {"sonagraph, mark right of space", Scaled(8000, 4000, 100, 50), ShownMode::Sonagraph, true, '.',
+      {"sonagraph, mark right of space",
+       Scaled(8000, 4000, 100, 50),
+       ShownMode::Sonagraph,
+       true,
+       '.',
        {true, "Shift", "781", "390", "390"}},
-      {"spectrum 11025/4000", Scaled(11025, 4000, 200, 3), ShownMode::Spectrum, false, '.',
+      {"spectrum 11025/4000",
+       Scaled(11025, 4000, 200, 3),
+       ShownMode::Spectrum,
+       false,
+       '.',
        {true, "Shift", "1562", "23", "1538"}},
-      {"waveform 8000", Scaled(8000, 4000, 50, 100), ShownMode::Waveform, false, '.',
+      {"waveform 8000",
+       Scaled(8000, 4000, 50, 100),
+       ShownMode::Waveform,
+       false,
+       '.',
        {true, "Freq ", "6.25", "12.5", "160"}},
-      {"waveform 8000 triggered", Scaled(8000, 4000, 50, 100), ShownMode::Waveform, true, '.',
+      {"waveform 8000 triggered",
+       Scaled(8000, 4000, 50, 100),
+       ShownMode::Waveform,
+       true,
+       '.',
        {true, "Freq ", "3.125", "6.25", "320"}},
-      {"waveform 8000, comma", Scaled(8000, 4000, 50, 100), ShownMode::Waveform, false, ',',
+      {"waveform 8000, comma",
+       Scaled(8000, 4000, 50, 100),
+       ShownMode::Waveform,
+       false,
+       ',',
        {true, "Freq ", "6,25", "12,5", "160"}},
-      {"waveform 44100", Scaled(44100, 22050, 1, 100), ShownMode::Waveform, false, '.',
+      {"waveform 44100",
+       Scaled(44100, 22050, 1, 100),
+       ShownMode::Waveform,
+       false,
+       '.',
        {true, "Freq ", "0.02268", "2.268", "445.455"}},
-      {"waveform, a half rounds up", Scaled(8000, 4000, 97, 100), ShownMode::Waveform, false, '.',
+      {"waveform, a half rounds up",
+       Scaled(8000, 4000, 97, 100),
+       ShownMode::Waveform,
+       false,
+       '.',
        {true, "Freq ", "12.13", "12.5", "2666.67"}},
-      {"waveform, equal cursors", Scaled(8000, 4000, 80, 80), ShownMode::Waveform, false, '.',
+      {"waveform, equal cursors",
+       Scaled(8000, 4000, 80, 80),
+       ShownMode::Waveform,
+       false,
+       '.',
        {true, "Freq ", "10", "10", "0"}},
       {"spectrum before the scales", Cursors(50, 100), ShownMode::Spectrum, false, '.', {}},
       {"sonagraph before the scales", Cursors(50, 100), ShownMode::Sonagraph, false, '.', {}},

@@ -15,14 +15,18 @@ constexpr std::uint32_t kUntouched = 0x12345678u;
 constexpr std::uint32_t kGuard = 0x9ABCDEF0u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-std::uint32_t Grey(std::uint32_t g) { return g * 0x01010101u; }
+std::uint32_t Grey(std::uint32_t g) {
+  return g * 0x01010101u;
+}
 
 // An image with a guard row above and below and guard pixels right of each
 // row (stride > width), so that a write outside the picture shows up.
 class TestImage {
  public:
   TestImage(int width, int height, std::uint32_t fill)
-      : width_(width), height_(height), stride_(width + 3),
+      : width_(width),
+        height_(height),
+        stride_(width + 3),
         memory_(static_cast<std::size_t>((height + 2) * stride_), kGuard) {
     for (int r = 0; r < height; ++r)
       for (int c = 0; c < width; ++c) Set(r, c, fill);
@@ -43,8 +47,7 @@ class TestImage {
   // A picture whose every pixel differs from every other and from any grey.
   void FillDistinct() {
     for (int r = 0; r < height_; ++r)
-      for (int c = 0; c < width_; ++c)
-        Set(r, c, 0x01000000u + static_cast<std::uint32_t>(r * 4096 + c));
+      for (int c = 0; c < width_; ++c) Set(r, c, 0x01000000u + static_cast<std::uint32_t>(r * 4096 + c));
   }
 
   std::vector<std::uint32_t> Row(int row) const {
@@ -53,9 +56,7 @@ class TestImage {
   }
 
  private:
-  std::size_t Index(int row, int col) const {
-    return static_cast<std::size_t>((row + 1) * stride_ + col);
-  }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>((row + 1) * stride_ + col); }
   int width_, height_, stride_;
   std::vector<std::uint32_t> memory_;
 };
@@ -83,19 +84,21 @@ TEST(SonagraphTest, GreyIsTheLowByteOfTheTraceHeightCountedDownFrom65535) {
   // Point 1's grey lands in column 0; its successor at x 3 keeps the walk
   // going for exactly that one point.
   constexpr int kHeight = 100;
-  struct Case { int aboveBottom; std::uint32_t grey; };
+  struct Case {
+    int aboveBottom;
+    std::uint32_t grey;
+  };
   const Case cases[] = {
-      {0, 255},      // on the bottom edge: white
-      {2, 253},      // a silent bin
-      {255, 0},      // black
-      {256, 255},    // white again: the scale repeats
-      {-1, 0},       // below the bottom: 65536, no clamping
-      {65545, 10},   // beyond 65535 the absolute value mirrors
+      {0, 255},     // on the bottom edge: white
+      {2, 253},     // a silent bin
+      {255, 0},     // black
+      {256, 255},   // white again: the scale repeats
+      {-1, 0},      // below the bottom: 65536, no clamping
+      {65545, 10},  // beyond 65535 the absolute value mirrors
   };
   for (const Case& c : cases) {
     TestImage image(8, kHeight, kUntouched);
-    WriteSonagraphRow(image.Buffer(), 5,
-                      Trace({{2, kHeight - c.aboveBottom}, {3, 0}}, 600), 7);
+    WriteSonagraphRow(image.Buffer(), 5, Trace({{2, kHeight - c.aboveBottom}, {3, 0}}, 600), 7);
     EXPECT_EQ(image.At(5, 0), Grey(c.grey)) << c.aboveBottom;
     EXPECT_EQ(image.At(5, 1), kUntouched) << c.aboveBottom;
   }
@@ -104,19 +107,20 @@ TEST(SonagraphTest, GreyIsTheLowByteOfTheTraceHeightCountedDownFrom65535) {
 TEST(SonagraphTest, RowWalkInterpolatesBetweenPointsAndLeavesTheRest) {
   constexpr int kHeight = 300;
   TestImage image(16, kHeight, kUntouched);
-  const Polyline points = Trace({
-      {3, kHeight - 2},     // 253, in column 0; columns 1..3 left alone
-      {7, kHeight + 5},     // n 3, dy 7, step 2: 255, 1, 3 (wrapping); own grey 4
-      {8, kHeight - 248},   // n 0: nothing between; own grey 7
-      {12, kHeight - 255},  // n 3, dy -7, step Trunc(-7/3) = -2: 5, 3, 1
-      {15, 0},              // reaches the limit: column 12 onwards untouched
-  }, 15);
+  const Polyline points = Trace(
+      {
+          {3, kHeight - 2},     // 253, in column 0; columns 1..3 left alone
+          {7, kHeight + 5},     // n 3, dy 7, step 2: 255, 1, 3 (wrapping); own grey 4
+          {8, kHeight - 248},   // n 0: nothing between; own grey 7
+          {12, kHeight - 255},  // n 3, dy -7, step Trunc(-7/3) = -2: 5, 3, 1
+          {15, 0},              // reaches the limit: column 12 onwards untouched
+      },
+      15);
   WriteSonagraphRow(image.Buffer(), 1, points, 15);
 
   const std::uint32_t u = kUntouched;
   const std::vector<std::uint32_t> expected = {
-      Grey(253), u, u, u, Grey(255), Grey(1), Grey(3), Grey(4),
-      Grey(7), Grey(5), Grey(3), Grey(1), u, u, u, u};
+      Grey(253), u, u, u, Grey(255), Grey(1), Grey(3), Grey(4), Grey(7), Grey(5), Grey(3), Grey(1), u, u, u, u};
   EXPECT_EQ(image.Row(1), expected);
   EXPECT_EQ(image.Row(0), std::vector<std::uint32_t>(16, kUntouched));
   EXPECT_EQ(image.Row(2), std::vector<std::uint32_t>(16, kUntouched));
@@ -170,8 +174,7 @@ TEST(SonagraphTest, FlowShowsTheNewestRowTwiceAtTheTopAndKeepsTheLastColumn) {
     EXPECT_EQ(image.At(r, 100), r < 2 ? Grey(253) : kWhite) << "one refresh, row " << r;
   }
   DrawSonagraph(image.Buffer(), second, 511, SonaLayout::Flow, sonaRow);
-  const std::uint32_t expected[kHeight] = {Grey(155), Grey(155), Grey(253), Grey(253),
-                                           kWhite, kWhite, kWhite};
+  const std::uint32_t expected[kHeight] = {Grey(155), Grey(155), Grey(253), Grey(253), kWhite, kWhite, kWhite};
   for (int r = 0; r < kHeight; ++r) {
     EXPECT_EQ(image.At(r, 100), expected[r]) << "two refreshes, row " << r;
     EXPECT_EQ(image.At(r, 0), expected[r]) << "two refreshes, row " << r;
@@ -185,8 +188,7 @@ TEST(SonagraphTest, FlowShowsTheNewestRowTwiceAtTheTopAndKeepsTheLastColumn) {
 
 // The flow refresh written as its two single-row block copies around the row
 // write, pixel by pixel.
-void TwoScrollFlow(TestImage& image, int width, int height, const Polyline& points,
-                   std::int32_t limit) {
+void TwoScrollFlow(TestImage& image, int width, int height, const Polyline& points, std::int32_t limit) {
   const int columns = std::min(std::max(limit, 0), width);
   const auto scroll = [&] {
     for (int r = height - 1; r >= 1; --r)
@@ -211,8 +213,7 @@ TEST(SonagraphTest, FlowGivesTheSamePictureAsTwoOneRowScrolls) {
       DrawSonagraph(actual.Buffer(), points, limit, SonaLayout::Flow, sonaRow);
       TwoScrollFlow(expected, kWidth, height, points, limit);
       for (int r = 0; r < height; ++r) {
-        EXPECT_EQ(actual.Row(r), expected.Row(r))
-            << "height " << height << ", limit " << limit << ", row " << r;
+        EXPECT_EQ(actual.Row(r), expected.Row(r)) << "height " << height << ", limit " << limit << ", row " << r;
       }
       EXPECT_TRUE(actual.GuardsIntact()) << "height " << height << ", limit " << limit;
     }

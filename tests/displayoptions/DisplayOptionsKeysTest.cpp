@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 class DisplayOptionsKeys : public ::testing::Test {
  protected:
-
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
     out << text;
@@ -39,7 +38,9 @@ class DisplayOptionsKeys : public ::testing::Test {
   }
 
   // Every option off its default.
-  static DisplayOptions Changed() { return {.dbSpectrum = true, .dbRange = 120, .colourSonagraph = true, .peakHold = true}; }
+  static DisplayOptions Changed() {
+    return {.dbSpectrum = true, .dbRange = 120, .colourSonagraph = true, .peakHold = true};
+  }
 
   test::TempFolder folder_{"tavri-display"};
   fs::path dir_ = folder_.Path();

@@ -3,13 +3,13 @@
 
 #include "displayoptions/DisplayOptionsSection.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -25,8 +25,8 @@ namespace {
 class DisplayOptionsSectionTest : public ::testing::Test {
  protected:
   DisplayOptionsSectionTest()
-      : section_(new DisplayOptionsSection({[this](const DisplayOptions& o) { changes_.push_back(o); },
-                                            [this] { ++clears_; }})) {
+      : section_(new DisplayOptionsSection(
+            {[this](const DisplayOptions& o) { changes_.push_back(o); }, [this] { ++clears_; }})) {
     window_.AddSection("Display", section_);
     window_.show();
     window_.activateWindow();
@@ -39,8 +39,8 @@ class DisplayOptionsSectionTest : public ::testing::Test {
 
   // A left click where a user aims: on a check box's box, a button's middle.
   static void Click(QWidget* control) {
-    const QPoint at = qobject_cast<QCheckBox*>(control) != nullptr ? QPoint(6, control->height() / 2)
-                                                                    : control->rect().center();
+    const QPoint at =
+        qobject_cast<QCheckBox*>(control) != nullptr ? QPoint(6, control->height() / 2) : control->rect().center();
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
   }
 
@@ -54,15 +54,15 @@ TEST_F(DisplayOptionsSectionTest, OpensWithThePlainDisplayAndEveryControlExplain
   DisplayOptionsSection& s = *section_;
   EXPECT_EQ(s.CurrentOptions(), DisplayOptions{});
   EXPECT_EQ(s.dbRange->currentText(), "80 dB");
-  EXPECT_FALSE(s.dbRange->isEnabled());    // nothing in dB yet
+  EXPECT_FALSE(s.dbRange->isEnabled());     // nothing in dB yet
   EXPECT_FALSE(s.clearPeaks->isEnabled());  // no peaks held
   EXPECT_EQ(s.dbSpectrum->text(), "&dB spectrum");
   EXPECT_EQ(s.dbRangeLabel->text(), "dB &range:");
   EXPECT_EQ(s.colourSonagraph->text(), "&Colour sonagraph");
   EXPECT_EQ(s.peakHold->text(), "&Peak hold");
   EXPECT_EQ(s.clearPeaks->text(), "Cl&ear peaks");
-  for (QWidget* control : std::initializer_list<QWidget*>{s.dbSpectrum, s.dbRange, s.colourSonagraph,
-                                                          s.peakHold, s.clearPeaks}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{s.dbSpectrum, s.dbRange, s.colourSonagraph, s.peakHold, s.clearPeaks}) {
     EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
   }
   EXPECT_TRUE(changes_.empty());

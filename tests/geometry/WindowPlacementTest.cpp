@@ -27,7 +27,9 @@ const PlaceRect Small{0, 0, 800, 600};
 constexpr int MainWidth = 520, MainHeight = 234;
 const PlaceSize Settings{288, 379};
 
-PlaceRect Main(int left, int top) { return {left, top, MainWidth, MainHeight}; }
+PlaceRect Main(int left, int top) {
+  return {left, top, MainWidth, MainHeight};
+}
 
 TEST(WindowPlacementTest, HelperGoesBesideTheMainWindow) {
   struct Case {
@@ -42,13 +44,25 @@ TEST(WindowPlacementTest, HelperGoesBesideTheMainWindow) {
       {"right edge of the screen: left", {FullHd}, Main(1300, 100), Settings, {1012, 100, 288, 379}},
       {"neither side: below", {PlaceRect{0, 0, 1024, 768}}, Main(250, 100), Settings, {250, 334, 288, 379}},
       {"low on the screen: slid up along the side", {FullHd}, Main(100, 900), Settings, {620, 661, 288, 379}},
-      {"below and too far right: slid left under it", {PlaceRect{0, 0, 1024, 768}}, Main(300, 100),
-       PlaceSize{800, 300}, {224, 334, 800, 300}},
-      {"the right of one screen: on the next", {FullHd, RightOfFullHd}, Main(1400, 100), Settings,
+      {"below and too far right: slid left under it",
+       {PlaceRect{0, 0, 1024, 768}},
+       Main(300, 100),
+       PlaceSize{800, 300},
+       {224, 334, 800, 300}},
+      {"the right of one screen: on the next",
+       {FullHd, RightOfFullHd},
+       Main(1400, 100),
+       Settings,
        {1920, 100, 288, 379}},
-      {"the next screen is lower: slid onto it", {FullHd, RightOfFullHd}, Main(1400, 800), Settings,
+      {"the next screen is lower: slid onto it",
+       {FullHd, RightOfFullHd},
+       Main(1400, 800),
+       Settings,
        {1920, 645, 288, 379}},
-      {"main window on the second screen: beside it there", {FullHd, RightOfFullHd}, Main(2000, 100), Settings,
+      {"main window on the second screen: beside it there",
+       {FullHd, RightOfFullHd},
+       Main(2000, 100),
+       Settings,
        {2520, 100, 288, 379}},
       // At ratio 2 the screen is 1280 logical pixels wide: right of a main
       // window at 700 would end at 1508, so the helper goes left.
@@ -57,8 +71,11 @@ TEST(WindowPlacementTest, HelperGoesBesideTheMainWindow) {
       // No side fits: of the places brought onto the screen, right and left
       // both cover 148 x 234 of the main window, below and above 288 x 196.
       {"no room anywhere: least cover, right first", {Small}, Main(140, 183), Settings, {512, 183, 288, 379}},
-      {"helper larger than the screen: its top-left corner", {PlaceRect{0, 0, 640, 480}}, Main(0, 0),
-       PlaceSize{700, 500}, {0, 0, 700, 500}},
+      {"helper larger than the screen: its top-left corner",
+       {PlaceRect{0, 0, 640, 480}},
+       Main(0, 0),
+       PlaceSize{700, 500},
+       {0, 0, 700, 500}},
       {"no screens: right of it", {}, Main(100, 100), Settings, {620, 100, 288, 379}},
   };
   for (const Case& c : cases) {
@@ -107,12 +124,12 @@ TEST(WindowPlacementTest, KeepOnScreenBringsAWindowWhollyOntoOneScreen) {
       {"mostly on the first screen: onto it", {FullHd, RightOfFullHd}, Main(1600, 100), Main(1400, 100)},
       {"below the shorter second screen", {FullHd, RightOfFullHd}, Main(2500, 1000), Main(2500, 790)},
       {"the second screen gone: onto the primary", {FullHd}, Main(2500, 100), Main(1400, 100)},
-      {"off both screens: the primary, not the nearer one", {FullHd, RightOfFullHd}, Main(3300, 1200),
-       Main(1400, 806)},
-      {"primary listed second is still the first entry", {RightOfFullHd, FullHd}, Main(-900, 100),
-       Main(1920, 100)},
-      {"larger than the screen: its top-left corner", {PlaceRect{0, 0, 640, 480}},
-       PlaceRect{100, 100, 700, 500}, PlaceRect{0, 0, 700, 500}},
+      {"off both screens: the primary, not the nearer one", {FullHd, RightOfFullHd}, Main(3300, 1200), Main(1400, 806)},
+      {"primary listed second is still the first entry", {RightOfFullHd, FullHd}, Main(-900, 100), Main(1920, 100)},
+      {"larger than the screen: its top-left corner",
+       {PlaceRect{0, 0, 640, 480}},
+       PlaceRect{100, 100, 700, 500},
+       PlaceRect{0, 0, 700, 500}},
       {"wider only: left edge, top kept", {PlaceRect{0, 0, 500, 480}}, Main(60, 100), Main(0, 100)},
       {"no screens: unchanged", {}, Main(-5000, 9000), Main(-5000, 9000)},
   };

@@ -13,8 +13,7 @@ namespace tavri {
 namespace {
 
 // Feeds the signal in the analyser's 512-sample buffers.
-std::optional<double> Estimate(const std::vector<std::int16_t>& signal, double markHz, double spaceHz,
-                               double rate) {
+std::optional<double> Estimate(const std::vector<std::int16_t>& signal, double markHz, double spaceHz, double rate) {
   BaudEstimator estimator;
   estimator.Tune(markHz, spaceHz, rate);
   for (std::size_t at = 0; at < signal.size(); at += 512) {
@@ -44,8 +43,14 @@ test::FskSpec Rtty(double baud, double rate, double sigma = 0) {
 }
 
 test::FskSpec Bell103(double rate, double sigma = 0) {
-  return {.rate = rate, .markHz = 1270, .spaceHz = 1070, .baud = 300, .dataBits = 8, .stopBits = 1,
-          .seconds = 2, .sigma = sigma};
+  return {.rate = rate,
+          .markHz = 1270,
+          .spaceHz = 1070,
+          .baud = 300,
+          .dataBits = 8,
+          .stopBits = 1,
+          .seconds = 2,
+          .sigma = sigma};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,18 +95,17 @@ test::FskSpec RttyAt(double baud, double rate, double markHz, double sigma = 0) 
   return {.rate = rate, .markHz = markHz, .spaceHz = markHz + 170, .baud = baud, .sigma = sigma};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, KeyedTonesOfGeneratedFsk,
-    testing::Values(ToneCase{"Rtty45At8000", RttyAt(45.45, 8000, 2125), 0.05},
-                    ToneCase{"Rtty50At8000", RttyAt(50, 8000, 1275.3), 0.05},
-                    ToneCase{"Rtty75At8000", RttyAt(75, 8000, 2125), 0.05},
-                    ToneCase{"Rtty45At11025", RttyAt(45.45, 11025, 1275), 0.05},
-                    ToneCase{"Rtty50At11025", RttyAt(50, 11025, 2125.7), 0.05},
-                    ToneCase{"Rtty75At11025Noisy", RttyAt(75, 11025, 1275, 3000), 0.6},
-                    ToneCase{"Rtty45At8000Noisy", RttyAt(45.45, 8000, 915, 3000), 0.6},
-                    ToneCase{"Rtty45At48000", RttyAt(45.45, 48000, 2125), 0.05},
-                    ToneCase{"Rtty75At48000", RttyAt(75, 48000, 1275), 0.05}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tones, KeyedTonesOfGeneratedFsk,
+                         testing::Values(ToneCase{"Rtty45At8000", RttyAt(45.45, 8000, 2125), 0.05},
+                                         ToneCase{"Rtty50At8000", RttyAt(50, 8000, 1275.3), 0.05},
+                                         ToneCase{"Rtty75At8000", RttyAt(75, 8000, 2125), 0.05},
+                                         ToneCase{"Rtty45At11025", RttyAt(45.45, 11025, 1275), 0.05},
+                                         ToneCase{"Rtty50At11025", RttyAt(50, 11025, 2125.7), 0.05},
+                                         ToneCase{"Rtty75At11025Noisy", RttyAt(75, 11025, 1275, 3000), 0.6},
+                                         ToneCase{"Rtty45At8000Noisy", RttyAt(45.45, 8000, 915, 3000), 0.6},
+                                         ToneCase{"Rtty45At48000", RttyAt(45.45, 48000, 2125), 0.05},
+                                         ToneCase{"Rtty75At48000", RttyAt(75, 48000, 1275), 0.05}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaudEstimator, NoiseAndSilenceGiveNoEstimate) {
   for (const double rate : {8000.0, 48000.0}) {

@@ -40,7 +40,12 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
   const Setter cw = [](MeasureOptions& o, double v) { o.cwTargetHz = v; };
   const Setter centre = [](MeasureOptions& o, double v) { o.fskCentreHz = v; };
   const Setter shift = [](MeasureOptions& o, double v) { o.fskShiftHz = v; };
-  struct Case { const char* what; Setter set; double bad; double fallback; };
+  struct Case {
+    const char* what;
+    Setter set;
+    double bad;
+    double fallback;
+  };
   const Case cases[] = {
       {"CW target negative", cw, -1, d.cwTargetHz},
       {"CW target above 24 kHz", cw, 24000.5, d.cwTargetHz},
@@ -62,7 +67,6 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
 
 class MeasureOptionsFile : public ::testing::Test {
  protected:
-
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
     out << text;

@@ -4,16 +4,16 @@
 
 #include <array>
 #include <clocale>
-#include <locale>
 #include <cmath>
+#include <locale>
 #include <random>
 #include <sstream>
 #include <string>
 
-#include "measure/DriftMeter.h"
 #include "core/Fourier.h"
-#include "measure/FskFigures.h"
 #include "core/Modes.h"
+#include "measure/DriftMeter.h"
+#include "measure/FskFigures.h"
 #include "measure/SignalToNoise.h"
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningMeter.h"
@@ -22,10 +22,13 @@
 namespace tavri {
 namespace {
 
-ToneEstimate At(double hz, double amplitude) { return {.Valid = true, .Hz = hz, .Amplitude = amplitude}; }
+ToneEstimate At(double hz, double amplitude) {
+  return {.Valid = true, .Hz = hz, .Amplitude = amplitude};
+}
 
 TEST(FskFigures, ResolvedPairInEitherOrder) {
-  for (const auto& [a, b] : {std::pair(At(2295.04, 500), At(2125.01, 1000)), std::pair(At(2125.01, 1000), At(2295.04, 500))}) {
+  for (const auto& [a, b] :
+       {std::pair(At(2295.04, 500), At(2125.01, 1000)), std::pair(At(2125.01, 1000), At(2295.04, 500))}) {
     const auto f = MakeFskFigures(a, b, 8000);
     ASSERT_TRUE(f.Resolved);
     EXPECT_DOUBLE_EQ(f.MarkHz, 2125.01);
@@ -184,8 +187,13 @@ TEST(SpectrumCsv, HeaderThenOneRowPerBinUpToHalfTheRate) {
   spectrum[3] = 7;
   spectrum[64] = static_cast<std::int32_t>(FullScaleMagnitude);
   spectrum[100] = 838;
-  const auto lines = Lines(SpectrumCsv({.SampleRate = 11025, .Bandwidth = 4000, .Averaging = 10, .SpectrumGain = 1,
-                                        .WaveformGain = 50, .TrackMode = TrackFSK, .Time = "2024-05-01T12:00:00Z"},
+  const auto lines = Lines(SpectrumCsv({.SampleRate = 11025,
+                                        .Bandwidth = 4000,
+                                        .Averaging = 10,
+                                        .SpectrumGain = 1,
+                                        .WaveformGain = 50,
+                                        .TrackMode = TrackFSK,
+                                        .Time = "2024-05-01T12:00:00Z"},
                                        spectrum));
   ASSERT_EQ(lines.size(), 8U + 257U);
   EXPECT_EQ(lines[0], "rate_hz,11025");

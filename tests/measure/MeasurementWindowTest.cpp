@@ -1,19 +1,21 @@
 // The measurement view on the offscreen platform, through its controls and
 // key events.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "measure/MeasurementWindow.h"
 
 namespace tavri {
 namespace {
 
-QString Text(const MeasurementWindow& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+QString Text(const MeasurementWindow& w, const char* name) {
+  return w.findChild<QLabel*>(name)->text();
+}
 
 bool Shows(const MeasurementWindow& w, const QString& text) {
   for (const auto* label : w.findChildren<QLabel*>()) {
@@ -27,8 +29,13 @@ TEST(MeasurementWindow, ShowsFskFiguresAndTheSignedOffset) {
   EXPECT_EQ(w.windowTitle(), "Tavri Measurements");
   MeasurementFigures f;
   f.Tracking = MeasurementFigures::Kind::Fsk;
-  f.Fsk = {.Valid = true, .Resolved = true, .MarkHz = 2125.04, .SpaceHz = 2295.06, .CentreHz = 2210.05,
-           .ShiftHz = 170.02, .LevelDifferenceDb = -1.26};
+  f.Fsk = {.Valid = true,
+           .Resolved = true,
+           .MarkHz = 2125.04,
+           .SpaceHz = 2295.06,
+           .CentreHz = 2210.05,
+           .ShiftHz = 170.02,
+           .LevelDifferenceDb = -1.26};
   f.Baud = 45.47;
   f.SnrDb = 23.44;
   f.OffsetHz = 3.24;

@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "measure/BaudEstimator.h"
 #include "core/BufferProcessing.h"
-#include "measure/DriftMeter.h"
 #include "core/Fourier.h"
-#include "measure/FskFigures.h"
 #include "core/PeakTracking.h"
+#include "measure/BaudEstimator.h"
+#include "measure/DriftMeter.h"
+#include "measure/FskFigures.h"
 #include "measure/SignalToNoise.h"
 #include "support/WavFile.h"
 

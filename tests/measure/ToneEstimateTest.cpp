@@ -53,8 +53,8 @@ double WorstErrorHz(double rate, double snrDb) {
     for (int step = 0; step <= 40; ++step) {
       for (int draw = 0; draw < 5; ++draw) {
         const double hz = (bin + step / 40.0) * rate / BinCount;
-        const auto block = test::Tone(hz, rate, BufferSamples, 8000, test::NoiseSigma(8000, snrDb),
-                                      phase(random), random());
+        const auto block =
+            test::Tone(hz, rate, BufferSamples, 8000, test::NoiseSigma(8000, snrDb), phase(random), random());
         const auto t = Transform(block.data());
         const auto e = RefinePeak(t.bins, LargestBin(t.magnitudes), rate);
         EXPECT_TRUE(e.Valid);
@@ -79,13 +79,13 @@ TEST(ToneEstimate, MeetsItsAccuracyGoalOverAWholeBin) {
   RecordProperty("worst_hz_8000_0db", std::to_string(at8000Low));
   RecordProperty("worst_hz_48000_20db", std::to_string(at48000High));
   RecordProperty("worst_hz_48000_0db", std::to_string(at48000Low));
-  std::printf("worst error, Hz: 8000 Hz %.3f (20 dB) %.3f (0 dB); 48000 Hz %.3f (20 dB) %.3f (0 dB)\n",
-              at8000High, at8000Low, at48000High, at48000Low);
+  std::printf("worst error, Hz: 8000 Hz %.3f (20 dB) %.3f (0 dB); 48000 Hz %.3f (20 dB) %.3f (0 dB)\n", at8000High,
+              at8000Low, at48000High, at48000Low);
 }
 
 struct CleanCase {
   const char* name;
-  double bins;      // tone position in bins
+  double bins;  // tone position in bins
   double rate;
   double toleranceHz;
 };

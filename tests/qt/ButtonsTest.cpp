@@ -22,7 +22,7 @@ struct RadioCase {
   int initiallyChecked;  // -1: none
   int target;
   How how;
-  int checkedAfter;  // -1: none
+  int checkedAfter;               // -1: none
   std::vector<std::string> runs;  // "<button>:<checked states when it ran>"
 };
 
@@ -64,15 +64,14 @@ TEST_P(RadioGroup, ChecksThenRuns) {
   EXPECT_TRUE(elsewhere->Checked()) << "another parent is another group";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, RadioGroup,
-    ::testing::Values(RadioCase{"UserClickOnUnchecked", 0, 2, How::UserClick, 2, {"2:001"}},
-                      RadioCase{"UserClickOnChecked", 1, 1, How::UserClick, 1, {}},
-                      RadioCase{"CodeCheckOfUnchecked", 0, 1, How::CodeCheck, 1, {"1:010"}},
-                      RadioCase{"CodeCheckOfChecked", 0, 0, How::CodeCheck, 0, {}},
-                      RadioCase{"CodeCheckWithNoneChecked", -1, 2, How::CodeCheck, 2, {"2:001"}},
-                      RadioCase{"CodeUncheckRunsNothing", 0, 0, How::CodeUncheck, -1, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, RadioGroup,
+                         ::testing::Values(RadioCase{"UserClickOnUnchecked", 0, 2, How::UserClick, 2, {"2:001"}},
+                                           RadioCase{"UserClickOnChecked", 1, 1, How::UserClick, 1, {}},
+                                           RadioCase{"CodeCheckOfUnchecked", 0, 1, How::CodeCheck, 1, {"1:010"}},
+                                           RadioCase{"CodeCheckOfChecked", 0, 0, How::CodeCheck, 0, {}},
+                                           RadioCase{"CodeCheckWithNoneChecked", -1, 2, How::CodeCheck, 2, {"2:001"}},
+                                           RadioCase{"CodeUncheckRunsNothing", 0, 0, How::CodeUncheck, -1, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RadioButton, DisabledButtonCanBeCheckedFromCodeOnly) {
   QWidget group;

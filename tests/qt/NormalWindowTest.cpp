@@ -21,9 +21,9 @@ void HandleEvents() {
 }
 
 TEST(NormalWindow, OffersNoMaximiseButKeepsItsOtherFrameParts) {
-  for (const Qt::WindowFlags built : {Qt::WindowFlags(Qt::Window),
-                                      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint}) {
+  for (const Qt::WindowFlags built :
+       {Qt::WindowFlags(Qt::Window), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint}) {
     QWidget window(nullptr, built);
     KeepWindowNormal(window);
     const Qt::WindowFlags flags = window.windowFlags();

@@ -28,8 +28,8 @@ TEST(OuterSize, ClientIsOuterLessTheFixedFrame) {
   struct Case {
     int outerWidth, outerHeight, clientWidth, clientHeight;
   };
-  for (const Case c : {Case{520, 207, 512, 180}, Case{700, 900, 512, 573}, Case{50, 50, 92, 173},
-                       Case{300, 400, 292, 373}}) {
+  for (const Case c :
+       {Case{520, 207, 512, 180}, Case{700, 900, 512, 573}, Case{50, 50, 92, 173}, Case{300, 400, 292, 373}}) {
     SetOuterWidth(window, c.outerWidth);
     SetOuterHeight(window, c.outerHeight);
     EXPECT_EQ(window.width(), c.clientWidth) << c.outerWidth;

@@ -48,17 +48,16 @@ TEST_P(TrackBarCode, AppliesTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TrackBarCode,
-    ::testing::Values(
-        CodeCase{"max below min is ignored", Op::SetMax, 5, 10, 20, 15, 0},
-        CodeCase{"min above max is ignored", Op::SetMin, 25, 10, 20, 15, 0},
-        CodeCase{"max equal to min is taken and limits", Op::SetMax, 10, 10, 10, 10, 1},
-        CodeCase{"lower max limits the position", Op::SetMax, 12, 10, 12, 12, 1},
-        CodeCase{"higher min lifts the position", Op::SetMin, 18, 18, 20, 18, 1},
-        CodeCase{"range change that keeps the position", Op::SetMax, 30, 10, 30, 15, 0},
-        CodeCase{"position beyond max is limited", Op::SetPosition, 99, 10, 20, 20, 1},
-        CodeCase{"position below min is limited", Op::SetPosition, -5, 10, 20, 10, 1},
-        CodeCase{"same position runs nothing", Op::SetPosition, 15, 10, 20, 15, 0},
-        CodeCase{"limited to where it is already (at max)", Op::SetPosition, 99, 10, 20, 20, 0}),
+    ::testing::Values(CodeCase{"max below min is ignored", Op::SetMax, 5, 10, 20, 15, 0},
+                      CodeCase{"min above max is ignored", Op::SetMin, 25, 10, 20, 15, 0},
+                      CodeCase{"max equal to min is taken and limits", Op::SetMax, 10, 10, 10, 10, 1},
+                      CodeCase{"lower max limits the position", Op::SetMax, 12, 10, 12, 12, 1},
+                      CodeCase{"higher min lifts the position", Op::SetMin, 18, 18, 20, 18, 1},
+                      CodeCase{"range change that keeps the position", Op::SetMax, 30, 10, 30, 15, 0},
+                      CodeCase{"position beyond max is limited", Op::SetPosition, 99, 10, 20, 20, 1},
+                      CodeCase{"position below min is limited", Op::SetPosition, -5, 10, 20, 10, 1},
+                      CodeCase{"same position runs nothing", Op::SetPosition, 15, 10, 20, 15, 0},
+                      CodeCase{"limited to where it is already (at max)", Op::SetPosition, 99, 10, 20, 20, 0}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

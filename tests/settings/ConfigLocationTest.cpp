@@ -24,25 +24,22 @@ TEST(ConfigLocationTest, ResolvesReadAndWritePaths) {
     const char* writePath;
   };
   const Row rows[] = {
-      {"writable program folder wins", true, "/x", "/home/u", true,
-       "/opt/tavri/tavri.cfg", "/opt/tavri/tavri.cfg"},
-      {"first run of an installed program reads beside it", false, "", "/home/u", false,
-       "/opt/tavri/tavri.cfg", "/home/u/.config/tavri/tavri.cfg"},
-      {"per-user file, once it exists, is read", false, "", "/home/u", true,
-       "/home/u/.config/tavri/tavri.cfg", "/home/u/.config/tavri/tavri.cfg"},
-      {"XDG_CONFIG_HOME is used", false, "/cfg", "/home/u", true,
-       "/cfg/tavri/tavri.cfg", "/cfg/tavri/tavri.cfg"},
-      {"relative XDG_CONFIG_HOME is ignored", false, "cfg", "/home/u", true,
-       "/home/u/.config/tavri/tavri.cfg", "/home/u/.config/tavri/tavri.cfg"},
-      {"no usable HOME nor XDG_CONFIG_HOME stays beside the program", false, "", "", true,
-       "/opt/tavri/tavri.cfg", "/opt/tavri/tavri.cfg"},
-      {"relative HOME is not used", false, "", "home", false,
-       "/opt/tavri/tavri.cfg", "/opt/tavri/tavri.cfg"},
+      {"writable program folder wins", true, "/x", "/home/u", true, "/opt/tavri/tavri.cfg", "/opt/tavri/tavri.cfg"},
+      {"first run of an installed program reads beside it", false, "", "/home/u", false, "/opt/tavri/tavri.cfg",
+       "/home/u/.config/tavri/tavri.cfg"},
+      {"per-user file, once it exists, is read", false, "", "/home/u", true, "/home/u/.config/tavri/tavri.cfg",
+       "/home/u/.config/tavri/tavri.cfg"},
+      {"XDG_CONFIG_HOME is used", false, "/cfg", "/home/u", true, "/cfg/tavri/tavri.cfg", "/cfg/tavri/tavri.cfg"},
+      {"relative XDG_CONFIG_HOME is ignored", false, "cfg", "/home/u", true, "/home/u/.config/tavri/tavri.cfg",
+       "/home/u/.config/tavri/tavri.cfg"},
+      {"no usable HOME nor XDG_CONFIG_HOME stays beside the program", false, "", "", true, "/opt/tavri/tavri.cfg",
+       "/opt/tavri/tavri.cfg"},
+      {"relative HOME is not used", false, "", "home", false, "/opt/tavri/tavri.cfg", "/opt/tavri/tavri.cfg"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const ConfigPaths paths = ResolveConfigPaths("/opt/tavri", row.programDirWritable,
-                                                 row.xdgConfigHome, row.home, row.userFileExists);
+    const ConfigPaths paths =
+        ResolveConfigPaths("/opt/tavri", row.programDirWritable, row.xdgConfigHome, row.home, row.userFileExists);
     EXPECT_EQ(paths.readPath, std::filesystem::path(row.readPath));
     EXPECT_EQ(paths.writePath, std::filesystem::path(row.writePath));
   }

@@ -23,7 +23,8 @@ TEST(OptionsLocationTest, OptionsFileSitsWhereTheConfigurationFileWould) {
        "/home/u/.config/tavri/tavri.ini"},
   };
   for (const Row& row : rows) {
-    const ConfigPaths paths = ResolveOptionsPaths("/opt/tavri", row.programDirWritable, "", "/home/u", row.userFileExists);
+    const ConfigPaths paths =
+        ResolveOptionsPaths("/opt/tavri", row.programDirWritable, "", "/home/u", row.userFileExists);
     EXPECT_EQ(paths.readPath, std::filesystem::path(row.readPath)) << row.what;
     EXPECT_EQ(paths.writePath, std::filesystem::path(row.writePath)) << row.what;
   }

@@ -19,7 +19,6 @@ constexpr const char* Device = "Input/Device";
 // The options file through the store, with one part's key: the input's.
 class OptionsStoreFileTest : public ::testing::Test {
  protected:
-
   void WriteText(const std::string& text) {
     std::ofstream out(file_, std::ios::binary);
     out << text;

@@ -1,8 +1,8 @@
 #include "settings/OptionsWindow.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
-#include <gtest/gtest.h>
 
 #include "support/KeyTyping.h"
 

@@ -25,8 +25,8 @@ constexpr int Height = 3;
 
 // Colours that 16-bit 5-6-5 pixels hold exactly, and an alpha for each.
 QRgb Pixel(int x, int y) {
-  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0),     qRgb(0, 0, 255), qRgb(255, 255, 255),
-                          qRgb(0, 0, 0),   qRgb(255, 255, 0),   qRgb(0, 255, 255)};
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(0, 0, 255),  qRgb(255, 255, 255),
+                          qRgb(0, 0, 0),   qRgb(255, 255, 0), qRgb(0, 255, 255)};
   const QRgb c = colours[(x + 2 * y) % 7];
   return (c & 0x00FFFFFFu) | (static_cast<QRgb>((x + y) % 2 == 0 ? 255 : 128) << 24);
 }

@@ -16,8 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -32,7 +32,9 @@
 namespace tavri {
 namespace {
 
-QSize OuterSize(const QWidget& w) { return {OuterWidth(w), OuterHeight(w)}; }
+QSize OuterSize(const QWidget& w) {
+  return {OuterWidth(w), OuterHeight(w)};
+}
 
 TEST(TEditForm, WindowAsBuilt) {
   TEditForm viewer;
@@ -180,9 +182,8 @@ class OpenTest : public testing::Test {
   QString WriteBitmap(const QString& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::cyan);
-    const std::vector<std::uint8_t> bytes =
-        EncodeBmp32(reinterpret_cast<const std::uint32_t*>(image.constBits()), width, height,
-                    static_cast<int>(image.bytesPerLine() / 4));
+    const std::vector<std::uint8_t> bytes = EncodeBmp32(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                                        width, height, static_cast<int>(image.bytesPerLine() / 4));
     return Write(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
   }
 

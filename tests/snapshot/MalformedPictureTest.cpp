@@ -9,8 +9,8 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,7 +53,8 @@ std::vector<Field> IcoFields(const QByteArray& file) {
   // Image count; the first entry's width, height, colour count, size and
   // offset; the embedded bitmap's header size, width, height and bit count.
   const int image = static_cast<int>(View(file).U32(18));
-  return {{4, 2}, {6, 1}, {7, 1}, {8, 1}, {14, 4}, {18, 4}, {image, 4}, {image + 4, 4}, {image + 8, 4}, {image + 14, 2}};
+  return {{4, 2},  {6, 1},     {7, 1},         {8, 1},         {14, 4},
+          {18, 4}, {image, 4}, {image + 4, 4}, {image + 8, 4}, {image + 14, 2}};
 }
 
 std::vector<Field> EmfFields(const QByteArray& file) {
@@ -86,10 +87,8 @@ std::vector<Field> WmfFields(const QByteArray& file) {
 }
 
 const Format Formats[] = {
-    {"bmp32", "bmp", test::SceneBmp32, BmpFields, 11},
-    {"bmp8", "bmp", test::SceneBmp8, BmpFields, 12},
-    {"ico", "ico", test::SceneIco, IcoFields, 13},
-    {"emf", "emf", test::SceneEmf, EmfFields, 14},
+    {"bmp32", "bmp", test::SceneBmp32, BmpFields, 11}, {"bmp8", "bmp", test::SceneBmp8, BmpFields, 12},
+    {"ico", "ico", test::SceneIco, IcoFields, 13},     {"emf", "emf", test::SceneEmf, EmfFields, 14},
     {"wmf", "wmf", test::SceneWmf, WmfFields, 15},
 };
 

@@ -51,7 +51,9 @@ QImage OnWhite(const QImage& picture) {
   return flat;
 }
 
-int AllowedStrayPixels(QSize size) { return std::max(4, size.width() * size.height() / 100); }
+int AllowedStrayPixels(QSize size) {
+  return std::max(4, size.width() * size.height() / 100);
+}
 
 int StrayPixels(const QImage& ours, const QImage& reference) {
   if (ours.size() != reference.size()) return -1;

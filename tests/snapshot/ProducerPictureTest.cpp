@@ -16,7 +16,9 @@
 namespace tavri {
 namespace {
 
-QString Fixture(const char* name) { return QStringLiteral(TAVRI_SNAPSHOT_FIXTURES "/") + QLatin1String(name); }
+QString Fixture(const char* name) {
+  return QStringLiteral(TAVRI_SNAPSHOT_FIXTURES "/") + QLatin1String(name);
+}
 
 struct ProducerCase {
   const char* picture;    // in fixtures/

@@ -55,7 +55,9 @@ constexpr std::uint32_t White = 0xFFFFFF;
 constexpr int BitmapWidth = 40;
 constexpr int BitmapHeight = 30;
 
-U_COLORREF Ref(std::uint32_t rgb) { return U_RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
+U_COLORREF Ref(std::uint32_t rgb) {
+  return U_RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
 
 // A bitmap of one colour, 32 bits a pixel, bottom-up.
 struct SolidDib {
@@ -68,8 +70,8 @@ struct SolidDib {
   std::uint32_t Bytes() const { return static_cast<std::uint32_t>(pixels.size() * 4); }
   char* Bits() { return reinterpret_cast<char*>(pixels.data()); }
 
-  U_BITMAPINFOHEADER header = bitmapinfoheader_set(BitmapWidth, BitmapHeight, 1, 32, U_BI_RGB,
-                                                    BitmapWidth * BitmapHeight * 4, 3780, 3780, 0, 0);
+  U_BITMAPINFOHEADER header =
+      bitmapinfoheader_set(BitmapWidth, BitmapHeight, 1, 32, U_BI_RGB, BitmapWidth* BitmapHeight * 4, 3780, 3780, 0, 0);
   std::vector<std::uint32_t> pixels;
   PU_BITMAPINFO info = nullptr;
 };
@@ -138,10 +140,10 @@ const Record BitmapRecords[] = {
          test::Add(et, U_EMRRECTANGLE_set(U_RECTL{10, 10, 60, 40}));
          test::Add(et, selectobject_set(brush, eht));
          SolidDib dib(Source);
-         test::Add(et, U_EMRSTRETCHBLT_set(U_RECTL{30, 5, 69, 34}, point32_set(30, 5), point32_set(40, 30),
-                                           point32_set(0, 0), point32_set(20, 15), xform_set(1, 0, 0, 1, 0, 0),
-                                           U_RGB(255, 255, 255), U_DIB_RGB_COLORS, rop, dib.info, dib.Bytes(),
-                                           dib.Bits()));
+         test::Add(
+             et, U_EMRSTRETCHBLT_set(U_RECTL{30, 5, 69, 34}, point32_set(30, 5), point32_set(40, 30), point32_set(0, 0),
+                                     point32_set(20, 15), xform_set(1, 0, 0, 1, 0, 0), U_RGB(255, 255, 255),
+                                     U_DIB_RGB_COLORS, rop, dib.info, dib.Bytes(), dib.Bits()));
        });
      }},
     {"META_STRETCHDIB", "wmf",
@@ -177,8 +179,8 @@ const Record BitmapRecords[] = {
          test::Add(wt, U_WMRRECTANGLE_set(U_RECT16{10, 10, 60, 40}));
          test::Add(wt, wselectobject_set(brush, wht));
          SolidDib dib(Source);
-         test::Add(wt, U_WMRDIBSTRETCHBLT_set(U_POINT16{30, 5}, U_POINT16{40, 30}, U_POINT16{0, 0},
-                                              U_POINT16{20, 15}, rop, dib.info, dib.Bytes(), dib.Bits()));
+         test::Add(wt, U_WMRDIBSTRETCHBLT_set(U_POINT16{30, 5}, U_POINT16{40, 30}, U_POINT16{0, 0}, U_POINT16{20, 15},
+                                              rop, dib.info, dib.Bytes(), dib.Bits()));
        });
      }},
     {"META_DIBBITBLT", "wmf",
@@ -299,8 +301,8 @@ QByteArray BlitsOverRectangleEmf(const Blits& blits) {
     test::Add(et, U_EMRRECTANGLE_set(U_RECTL{10, 10, 60, 40}));
     for (auto [dib, rop] : blits) {
       test::Add(et, U_EMRSTRETCHDIBITS_set(U_RECTL{30, 5, 69, 34}, point32_set(30, 5), point32_set(40, 30),
-                                           point32_set(0, 0), point32_set(BitmapWidth, BitmapHeight),
-                                           U_DIB_RGB_COLORS, rop, dib->info, dib->Bytes(), dib->Bits()));
+                                           point32_set(0, 0), point32_set(BitmapWidth, BitmapHeight), U_DIB_RGB_COLORS,
+                                           rop, dib->info, dib->Bytes(), dib->Bits()));
     }
   });
 }
@@ -371,8 +373,8 @@ TEST(BitmapRecords, PairWithADrawingBetweenIsNoMask) {
     test::Add(et, U_EMRRECTANGLE_set(U_RECTL{10, 10, 60, 40}));
     auto blit = [et](SolidDib& dib, std::uint32_t rop) {
       test::Add(et, U_EMRSTRETCHDIBITS_set(U_RECTL{30, 5, 69, 34}, point32_set(30, 5), point32_set(40, 30),
-                                           point32_set(0, 0), point32_set(BitmapWidth, BitmapHeight),
-                                           U_DIB_RGB_COLORS, rop, dib.info, dib.Bytes(), dib.Bits()));
+                                           point32_set(0, 0), point32_set(BitmapWidth, BitmapHeight), U_DIB_RGB_COLORS,
+                                           rop, dib.info, dib.Bytes(), dib.Bits()));
     };
     blit(mask, gdi::RopSrcPaint);
     test::Add(et, U_EMRRECTANGLE_set(U_RECTL{50, 30, 52, 32}));
@@ -427,8 +429,8 @@ TEST(RasterOpShapes, LoneShapesShowAsOnWhite) {
     std::uint32_t onWhite;  // 0xFFFFFFFF: transparent
   };
   const Case cases[] = {
-      {"XOR", U_R2_XORPEN, 1, 0x00FFFF},  {"XOR twice", U_R2_XORPEN, 2, 0xFFFFFFFF},
-      {"AND", U_R2_MASKPEN, 1, 0xFF0000}, {"NOT", U_R2_NOT, 1, 0x000000},
+      {"XOR", U_R2_XORPEN, 1, 0x00FFFF},        {"XOR twice", U_R2_XORPEN, 2, 0xFFFFFFFF},
+      {"AND", U_R2_MASKPEN, 1, 0xFF0000},       {"NOT", U_R2_NOT, 1, 0x000000},
       {"NOT XOR", U_R2_NOTXORPEN, 1, 0xFF0000}, {"OR NOT", U_R2_MERGEPENNOT, 1, 0xFF0000},
   };
   for (const Case& c : cases) {

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QMimeDatabase>
-#include <QTest>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -153,11 +153,11 @@ TEST(QtSnapshotDialogs, ErrorBoxIsTheErrorKindWithOneOkButton) {
 TEST(QtSnapshotDialogs, ReplaceQuestionIsYesOrNoWithNoAsTheDefault) {
   QtSnapshotDialogs dialogs(nullptr);
   struct Answer {
-    Qt::Key key;         // typed into the box; Key_unknown: click Yes
+    Qt::Key key;  // typed into the box; Key_unknown: click Yes
     bool expected;
   };
-  for (const Answer answer : {Answer{Qt::Key_Return, false}, Answer{Qt::Key_Escape, false},
-                              Answer{Qt::Key_unknown, true}}) {
+  for (const Answer answer :
+       {Answer{Qt::Key_Return, false}, Answer{Qt::Key_Escape, false}, Answer{Qt::Key_unknown, true}}) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     QMessageBox::StandardButtons buttons;

@@ -53,9 +53,9 @@ struct YellowDib {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(8 * 8 * 4);
   YellowDib() {
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
-      pixels[i] = 0;         // blue
-      pixels[i + 1] = 255;   // green
-      pixels[i + 2] = 255;   // red
+      pixels[i] = 0;        // blue
+      pixels[i + 1] = 255;  // green
+      pixels[i + 2] = 255;  // red
       pixels[i + 3] = 0;
     }
   }
@@ -65,9 +65,9 @@ struct YellowDib {
 
 QByteArray SceneBmp32() {
   const QImage image = SceneImage();
-  const std::vector<std::uint8_t> bytes = EncodeBmp32(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                                     image.width(), image.height(),
-                                                     static_cast<int>(image.bytesPerLine() / 4));
+  const std::vector<std::uint8_t> bytes =
+      EncodeBmp32(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
+                  static_cast<int>(image.bytesPerLine() / 4));
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -75,10 +75,16 @@ QByteArray SceneBmp8() {
   return WithQtWriter(SceneImage().convertToFormat(QImage::Format_Indexed8), "bmp");
 }
 
-QByteArray SceneIco() { return WithQtWriter(SceneImage().convertToFormat(QImage::Format_ARGB32), "ico"); }
+QByteArray SceneIco() {
+  return WithQtWriter(SceneImage().convertToFormat(QImage::Format_ARGB32), "ico");
+}
 
-void Add(EMFTRACK* et, char* record) { emf_append(reinterpret_cast<PU_ENHMETARECORD>(record), et, 1); }
-void Add(WMFTRACK* wt, char* record) { wmf_append(reinterpret_cast<U_METARECORD*>(record), wt, 1); }
+void Add(EMFTRACK* et, char* record) {
+  emf_append(reinterpret_cast<PU_ENHMETARECORD>(record), et, 1);
+}
+void Add(WMFTRACK* wt, char* record) {
+  wmf_append(reinterpret_cast<U_METARECORD*>(record), wt, 1);
+}
 
 QByteArray MakeEmf(int width, int height, const std::function<void(EMFTRACK*, EMFHANDLES*)>& body) {
   QTemporaryDir dir;
@@ -209,9 +215,9 @@ QByteArray SceneWmf() {
     add(U_WMRSETTEXTCOLOR_set(U_RGB(0, 0, 0)));
     add(U_WMRSETBKMODE_set(U_TRANSPARENT));
     char text[] = "Hi";
-    add(U_WMRTEXTOUT_set(U_POINT16{static_cast<std::int16_t>(SceneTextTopLeft.x()),
-                                   static_cast<std::int16_t>(SceneTextTopLeft.y())},
-                         text));
+    add(U_WMRTEXTOUT_set(
+        U_POINT16{static_cast<std::int16_t>(SceneTextTopLeft.x()), static_cast<std::int16_t>(SceneTextTopLeft.y())},
+        text));
   });
 }
 

@@ -37,11 +37,11 @@ inline const ScenePoint SceneYellow{{47, 35}, QColor(255, 255, 0)};
 inline const QPoint SceneTextTopLeft{4, 34};
 inline const QPoint SceneTextBottomRight{30, 47};
 
-QByteArray SceneBmp32();   // 32 bits a pixel, our BmpWriter
-QByteArray SceneBmp8();    // 8 bits a pixel with a palette, Qt's writer
-QByteArray SceneIco();     // Qt's icon writer
-QByteArray SceneEmf();     // libUEMF
-QByteArray SceneWmf();     // libUEMF, with the placeable header
+QByteArray SceneBmp32();  // 32 bits a pixel, our BmpWriter
+QByteArray SceneBmp8();   // 8 bits a pixel with a palette, Qt's writer
+QByteArray SceneIco();    // Qt's icon writer
+QByteArray SceneEmf();    // libUEMF
+QByteArray SceneWmf();    // libUEMF, with the placeable header
 
 // An enhanced metafile of width x height pixels (reference device of 96
 // pixels per inch) with the records `body` appends after the header.

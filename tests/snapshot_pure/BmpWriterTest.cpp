@@ -25,24 +25,94 @@ constexpr std::uint32_t Junk = 0xDEADBEEF;  // beyond the width: never written
 // 3 x 2 pixels in rows of 4: top row blue, green, red; bottom row three
 // pixels whose four bytes all differ.
 constexpr std::array<std::uint32_t, 8> Picture3x2 = {
-    0xFF0000FF, 0xFF00FF00, 0xFFFF0000, Junk,
-    0x00112233, 0x44556677, 0x8899AABB, Junk,
+    0xFF0000FF, 0xFF00FF00, 0xFFFF0000, Junk, 0x00112233, 0x44556677, 0x8899AABB, Junk,
 };
 
 TEST(BmpWriterTest, EncodesThreeByTwoByteForByte) {
   const Bytes expected = {
       // BITMAPFILEHEADER: "BM", file size 78, reserved, pixel offset 54.
-      0x42, 0x4D, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00,
+      0x42,
+      0x4D,
+      0x4E,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x36,
+      0x00,
+      0x00,
+      0x00,
       // BITMAPINFOHEADER: size 40, width 3, height 2, 1 plane, 32 bits, BI_RGB,
       // image size 24, 3780 x 3780 pixels per metre, no palette.
-      0x28, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-      0x01, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00,
-      0xC4, 0x0E, 0x00, 0x00, 0xC4, 0x0E, 0x00, 0x00,
-      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x28,
+      0x00,
+      0x00,
+      0x00,
+      0x03,
+      0x00,
+      0x00,
+      0x00,
+      0x02,
+      0x00,
+      0x00,
+      0x00,
+      0x01,
+      0x00,
+      0x20,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x18,
+      0x00,
+      0x00,
+      0x00,
+      0xC4,
+      0x0E,
+      0x00,
+      0x00,
+      0xC4,
+      0x0E,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
       // Bottom row first, each pixel blue, green, red, fourth byte.
-      0x33, 0x22, 0x11, 0x00, 0x77, 0x66, 0x55, 0x44, 0xBB, 0xAA, 0x99, 0x88,
+      0x33,
+      0x22,
+      0x11,
+      0x00,
+      0x77,
+      0x66,
+      0x55,
+      0x44,
+      0xBB,
+      0xAA,
+      0x99,
+      0x88,
       // Then the top row.
-      0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF,
+      0xFF,
+      0x00,
+      0x00,
+      0xFF,
+      0x00,
+      0xFF,
+      0x00,
+      0xFF,
+      0x00,
+      0x00,
+      0xFF,
+      0xFF,
   };
   EXPECT_EQ(EncodeBmp32(Picture3x2.data(), 3, 2, 4), expected);
 }
@@ -118,16 +188,15 @@ TEST_F(BmpFileTest, ImageMagickReadsTheFileAsDrawn) {
   constexpr int Width = 5;
   constexpr int Height = 3;
   std::vector<std::uint32_t> pixels(Width * Height, 0xFFFFFFFF);  // white
-  pixels[0] = 0xFFFF0000;                                          // top left red
-  pixels[Width - 1] = 0xFF00FF00;                                  // top right green
-  pixels[(Height - 1) * Width] = 0xFF0000FF;                       // bottom left blue
+  pixels[0] = 0xFFFF0000;                                         // top left red
+  pixels[Width - 1] = 0xFF00FF00;                                 // top right green
+  pixels[(Height - 1) * Width] = 0xFF0000FF;                      // bottom left blue
   const fs::path file = dir_ / "picture.bmp";
   ASSERT_TRUE(WriteBmp32File(file, pixels.data(), Width, Height, Width, nullptr));
 
-  const std::string command =
-      std::string(identify) +
-      " -format '%w %h %[pixel:p{0,0}] %[pixel:p{4,0}] %[pixel:p{0,2}] %[pixel:p{2,1}]' '" +
-      file.string() + "' 2>&1";
+  const std::string command = std::string(identify) +
+                              " -format '%w %h %[pixel:p{0,0}] %[pixel:p{4,0}] %[pixel:p{0,2}] %[pixel:p{2,1}]' '" +
+                              file.string() + "' 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   ASSERT_NE(pipe, nullptr);
   std::string output;
@@ -135,8 +204,7 @@ TEST_F(BmpFileTest, ImageMagickReadsTheFileAsDrawn) {
   while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get()) != nullptr) {
     output += chunk.data();
   }
-  EXPECT_EQ(output,
-            "5 3 srgba(255,0,0,1) srgba(0,255,0,1) srgba(0,0,255,1) srgba(255,255,255,1)");
+  EXPECT_EQ(output, "5 3 srgba(255,0,0,1) srgba(0,255,0,1) srgba(0,0,255,1) srgba(255,255,255,1)");
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ const NamedRop NamedRops[] = {
      true},
     {"SRCERASE", RopSrcErase, [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & ~d; }, false, true,
      true},
-    {"NOTSRCCOPY", RopNotSrcCopy, [](std::uint32_t, std::uint32_t s, std::uint32_t) { return ~s; }, false, true,
-     false},
+    {"NOTSRCCOPY", RopNotSrcCopy, [](std::uint32_t, std::uint32_t s, std::uint32_t) { return ~s; }, false, true, false},
     {"NOTSRCERASE", RopNotSrcErase, [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~(s | d); }, false,
      true, true},
     {"MERGECOPY", RopMergeCopy, [](std::uint32_t p, std::uint32_t s, std::uint32_t) { return p & s; }, true, true,
@@ -36,8 +35,8 @@ const NamedRop NamedRops[] = {
     {"MERGEPAINT", RopMergePaint, [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~s | d; }, false, true,
      true},
     {"PATCOPY", RopPatCopy, [](std::uint32_t p, std::uint32_t, std::uint32_t) { return p; }, true, false, false},
-    {"PATPAINT", RopPatPaint, [](std::uint32_t p, std::uint32_t s, std::uint32_t d) { return p | ~s | d; }, true,
-     true, true},
+    {"PATPAINT", RopPatPaint, [](std::uint32_t p, std::uint32_t s, std::uint32_t d) { return p | ~s | d; }, true, true,
+     true},
     {"PATINVERT", RopPatInvert, [](std::uint32_t p, std::uint32_t, std::uint32_t d) { return p ^ d; }, true, false,
      true},
     {"DSTINVERT", RopDstInvert, [](std::uint32_t, std::uint32_t, std::uint32_t d) { return ~d; }, false, false, true},
@@ -52,8 +51,10 @@ TEST(RasterOps, EachNamedOperationCombinesPatternSourceAndDestination) {
   };
   // A shadow's grey on blue, black and white masks, and colours with every
   // bit pattern.
-  const Pixels pixels[] = {{0x3366CC, 0x808080, 0x3366CC}, {0x000000, 0xFFFFFF, 0x123456},
-                           {0xFFFFFF, 0x000000, 0xFEDCBA}, {0xC35A0F, 0x3399F0, 0x5AA5E1}};
+  const Pixels pixels[] = {{0x3366CC, 0x808080, 0x3366CC},
+                           {0x000000, 0xFFFFFF, 0x123456},
+                           {0xFFFFFF, 0x000000, 0xFEDCBA},
+                           {0xC35A0F, 0x3399F0, 0x5AA5E1}};
   for (const NamedRop& rop : NamedRops) {
     for (const Pixels& px : pixels) {
       EXPECT_EQ(ApplyRop3(rop.code, px.pattern, px.source, px.destination) & Colour,

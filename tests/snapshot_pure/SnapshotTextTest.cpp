@@ -84,8 +84,7 @@ TEST(SnapshotTextTest, FolderIsBesideTheProgramOrInTheUsersPictures) {
       {"nothing usable", false, "", "", "/opt/tavri/Images"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(SnapshotFolder("/opt/tavri", row.writable, row.pictures, row.home),
-              std::filesystem::path(row.folder))
+    EXPECT_EQ(SnapshotFolder("/opt/tavri", row.writable, row.pictures, row.home), std::filesystem::path(row.folder))
         << row.what;
   }
 }

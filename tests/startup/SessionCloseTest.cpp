@@ -98,9 +98,7 @@ std::vector<ModalCase> ModalCases(QtSnapshotDialogs& dialogs, const QString& fol
          return !dialogs.AskSaveName(folder, QStringLiteral("trace"), SaveDialogFilter).has_value();
        }},
       {"picture dialog",
-       [&dialogs, folder] {
-         return !dialogs.AskPictureName(folder, QtNameFilters(PictureDialogFilter)).has_value();
-       }},
+       [&dialogs, folder] { return !dialogs.AskPictureName(folder, QtNameFilters(PictureDialogFilter)).has_value(); }},
       {"question box without a close button",
        [] {
          QMessageBox box(QMessageBox::Question, QStringLiteral("Tavri"), QStringLiteral("Go on?"),

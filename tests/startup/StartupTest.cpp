@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortFile, ::testing::Values(0u, 1u, 55u));
 
 struct LevelCase {
   std::uint16_t stored;
-  std::uint16_t level;   // SpecGainLevel, WaveGainLevel and AvgCount
-  int slider;            // SpecGain, Wavegain and AVG
+  std::uint16_t level;  // SpecGainLevel, WaveGainLevel and AvgCount
+  int slider;           // SpecGain, Wavegain and AVG
   friend std::ostream& operator<<(std::ostream& out, const LevelCase& c) { return out << "stored " << c.stored; }
 };
 
@@ -219,8 +219,7 @@ TEST_P(Levels, GainsAndAveragingAreLimitedFromAboveOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, Levels,
-                         ::testing::Values(LevelCase{150, 100, 100}, LevelCase{100, 100, 100},
-                                           LevelCase{0, 0, 1}));
+                         ::testing::Values(LevelCase{150, 100, 100}, LevelCase{100, 100, 100}, LevelCase{0, 0, 1}));
 
 struct PlaceCase {
   std::uint16_t stored;
@@ -298,13 +297,11 @@ TEST_P(SavedMode, UnknownCodesStartTheSpectrum) {
   EXPECT_EQ(CloseAndRead().Mode, c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SavedMode,
-                         ::testing::Values(ModeCase{1000, &TForm1::Specbutton, 1000},
-                                           ModeCase{2000, &TForm1::WaveButton, 2000},
-                                           ModeCase{3000, &TForm1::SonaButton, 3000},
-                                           ModeCase{0, &TForm1::Specbutton, 1000},
-                                           ModeCase{1234, &TForm1::Specbutton, 1000},
-                                           ModeCase{-1000, &TForm1::Specbutton, 1000}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SavedMode,
+    ::testing::Values(ModeCase{1000, &TForm1::Specbutton, 1000}, ModeCase{2000, &TForm1::WaveButton, 2000},
+                      ModeCase{3000, &TForm1::SonaButton, 3000}, ModeCase{0, &TForm1::Specbutton, 1000},
+                      ModeCase{1234, &TForm1::Specbutton, 1000}, ModeCase{-1000, &TForm1::Specbutton, 1000}));
 
 // The saved record: waveform at 22050 Hz without trigger, cursors at 60 and
 // 120. The read-outs are the waveform's from the start.
@@ -315,9 +312,9 @@ TEST_F(Startup, SavedWaveformModeShowsTimeReadoutsAtOnce) {
   EXPECT_EQ(form1.Label10->Caption(), QStringLiteral("Freq "));
   EXPECT_EQ(form1.Label1->Caption(), QStringLiteral("ms"));
   const QChar point = QLocale::system().decimalPoint().at(0);
-  EXPECT_EQ(form1.MarkLabel->Caption(), QStringLiteral("2.721").replace('.', point));   // 60 x 500 / 11025
+  EXPECT_EQ(form1.MarkLabel->Caption(), QStringLiteral("2.721").replace('.', point));  // 60 x 500 / 11025
   EXPECT_EQ(form1.SpaceLabel->Caption(), QStringLiteral("5.442").replace('.', point));
-  EXPECT_EQ(form1.Panel5->Caption(), QStringLiteral("367.5").replace('.', point));      // 1000 / 2.721 ms
+  EXPECT_EQ(form1.Panel5->Caption(), QStringLiteral("367.5").replace('.', point));  // 1000 / 2.721 ms
   EXPECT_EQ(form1.MaxAudioFreq->Caption(), QStringLiteral("23"));
 }
 

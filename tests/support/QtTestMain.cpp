@@ -1,7 +1,7 @@
 // main() for window tests: a QApplication on the offscreen platform, so that
 // windows, controls and painting work without a display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

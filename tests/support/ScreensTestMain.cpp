@@ -3,8 +3,8 @@
 // "screens" list: name, x, y, width, height, logicalDpi, dpr; and no
 // make-believe frame margins, so that a window shown stands where it was
 // put), unless the environment names a platform of its own.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -22,8 +22,8 @@ inline double NoiseSigma(double amplitude, double snrDb) {
 }
 
 // count samples of a sin(2 pi hz n / rate + phase) plus N(0, sigma) noise.
-inline std::vector<std::int16_t> Tone(double hz, double rate, int count, double amplitude,
-                                      double sigma = 0, double phase = 0, unsigned seed = 1) {
+inline std::vector<std::int16_t> Tone(double hz, double rate, int count, double amplitude, double sigma = 0,
+                                      double phase = 0, unsigned seed = 1) {
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0, sigma > 0 ? sigma : 1);
   std::vector<std::int16_t> out(count);
@@ -36,14 +36,14 @@ inline std::vector<std::int16_t> Tone(double hz, double rate, int count, double 
 
 struct FskSpec {
   double rate = 8000;
-  double markHz = 1275;    // the idle (1) tone
+  double markHz = 1275;  // the idle (1) tone
   double spaceHz = 1445;
   double baud = 45.45;
   int dataBits = 5;
   double stopBits = 1.5;
   double seconds = 4;
   double amplitude = 10000;
-  double sigma = 0;         // added Gaussian noise
+  double sigma = 0;  // added Gaussian noise
   unsigned seed = 7;
 };
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "WindowsFixture.h"
-#include "input/InputFeature.h"
 #include "capture/ErrorText.h"
+#include "input/InputFeature.h"
 
 namespace tavri {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(Capture, AfterTheCloseQueryNoBufferGoesBackToTheDevice) {
   Record(200);
   backend.Advance(200);  // three filled buffers wait for the event loop
   waveIn.FailOn(WaveOperation::UnprepareHeader, waveIn.Calls(WaveOperation::UnprepareHeader) + CaptureRingSize,
-                 WAVERR_STILLPLAYING);
+                WAVERR_STILLPLAYING);
   form1.DeviceErrorBox = [this](const QString& text) {
     errorBoxes.push_back(text);
     HandleEvents();

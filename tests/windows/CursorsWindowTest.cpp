@@ -131,7 +131,7 @@ TEST_F(CursorsWindow, RightDragReleasedOutsideKeepsTheSpaceFollowing) {
   form1.Specbutton->click();
   Press(Spec(), Qt::RightButton, {120, 20});
   Move(Spec(), Qt::RightButton, {150, Height() + 10});  // over the cursor bar
-  Move(Spec(), Qt::RightButton, {Width() + 20, 20});   // right of the window
+  Move(Spec(), Qt::RightButton, {Width() + 20, 20});    // right of the window
   EXPECT_EQ(State().SpacePos, 120);
   Release(Spec(), Qt::RightButton, {150, Height() + 10});
   EXPECT_TRUE(State().DragSpace);
@@ -179,8 +179,7 @@ TEST_F(CursorsWindow, ArrowsStepOnePixelAndWrapToTheLeftEdge) {
       {"space left", form1.SpaceUpDown, false, {50, 100}, {50, 99}, "390", "773"},
       {"mark left at 0 stays at 0", form1.MarkUpDown, false, {0, 100}, {0, 100}, "0", "781"},
       {"space right at the width goes to 0", form1.SpaceUpDown, true, {50, width}, {50, 0}, "390", "0"},
-      {"a mark beyond the width is reset by a space step", form1.SpaceUpDown, true, {600, 100}, {0, 101}, "0",
-       "789"},
+      {"a mark beyond the width is reset by a space step", form1.SpaceUpDown, true, {600, 100}, {0, 101}, "0", "789"},
   };
   for (const Case& c : cases) {
     SetCursors(static_cast<std::uint16_t>(c.before[0]), static_cast<std::uint16_t>(c.before[1]));

@@ -17,11 +17,11 @@
 #include "WindowsFixture.h"
 #include "display/ColourMap.h"
 #include "display/Sonagraph.h"
-#include "measure/MeasureFeature.h"
-#include "measure/MeasurementWindow.h"
 #include "display/TraceRenderer.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "displayoptions/DisplayOptionsSection.h"
+#include "measure/MeasureFeature.h"
+#include "measure/MeasurementWindow.h"
 #include "settings/OptionsStore.h"
 #include "settings/OptionsWindow.h"
 #include "support/ToneSignals.h"
@@ -46,7 +46,9 @@ constexpr double WeakHz = 2500;
 constexpr int WeakX = 320;
 
 // amplitude = full scale * 10^(dBFS / 20)
-double Amplitude(double dbfs) { return 32767.0 * std::pow(10.0, dbfs / 20.0); }
+double Amplitude(double dbfs) {
+  return 32767.0 * std::pow(10.0, dbfs / 20.0);
+}
 
 // One block of the two tones added, `strongDbfs` and `weakDbfs`.
 SimulatedSignal TwoTones(double strongDbfs, double weakDbfs) {
@@ -95,8 +97,8 @@ class DisplayOptions : public UnstartedWindows {
 
   // The options window's control clicked where a user aims.
   static void Click(QWidget* control) {
-    const QPoint at = qobject_cast<QCheckBox*>(control) != nullptr ? QPoint(6, control->height() / 2)
-                                                                    : control->rect().center();
+    const QPoint at =
+        qobject_cast<QCheckBox*>(control) != nullptr ? QPoint(6, control->height() / 2) : control->rect().center();
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
     HandleEvents();
   }

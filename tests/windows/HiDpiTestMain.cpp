@@ -1,8 +1,8 @@
 // main() for the window tests on a screen of device pixel ratio 2: the
 // offscreen platform with Qt's scale factor at 2, unless the environment
 // already chooses one (a test runs this program again at ratio 1).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -37,9 +37,7 @@ class HiDpiWindow : public Windows {
   ImageView& Strip() { return *form1.CursorDisplay; }
 
   // What the control puts on screen, at device resolution.
-  static QImage Shown(ImageView& image) {
-    return image.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  static QImage Shown(ImageView& image) { return image.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   // Columns of `picture` whose pixels in rows [top, bottom) all have `colour`.
   static std::vector<int> FullColumns(const QImage& picture, QRgb colour, int top, int bottom) {
@@ -105,8 +103,8 @@ TEST_F(HiDpiWindow, SlopedTraceHasNoEnlargedPixels) {
   int blue = 0;
   for (int y = 0; y + 1 < shown.height(); ++y) {
     for (int x = 0; x + 1 < shown.width(); ++x) {
-      const bool block = shown.pixel(x, y) == Blue && shown.pixel(x + 1, y) == Blue &&
-                         shown.pixel(x, y + 1) == Blue && shown.pixel(x + 1, y + 1) == Blue;
+      const bool block = shown.pixel(x, y) == Blue && shown.pixel(x + 1, y) == Blue && shown.pixel(x, y + 1) == Blue &&
+                         shown.pixel(x + 1, y + 1) == Blue;
       ASSERT_FALSE(block) << x << "," << y;
       blue += shown.pixel(x, y) == Blue ? 1 : 0;
     }

@@ -68,9 +68,7 @@ class InputChoice : public UnstartedWindows {
   }
 
   // A key typed into the options window.
-  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    test::TypeKey(Options(), key, modifiers);
-  }
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::TypeKey(Options(), key, modifiers); }
 
   OptionsWindow& Options() { return *features->optionsWindow; }
   InputFeature& Feature() { return *features->input; }
@@ -89,8 +87,8 @@ class InputChoice : public UnstartedWindows {
 TEST_F(InputChoice, OfferedInputsAreListedByDescriptionWithoutTheDefault) {
   Start();
   OpenOptions();
-  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
-                                                  "Built-in Audio Analog Stereo"}));
+  EXPECT_EQ(Items(List()),
+            (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono", "Built-in Audio Analog Stereo"}));
   EXPECT_EQ(ListedId(0), "");
   EXPECT_EQ(ListedId(1), "pulse:usb");
   EXPECT_EQ(ListedId(2), "pulse:mic");
@@ -217,15 +215,14 @@ TEST_F(InputChoice, ListFollowsTheSourcesChangesWhileOpen) {
   inputs.offered.push_back({"pulse:radio.monitor", "Monitor of Radio"});
   inputs.InputsChanged();
   EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
-                                                  "Built-in Audio Analog Stereo", "Monitor of Radio"}));
+                                                 "Built-in Audio Analog Stereo", "Monitor of Radio"}));
   EXPECT_EQ(List().currentText(), "Built-in Audio Analog Stereo");
 
   const std::size_t choices = inputs.selected.size();
   inputs.offered.erase(inputs.offered.begin() + 2);  // the mic is unplugged
   inputs.InputsChanged();
-  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono",
-                                                  "Monitor of Radio",
-                                                  "Built-in Audio Analog Stereo (not available)"}));
+  EXPECT_EQ(Items(List()), (std::vector<QString>{"System default", "USB Audio CODEC Analog Mono", "Monitor of Radio",
+                                                 "Built-in Audio Analog Stereo (not available)"}));
   EXPECT_EQ(List().currentIndex(), 3);
   EXPECT_EQ(inputs.selected.size(), choices) << "a refresh chooses nothing";
 
@@ -345,9 +342,8 @@ TEST_F(InputChoice, WithOnlyTheDefaultTheLostDeviceIsFoundByReopeningIt) {
 // text, blanks, INI punctuation) from one run to the next; comments after
 // the value and unknown keys are ignored, and an empty value is the default.
 TEST_F(InputChoice, TheRememberedInputKeyKeepsAnyIdentifier) {
-  for (const std::string id : {"alsa_input.usb-0d8c_C-Media_USB-00.analog-mono", "a,b,c",
-                               "Mikrofon \"eingebaut\" – Ü", " spaced ", "semi;colon=equal",
-                               "HDA Intel PCH: ALC892 Analog (hw:0,0)"}) {
+  for (const std::string id : {"alsa_input.usb-0d8c_C-Media_USB-00.analog-mono", "a,b,c", "Mikrofon \"eingebaut\" – Ü",
+                               " spaced ", "semi;colon=equal", "HDA Intel PCH: ALC892 Analog (hw:0,0)"}) {
     inputs.offered.push_back({id, "Offered"});
   }
   for (std::size_t i = 3; i < inputs.offered.size(); ++i) {

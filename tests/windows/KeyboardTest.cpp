@@ -6,13 +6,13 @@
 
 #include <utility>
 
+#include "WindowsFixture.h"
 #include "core/Modes.h"
 #include "settings/ConfigFile.h"
 #include "shell/Shortcuts.h"
 #include "snapshot/ImageViewer.h"
 #include "snapshot/ScriptedDialogs.h"
 #include "support/KeyTyping.h"
-#include "WindowsFixture.h"
 
 namespace tavri {
 namespace {

@@ -53,9 +53,8 @@ struct RememberedRate {
 };
 
 TEST_F(ModeSwitch, RememberedRateSelectsItsButtonAndAnyOtherSelects8k) {
-  const RememberedRate cases[] = {{0, &TForm2::Sample8},        {12345, &TForm2::Sample8},
-                                  {8000, &TForm2::Sample8},     {11025, &TForm2::Sample11},
-                                  {22050, &TForm2::Sample22},   {44100, &TForm2::Sample44},
+  const RememberedRate cases[] = {{0, &TForm2::Sample8},      {12345, &TForm2::Sample8},  {8000, &TForm2::Sample8},
+                                  {11025, &TForm2::Sample11}, {22050, &TForm2::Sample22}, {44100, &TForm2::Sample44},
                                   {48000, &TForm2::Sample48}};
   for (const RememberedRate& c : cases) {
     form2.Sample22->SetChecked(true);

@@ -15,11 +15,11 @@
 #include <fstream>
 #include <memory>
 
+#include "WindowsFixture.h"
 #include "platform/qt/OuterSize.h"
 #include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
 #include "support/SettingsRecords.h"
-#include "WindowsFixture.h"
 
 namespace tavri {
 
@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const PlaceRect& r) {
 
 namespace {
 
-constexpr int SettingsWidth = 288;   // client 280 x 352 in the frame
+constexpr int SettingsWidth = 288;  // client 280 x 352 in the frame
 constexpr int SettingsHeight = 379;
 
 class WindowPlacesTest : public Windows {
@@ -78,7 +78,9 @@ TEST_F(WindowPlacesTest, SettingsOpenBesideTheMainWindowNotOverIt) {
       {"at the right edge of the first screen: on the second", 760, 138, {1280, 138, SettingsWidth, SettingsHeight}},
       {"right of it would span both screens: left of it", 700, 138, {412, 138, SettingsWidth, SettingsHeight}},
       {"low on the screen: slid up", 100, 700, {620, 800 - SettingsHeight, SettingsWidth, SettingsHeight}},
-      {"at the far right of the second screen: left of it", 1780, 50,
+      {"at the far right of the second screen: left of it",
+       1780,
+       50,
        {1780 - SettingsWidth, 50, SettingsWidth, SettingsHeight}},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "SimulatedInputs.h"
 #include "platform/audio/SimulatedBackend.h"
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/ImageView.h"
@@ -30,7 +31,6 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
 #include "platform/qt/TrackBar.h"
-#include "SimulatedInputs.h"
 #include "settings/SettingsWindow.h"
 #include "shell/Features.h"
 #include "shell/MainWindow.h"

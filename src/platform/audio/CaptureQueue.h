@@ -73,7 +73,7 @@ class CaptureQueue final : public CaptureSink {
   WaveHeader* current_ = nullptr;  // capture thread (UI thread while stopped)
   std::uint32_t fill_ = 0;         // bytes recorded into current_
   std::atomic<MMRESULT> failure_{MMSYSERR_NOERROR};
-  bool failureTaken_ = false;      // user-interface thread
+  bool failureTaken_ = false;  // user-interface thread
   std::atomic<std::uint64_t> dropped_{0};
 };
 

@@ -15,7 +15,9 @@ EventNotifier::EventNotifier() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   }
 }
 
-EventNotifier::~EventNotifier() { close(fd_); }
+EventNotifier::~EventNotifier() {
+  close(fd_);
+}
 
 void EventNotifier::Signal() {
   const std::uint64_t one = 1;

@@ -15,8 +15,7 @@ namespace tavri {
 
 template <std::size_t Capacity>
 class HeaderQueue {
-  static_assert(Capacity > 0 && (Capacity & (Capacity - 1)) == 0,
-                "capacity must be a power of two");
+  static_assert(Capacity > 0 && (Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
  public:
   // Producer side. False (and nothing queued) when the queue is full.

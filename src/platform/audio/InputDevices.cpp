@@ -40,20 +40,20 @@ std::optional<std::string> PulseSourceOf(std::string_view id) {
   return std::string(id.substr(PulseInputPrefix.size()));
 }
 
-bool IsPortAudioInput(std::string_view id) { return id.starts_with(PortAudioInputPrefix); }
+bool IsPortAudioInput(std::string_view id) {
+  return id.starts_with(PortAudioInputPrefix);
+}
 
 ResolvedInput ResolveInput(const std::vector<InputDevice>& offered, std::string_view remembered) {
   if (remembered == DefaultInputId) {
     return {std::string(DefaultInputId), false};
   }
-  const bool present = std::any_of(offered.begin(), offered.end(),
-                                   [&](const InputDevice& input) { return input.id == remembered; });
-  return present ? ResolvedInput{std::string(remembered), false}
-                 : ResolvedInput{std::string(DefaultInputId), true};
+  const bool present =
+      std::any_of(offered.begin(), offered.end(), [&](const InputDevice& input) { return input.id == remembered; });
+  return present ? ResolvedInput{std::string(remembered), false} : ResolvedInput{std::string(DefaultInputId), true};
 }
 
-std::vector<InputDevice> JoinInputs(const std::vector<InputDevice>& pulse,
-                                    const std::vector<InputDevice>& portAudio) {
+std::vector<InputDevice> JoinInputs(const std::vector<InputDevice>& pulse, const std::vector<InputDevice>& portAudio) {
   std::vector<InputDevice> inputs{{std::string(DefaultInputId), std::string(DefaultInputName)}};
   inputs.insert(inputs.end(), pulse.begin(), pulse.end());
   inputs.insert(inputs.end(), portAudio.begin(), portAudio.end());

@@ -10,8 +10,7 @@ namespace tavri {
 namespace {
 
 // The shapes of the libraries' handler types.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
-                                  const char* format, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* format, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
 using JackMessageHandler = void (*)(const char* message);
 using JackSetMessageHandler = void (*)(JackMessageHandler);

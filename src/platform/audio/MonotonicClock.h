@@ -9,8 +9,7 @@ namespace tavri {
 
 [[nodiscard]] inline std::uint32_t MonotonicMs() {
   const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
 }  // namespace tavri

@@ -16,14 +16,11 @@ MMRESULT FromHostError() {
   if (info != nullptr && info->hostApiType == paALSA) {
     switch (-info->errorCode) {
       case EBUSY:
-      case EAGAIN:
-        return MMSYSERR_ALLOCATED;
+      case EAGAIN: return MMSYSERR_ALLOCATED;
       case ENODEV:
       case ENOENT:
-      case ENXIO:
-        return MMSYSERR_BADDEVICEID;
-      default:
-        break;
+      case ENXIO: return MMSYSERR_BADDEVICEID;
+      default: break;
     }
   }
   return MMSYSERR_ERROR;
@@ -35,25 +32,18 @@ MMRESULT FromPortAudio(PaError error) {
       return MMSYSERR_NOERROR;
     case paNotInitialized:
     case paHostApiNotFound:
-    case paInvalidHostApi:
-      return MMSYSERR_NODRIVER;
+    case paInvalidHostApi: return MMSYSERR_NODRIVER;
     case paNoDevice:
-    case paInvalidDevice:
-      return MMSYSERR_BADDEVICEID;
-    case paDeviceUnavailable:
-      return MMSYSERR_ALLOCATED;
+    case paInvalidDevice: return MMSYSERR_BADDEVICEID;
+    case paDeviceUnavailable: return MMSYSERR_ALLOCATED;
     case paInvalidSampleRate:
     case paSampleFormatNotSupported:
     case paInvalidChannelCount:
     case paBadIODeviceCombination:
-    case paIncompatibleHostApiSpecificStreamInfo:
-      return WAVERR_BADFORMAT;
-    case paInsufficientMemory:
-      return MMSYSERR_NOMEM;
-    case paUnanticipatedHostError:
-      return FromHostError();
-    default:
-      return MMSYSERR_ERROR;
+    case paIncompatibleHostApiSpecificStreamInfo: return WAVERR_BADFORMAT;
+    case paInsufficientMemory: return MMSYSERR_NOMEM;
+    case paUnanticipatedHostError: return FromHostError();
+    default: return MMSYSERR_ERROR;
   }
 }
 
@@ -118,8 +108,8 @@ MMRESULT PortAudioBackend::Open(std::uint32_t rate, CaptureSink& sink) {
   auto context = std::make_unique<StreamContext>();
   context->sink = &sink;
   PaStream* stream = nullptr;
-  const PaError opened = Pa_OpenStream(&stream, &input, nullptr, rate, FramesPerCallback,
-                                       paClipOff, &PortAudioBackend::OnInput, context.get());
+  const PaError opened = Pa_OpenStream(&stream, &input, nullptr, rate, FramesPerCallback, paClipOff,
+                                       &PortAudioBackend::OnInput, context.get());
   if (opened != paNoError) {
     return FromPortAudio(opened);
   }
@@ -237,11 +227,12 @@ void PortAudioBackend::Watch(StreamContext& context) {
   }
 }
 
-std::uint32_t PortAudioBackend::NowMs() const { return MonotonicMs(); }
+std::uint32_t PortAudioBackend::NowMs() const {
+  return MonotonicMs();
+}
 
-int PortAudioBackend::OnInput(const void* input, void*, unsigned long frames,
-                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags status,
-                              void* opaque) {
+int PortAudioBackend::OnInput(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                              PaStreamCallbackFlags status, void* opaque) {
   auto& context = *static_cast<StreamContext*>(opaque);
   // Sequentially consistent with Abandon(): either it sees this callback
   // running and waits, or this callback sees the abandonment.

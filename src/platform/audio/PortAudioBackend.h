@@ -83,9 +83,8 @@ class PortAudioBackend final : public WaveBackend {
     void Fail();
   };
 
-  static int OnInput(const void* input, void* output, unsigned long frames,
-                     const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags status,
-                     void* context);
+  static int OnInput(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                     PaStreamCallbackFlags status, void* context);
   static void OnFinished(void* context);
 
   // The default input device's parameters, or the reason there are none.
@@ -104,7 +103,7 @@ class PortAudioBackend final : public WaveBackend {
   PaStream* stream_ = nullptr;
   // Released, not freed, when its stream is abandoned (see Abandon()).
   std::unique_ptr<StreamContext> context_;
-  bool lost_ = false;                 // the last stream was abandoned
+  bool lost_ = false;  // the last stream was abandoned
   bool anyAbandoned_ = false;
   std::uint64_t pastOverflows_ = 0;
 

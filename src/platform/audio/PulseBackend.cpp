@@ -17,25 +17,19 @@ constexpr const char* DefaultSourceName = "@DEFAULT_SOURCE@";
 
 MMRESULT FromPulse(int error) {
   switch (error) {
-    case PA_OK:
-      return MMSYSERR_NOERROR;
+    case PA_OK: return MMSYSERR_NOERROR;
     case PA_ERR_CONNECTIONREFUSED:
     case PA_ERR_CONNECTIONTERMINATED:
     case PA_ERR_INVALIDSERVER:
     case PA_ERR_NOTIMPLEMENTED:
-    case PA_ERR_VERSION:
-      return MMSYSERR_NODRIVER;
-    case PA_ERR_NOENTITY:
-      return MMSYSERR_BADDEVICEID;
+    case PA_ERR_VERSION: return MMSYSERR_NODRIVER;
+    case PA_ERR_NOENTITY: return MMSYSERR_BADDEVICEID;
     case PA_ERR_EXIST:
     case PA_ERR_BUSY:
-    case PA_ERR_ACCESS:
-      return MMSYSERR_ALLOCATED;
+    case PA_ERR_ACCESS: return MMSYSERR_ALLOCATED;
     case PA_ERR_INVALID:
-    case PA_ERR_NOTSUPPORTED:
-      return WAVERR_BADFORMAT;
-    default:
-      return MMSYSERR_ERROR;
+    case PA_ERR_NOTSUPPORTED: return WAVERR_BADFORMAT;
+    default: return MMSYSERR_ERROR;
   }
 }
 
@@ -52,7 +46,9 @@ class Locked {
 };
 
 // Wakes every waiter on the loop; the callback of operations waited for.
-void WakeWaiters(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+void WakeWaiters(pa_threaded_mainloop* loop) {
+  pa_threaded_mainloop_signal(loop, 0);
+}
 
 }  // namespace
 
@@ -164,7 +160,8 @@ bool PulseBackend::WaitUntil(Done&& done, Clock::time_point deadline) {
   pa_gettimeofday(&at);
   pa_timeval_add(&at, static_cast<pa_usec_t>(std::max<std::int64_t>(left.count(), 0)));
   pa_time_event* timer = api->time_new(
-      api, &at, [](pa_mainloop_api*, pa_time_event*, const timeval*, void* loop) {
+      api, &at,
+      [](pa_mainloop_api*, pa_time_event*, const timeval*, void* loop) {
         WakeWaiters(static_cast<pa_threaded_mainloop*>(loop));
       },
       loop_);
@@ -360,15 +357,13 @@ MMRESULT PulseBackend::Open(std::uint32_t rate, CaptureSink& sink) {
   pa_buffer_attr buffering{};
   buffering.maxlength = static_cast<std::uint32_t>(-1);
   buffering.tlength = buffering.prebuf = buffering.minreq = static_cast<std::uint32_t>(-1);
-  buffering.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
-      std::chrono::duration_cast<std::chrono::microseconds>(FragmentLength).count(), &format));
+  buffering.fragsize = static_cast<std::uint32_t>(
+      pa_usec_to_bytes(std::chrono::duration_cast<std::chrono::microseconds>(FragmentLength).count(), &format));
   // A chosen source that goes away ends the stream; the default follows the
   // server's default source.
-  const auto flags = static_cast<pa_stream_flags_t>(
-      PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
-      (source_.empty() ? 0 : PA_STREAM_DONT_MOVE));
-  if (pa_stream_connect_record(stream, source_.empty() ? nullptr : source_.c_str(), &buffering,
-                               flags) < 0) {
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
+                                                    (source_.empty() ? 0 : PA_STREAM_DONT_MOVE));
+  if (pa_stream_connect_record(stream, source_.empty() ? nullptr : source_.c_str(), &buffering, flags) < 0) {
     const MMRESULT code = FromPulse(pa_context_errno(context_));
     DropStream();
     return code;
@@ -406,8 +401,7 @@ MMRESULT PulseBackend::Start() {
     pa_operation_unref(flushed);
   }
   pa_operation* op = pa_stream_cork(
-      stream_, 0, [](pa_stream*, int, void* loop) { WakeWaiters(static_cast<pa_threaded_mainloop*>(loop)); },
-      loop_);
+      stream_, 0, [](pa_stream*, int, void* loop) { WakeWaiters(static_cast<pa_threaded_mainloop*>(loop)); }, loop_);
   if (op == nullptr) {
     return MIDIERR_NODEVICE;
   }
@@ -474,7 +468,9 @@ void PulseBackend::FailStream() {
   }
 }
 
-std::uint32_t PulseBackend::NowMs() const { return MonotonicMs(); }
+std::uint32_t PulseBackend::NowMs() const {
+  return MonotonicMs();
+}
 
 void PulseBackend::OnContextState(pa_context* context, void* opaque) {
   auto& self = *static_cast<PulseBackend*>(opaque);
@@ -505,8 +501,7 @@ void PulseBackend::OnSubscribed(pa_context* context, int success, void* opaque) 
 void PulseBackend::OnServerEvent(pa_context* context, unsigned int event) {
   const unsigned int facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
   const unsigned int type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-  if (context != context_ ||
-      (facility != PA_SUBSCRIPTION_EVENT_SOURCE && facility != PA_SUBSCRIPTION_EVENT_SERVER)) {
+  if (context != context_ || (facility != PA_SUBSCRIPTION_EVENT_SOURCE && facility != PA_SUBSCRIPTION_EVENT_SERVER)) {
     return;
   }
   ++events_;

@@ -159,13 +159,13 @@ class PulseBackend final : public WaveBackend {
   std::uint64_t availabilityEpoch_ = 0;  // bumped by ForgetAvailability()
 
   // Events of the present connection (all on the loop's thread).
-  bool subscribed_ = false;        // the server confirmed the subscription
-  std::uint64_t events_ = 0;       // source and server events so far, and
-                                   // subscription confirmations
-  std::uint64_t surveyedAt_ = 0;   // events_ when the last complete survey began
+  bool subscribed_ = false;          // the server confirmed the subscription
+  std::uint64_t events_ = 0;         // source and server events so far, and
+                                     // subscription confirmations
+  std::uint64_t surveyedAt_ = 0;     // events_ when the last complete survey began
   bool surveyedSubscribed_ = false;  // subscribed_ when it began
-  bool sourcesChanged_ = false;    // sources added or removed, not yet told
-  std::function<void()> watcher_;  // WatchSources()
+  bool sourcesChanged_ = false;      // sources added or removed, not yet told
+  std::function<void()> watcher_;    // WatchSources()
 };
 
 }  // namespace tavri

@@ -33,7 +33,9 @@ MMRESULT SimulatedBackend::Start() {
   return running_ ? MMSYSERR_NOERROR : MMSYSERR_INVALHANDLE;
 }
 
-void SimulatedBackend::Stop() { running_ = false; }
+void SimulatedBackend::Stop() {
+  running_ = false;
+}
 
 void SimulatedBackend::Close() {
   running_ = false;

@@ -10,7 +10,9 @@
 
 namespace tavri {
 
-SimulatedSignal SimulatedSignal::Silence() { return SimulatedSignal(Kind::Silence); }
+SimulatedSignal SimulatedSignal::Silence() {
+  return SimulatedSignal(Kind::Silence);
+}
 
 SimulatedSignal SimulatedSignal::Tone(double frequencyHz, double amplitude) {
   SimulatedSignal signal(Kind::Tone);
@@ -50,23 +52,20 @@ std::int16_t Limit(std::int64_t value) {
 
 std::int16_t SimulatedSignal::Sample(std::uint64_t n, std::uint32_t rate) const {
   switch (kind_) {
-    case Kind::Silence:
-      return 0;
+    case Kind::Silence: return 0;
     case Kind::Tone: {
       // The phase is reduced to one period first, so that long runs keep
       // their precision.
-      const Extended cycles = static_cast<Extended>(frequency_) * static_cast<Extended>(n) /
-                              static_cast<Extended>(rate);
+      const Extended cycles =
+          static_cast<Extended>(frequency_) * static_cast<Extended>(n) / static_cast<Extended>(rate);
       const Extended phase = cycles - std::floor(cycles);
       return Limit(Round(amplitude_ * std::sin(2 * std::numbers::pi_v<Extended> * phase)));
     }
     case Kind::Noise: {
       const auto span = static_cast<std::uint64_t>(2 * amplitude_ + 1);
-      return Limit(static_cast<std::int64_t>(Mix(seed_ ^ Mix(n)) % span) -
-                   static_cast<std::int64_t>(amplitude_));
+      return Limit(static_cast<std::int64_t>(Mix(seed_ ^ Mix(n)) % span) - static_cast<std::int64_t>(amplitude_));
     }
-    case Kind::Repeat:
-      return block_.empty() ? std::int16_t{0} : block_[n % block_.size()];
+    case Kind::Repeat: return block_.empty() ? std::int16_t{0} : block_[n % block_.size()];
   }
   return 0;
 }

@@ -12,7 +12,9 @@ SoundInputs::SoundInputs() {
   usesPortAudio_ = !soundServer_;
 }
 
-SoundInputs::~SoundInputs() { Close(); }
+SoundInputs::~SoundInputs() {
+  Close();
+}
 
 PortAudioBackend& SoundInputs::PortAudio() {
   if (!portAudio_) {
@@ -82,12 +84,9 @@ MMRESULT SoundInputs::Select(std::string_view remembered, ResolvedInput& chosen)
 SoundInputs::Recovery SoundInputs::CheckRecovery(std::uint32_t rate) {
   if (!usesPortAudio_) {
     switch (pulse_.CheckAvailability()) {
-      case PulseBackend::Availability::Chosen:
-        return Recovery::Chosen;
-      case PulseBackend::Availability::DefaultOnly:
-        return Recovery::Default;
-      default:
-        return Recovery::Waiting;
+      case PulseBackend::Availability::Chosen: return Recovery::Chosen;
+      case PulseBackend::Availability::DefaultOnly: return Recovery::Default;
+      default: return Recovery::Waiting;
     }
   }
   PortAudioBackend& portAudio = PortAudio();

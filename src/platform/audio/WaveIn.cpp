@@ -9,21 +9,19 @@
 namespace tavri {
 
 struct WaveIn::Device {
-  Device(WaveInHandle h, WaveMessageSink* r, EventNotifier& notifier)
-      : handle(h), receiver(r), queue(notifier) {}
+  Device(WaveInHandle h, WaveMessageSink* r, EventNotifier& notifier) : handle(h), receiver(r), queue(notifier) {}
   WaveInHandle handle;
   WaveMessageSink* receiver;
   CaptureQueue queue;
-  std::size_t held = 0;   // headers queued and not yet handed back
+  std::size_t held = 0;  // headers queued and not yet handed back
   bool started = false;
 };
 
 namespace {
 
 bool IsCaptureFormat(const WaveFormat& format) {
-  return format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels == 1 &&
-         format.wBitsPerSample == 16 && format.nBlockAlign == 2 && format.nSamplesPerSec > 0 &&
-         format.nAvgBytesPerSec == 2 * format.nSamplesPerSec;
+  return format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels == 1 && format.wBitsPerSample == 16 &&
+         format.nBlockAlign == 2 && format.nSamplesPerSec > 0 && format.nAvgBytesPerSec == 2 * format.nSamplesPerSec;
 }
 
 bool HeaderArgumentsValid(const WaveHeader* header, std::uint32_t size) {
@@ -47,8 +45,8 @@ WaveIn::Device* WaveIn::Find(WaveInHandle handle) const {
   return device_.get();
 }
 
-MMRESULT WaveIn::waveInOpen(WaveInHandle* slot, const WaveFormat& format,
-                            WaveMessageSink* receiver, std::uint32_t flags) {
+MMRESULT WaveIn::waveInOpen(WaveInHandle* slot, const WaveFormat& format, WaveMessageSink* receiver,
+                            std::uint32_t flags) {
   const bool query = (flags & WAVE_FORMAT_QUERY) != 0;
   if (!query && flags != CALLBACK_WINDOW) {
     return MMSYSERR_INVALFLAG;
@@ -87,8 +85,7 @@ MMRESULT WaveIn::waveInPrepareHeader(WaveInHandle device, WaveHeader* header, st
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT WaveIn::waveInUnprepareHeader(WaveInHandle device, WaveHeader* header,
-                                       std::uint32_t size) {
+MMRESULT WaveIn::waveInUnprepareHeader(WaveInHandle device, WaveHeader* header, std::uint32_t size) {
   if (Find(device) == nullptr) {
     return MMSYSERR_INVALHANDLE;
   }
@@ -176,7 +173,9 @@ MMRESULT WaveIn::waveInClose(WaveInHandle device) {
   return MMSYSERR_NOERROR;
 }
 
-std::uint32_t WaveIn::timeGetTime() const { return backend_.NowMs(); }
+std::uint32_t WaveIn::timeGetTime() const {
+  return backend_.NowMs();
+}
 
 void WaveIn::HandBack(Device& device, WaveHeader* header) {
   header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;

@@ -72,8 +72,8 @@ class WaveIn {
   // opened or posted). The format must be 16-bit mono PCM with
   // nBlockAlign 2 and nAvgBytesPerSec 2 x nSamplesPerSec, else
   // WAVERR_BADFORMAT.
-  [[nodiscard]] virtual MMRESULT waveInOpen(WaveInHandle* slot, const WaveFormat& format,
-                                            WaveMessageSink* receiver, std::uint32_t flags);
+  [[nodiscard]] virtual MMRESULT waveInOpen(WaveInHandle* slot, const WaveFormat& format, WaveMessageSink* receiver,
+                                            std::uint32_t flags);
   // Results of the header operations, reset and close may go unexamined:
   // capture looks only at the last of each run of eight header calls, and
   // never at a reset's or a close's.

@@ -18,8 +18,7 @@ class NormalStateKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::WindowStateChange &&
-        (window_->windowState() & Unwanted) != 0) {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && (window_->windowState() & Unwanted) != 0) {
       QPointer<QWidget> window = window_;
       QTimer::singleShot(0, this, [window] {
         if (window != nullptr && (window->windowState() & Unwanted) != 0) {
@@ -40,8 +39,8 @@ void KeepWindowNormal(QWidget& window) {
   Qt::WindowFlags flags = window.windowFlags();
   if (!flags.testFlag(Qt::CustomizeWindowHint)) {
     // A customised frame shows only the parts named: keep the usual ones.
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+             Qt::WindowCloseButtonHint;
   }
   window.setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
   window.installEventFilter(new NormalStateKeeper(window));

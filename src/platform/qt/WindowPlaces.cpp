@@ -18,7 +18,9 @@ constexpr char Group[] = "Windows";
 const QString LeftKey = QStringLiteral("Left");
 const QString TopKey = QStringLiteral("Top");
 
-bool PlacesAreOurs() { return PlatformReportsWindowPlace(QGuiApplication::platformName().toStdString()); }
+bool PlacesAreOurs() {
+  return PlatformReportsWindowPlace(QGuiApplication::platformName().toStdString());
+}
 
 void MoveFrame(QWidget& window, const PlaceRect& frame) {
   SetOuterLeft(window, frame.left);
@@ -74,8 +76,8 @@ void WindowPlaces::Show(const QString& name, QWidget& window) {
     const PlaceRect frame = OuterFrame(window);
     const auto remembered = places_.find(name);
     if (remembered != places_.end()) {
-      MoveFrame(window, KeepOnScreen({remembered->second.left, remembered->second.top, frame.width, frame.height},
-                                     screens));
+      MoveFrame(window,
+                KeepOnScreen({remembered->second.left, remembered->second.top, frame.width, frame.height}, screens));
     } else {
       MoveFrame(window, PlaceBeside(OuterFrame(main_), {frame.width, frame.height}, screens));
     }
@@ -86,9 +88,13 @@ void WindowPlaces::Show(const QString& name, QWidget& window) {
   Remember(*helper);
 }
 
-WindowPlaceMap WindowPlaces::Places() const { return places_; }
+WindowPlaceMap WindowPlaces::Places() const {
+  return places_;
+}
 
-void WindowPlaces::SetPlaces(const WindowPlaceMap& places) { places_ = places; }
+void WindowPlaces::SetPlaces(const WindowPlaceMap& places) {
+  places_ = places;
+}
 
 // A move while hidden is the program's own, before a show; a hide (the
 // window no longer counts as visible then) keeps the place it left.
