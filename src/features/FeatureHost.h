@@ -30,6 +30,12 @@ class FeatureHost {
   virtual QWidget& SettingsWindow() = 0;
   // Adds an entry to the toolbar's right-click menu, after those there.
   virtual void AddMenuAction(QAction& action) = 0;
+  // Shows a feature's window `window`, known by `name` ("Options",
+  // "Measure"), beside the main window the first time and afterwards where
+  // the user last had it, wholly on a screen; a window already shown is
+  // raised. The places are kept in the options file with the settings
+  // window's.
+  virtual void ShowHelperWindow(const QString& name, QWidget& window) = 0;
   // Text after the main window's built caption ("Tavri V2.01"); empty: none.
   virtual void SetCaptionSuffix(const QString& suffix) = 0;
 

@@ -64,9 +64,8 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
   menuAction_->setShortcutContext(Qt::WidgetShortcut);  // F4 itself toggles, below
   QObject::connect(menuAction_, &QAction::triggered, view_, [this] {
     options_.visible = true;
-    view_->show();
+    host_.ShowHelperWindow(QStringLiteral("Measure"), *view_);
     view_->setFocus(Qt::ActiveWindowFocusReason);
-    view_->raise();
     view_->activateWindow();
   });
   host.AddMenuAction(*menuAction_);
@@ -165,13 +164,22 @@ void MeasureFeature::ExportSpectrumCsv() {
   const bool wasFrozen = host_.Frozen();
   host_.SetFrozen(true);
   const QString folder = QFile::decodeName(host_.SnapshotFolder().c_str());
-  const std::optional<QString> chosen = host_.Dialogs().AskSaveName(folder, CsvProposedName, CsvFilter);
-  if (!chosen) {
-    host_.SetFrozen(wasFrozen);
-    return;
+  // An existing file is replaced only when the user says so; No goes back
+  // to the dialog with the name as chosen, as for a snapshot.
+  QString proposed = CsvProposedName;
+  QString path;
+  for (;;) {
+    const std::optional<QString> chosen = host_.Dialogs().AskSaveName(folder, proposed, CsvFilter);
+    if (!chosen) {
+      host_.SetFrozen(wasFrozen);
+      return;
+    }
+    path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    const QFileInfo existing(path);
+    if (!existing.exists() || existing.isDir() || host_.Dialogs().AskReplace(path)) break;
+    proposed = *chosen;
   }
-  QString path = *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
 
   const AnalyserState& state = host_.State();
   SpectrumCsvHeader header;

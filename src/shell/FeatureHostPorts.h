@@ -18,6 +18,7 @@ class FeatureHostPorts final : public FeatureHost {
   QWidget& MainWindow() override;
   QWidget& SettingsWindow() override;
   void AddMenuAction(QAction& action) override;
+  void ShowHelperWindow(const QString& name, QWidget& window) override;
   void SetCaptionSuffix(const QString& suffix) override;
 
   const AnalyserState& State() const override;

@@ -25,15 +25,15 @@ Made& Add(Features& features, TForm1& form1, Arguments&&... arguments) {
   return feature;
 }
 
-// "Tavri Options": created once, hidden, beside the main window. F3 on the
+// "Tavri Options": created once, hidden; shown beside the main window, or
+// where the user last had it. F3 on the
 // main and the settings window and "Options..." in the toolbar's right-click
 // menu show and raise it.
 OptionsWindow& BuildOptionsWindow(FeatureHost& host) {
   auto* window = new OptionsWindow(&host.MainWindow());
   window->setWindowFlag(Qt::Tool);
-  const auto show = [window] {
-    window->show();
-    window->raise();
+  const auto show = [&host, window] {
+    host.ShowHelperWindow(QStringLiteral("Options"), *window);
     window->activateWindow();
   };
   auto* open = new QAction(QStringLiteral("Options..."), window);

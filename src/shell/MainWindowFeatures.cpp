@@ -50,6 +50,10 @@ void FeatureHostPorts::AddMenuAction(QAction& action) {
   form1_.Panel3->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void FeatureHostPorts::ShowHelperWindow(const QString& name, QWidget& window) {
+  form1_.helperPlaces_.Show(name, window);
+}
+
 void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
   if (form1_.baseCaption_.isEmpty()) form1_.baseCaption_ = form1_.windowTitle();
   form1_.setWindowTitle(form1_.baseCaption_ + suffix);

@@ -44,11 +44,13 @@ void TForm1::FormCreate() {
   state_.DragSpace = false;
   const std::filesystem::path folder = programFolder_.empty() ? ProgramFolder() : programFolder_;
   optionsPaths_ = ResolveOptionsPathsForThisProcess(folder);
+  // The helper windows' places first: a feature may show its window as it
+  // reads its options.
+  helperPlaces_.SetPlaces(ReadWindowPlacesFile(optionsPaths_.readPath));
   LoadFeatureOptions();
   lifecycle_.DriverGetSampleRate();
 
   configPaths_ = ResolveConfigPathsForThisProcess(folder);
-  helperPlaces_.SetPlaces(ReadWindowPlacesFile(optionsPaths_.readPath));
   if (ReadSpecData(state_.SpecData, configPaths_.readPath, form2_->SliderLimits()) == 0) {
     RestoreSettings();
   } else {

@@ -242,5 +242,33 @@ TEST_F(MeasurementView, ACancelledExportKeepsTheFreezeAsItWas) {
   EXPECT_TRUE(form1.Onbutton->Down()) << "frozen before, frozen after";
 }
 
+// An existing file is replaced only after a Yes; No goes back to the dialog
+// with the name as chosen, and the file stays as it was.
+TEST_F(MeasurementView, ExportAsksBeforeReplacingAFile) {
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(2);
+  const QString name = QFile::decodeName((ProgramFolder() / "old").c_str());
+  QFile old(name + QStringLiteral(".csv"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("keep\n");
+  old.close();
+
+  dialogs.saveAnswers = {name, std::nullopt};
+  dialogs.replaceAnswers = {false};
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.replaceQuestions, QStringList{name + QStringLiteral(".csv")});
+  ASSERT_EQ(dialogs.saveCalls.size(), 2U);
+  EXPECT_EQ(dialogs.saveCalls[1].proposed, name);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("keep\n"));
+  old.close();
+
+  dialogs.saveAnswers = {name};
+  dialogs.replaceAnswers = {true};
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(old.readAll().startsWith("rate_hz,8000"));
+}
+
 }  // namespace
 }  // namespace tavri

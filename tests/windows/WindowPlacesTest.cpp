@@ -16,9 +16,12 @@
 #include <memory>
 
 #include "WindowsFixture.h"
+#include "measure/MeasureFeature.h"
 #include "platform/qt/OuterSize.h"
 #include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
+#include "settings/OptionsWindow.h"
+#include "support/KeyTyping.h"
 #include "support/SettingsRecords.h"
 
 namespace tavri {
@@ -200,6 +203,65 @@ TEST_F(WindowPlacesTest, ThePlaceIsKeptInTheOptionsFile) {
   EXPECT_EQ(OuterTop(nextSettings), 250);
   nextSettings.hide();
   next->close();
+}
+
+// The features' windows go the same way: "Tavri Options" (F3) and "Tavri
+// Measurements" (F4) open beside the main window, not over it, and come back
+// where the user left them, from tavri.ini, at the next start.
+TEST_F(WindowPlacesTest, OptionsAndMeasurementsOpenBesideAndComeBackWhereLeft) {
+  struct Helper {
+    const char* name;
+    Qt::Key key;
+    QWidget* (*window)(Features&);
+    WindowPlace moved;
+  };
+  const Helper helpers[] = {
+      {"Options", Qt::Key_F3, [](Features& f) -> QWidget* { return f.optionsWindow; }, {1300, 40}},
+      {"Measure", Qt::Key_F4, [](Features& f) -> QWidget* { return &f.measure->View(); }, {20, 500}},
+  };
+  form1.show();
+  MoveMain(281, 138);
+  for (const Helper& h : helpers) {
+    SCOPED_TRACE(h.name);
+    test::TypeKey(form1, h.key);
+    QWidget& window = *h.window(*features);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(OverlapArea(OuterFrame(window), OuterFrame(form1)), 0);
+    SetOuterLeft(window, h.moved.left);
+    SetOuterTop(window, h.moved.top);
+    HandleEvents();
+    EXPECT_EQ(form1.HelperPlaces().Places().at(QString::fromLatin1(h.name)), h.moved);
+  }
+  form1.close();
+  HandleEvents();
+  features.reset();
+
+  const QSettings file(QString::fromStdString((ProgramFolder() / "tavri.ini").string()), QSettings::IniFormat);
+  EXPECT_EQ(file.value(QStringLiteral("Windows/OptionsLeft")).toInt(), 1300);
+  EXPECT_EQ(file.value(QStringLiteral("Windows/MeasureTop")).toInt(), 500);
+
+  SimulatedBackend nextBackend;
+  WaveIn nextLayer(nextBackend);
+  SimulatedInputs nextInputs(nextBackend);
+  TForm1 next(nextLayer);
+  TForm2 nextSettings(next);
+  next.AttachSettingsWindow(&nextSettings);
+  next.SetProgramFolder(ProgramFolder());
+  next.DeviceErrorBox = [](const QString&) {};
+  std::unique_ptr<Features> wired = WireFeatures(next, nextSettings, nextInputs);
+  next.FormCreate();
+  next.show();
+  for (const Helper& h : helpers) {
+    SCOPED_TRACE(h.name);
+    QWidget& window = *h.window(*wired);
+    if (!window.isVisible()) test::TypeKey(next, h.key);  // the view may have come back open
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(OuterLeft(window), h.moved.left);
+    EXPECT_EQ(OuterTop(window), h.moved.top);
+  }
+  next.close();
+  HandleEvents();
+  wired.reset();
 }
 
 TEST(WindowPlacesFile, ReadsWholeNumberPairsAndWritesTheGroupAfresh) {
