@@ -10,26 +10,15 @@
 #include <string>
 
 #include "settings/OptionsStore.h"
-#include "support/TempFolder.h"
+#include "support/IniFileTest.h"
 
 namespace tavri {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DisplayOptionsKeys : public ::testing::Test {
+class DisplayOptionsKeys : public test::IniFileTest {
  protected:
-  void WriteText(const std::string& text) {
-    std::ofstream out(file_, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.good());
-  }
-  std::string ReadText() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   DisplayOptions Read() const { return LoadDisplayOptions(ReadOptionsStore(file_)); }
   bool Write(const DisplayOptions& options) const {
     OptionsStore store;
@@ -41,10 +30,6 @@ class DisplayOptionsKeys : public ::testing::Test {
   static DisplayOptions Changed() {
     return {.dbSpectrum = true, .dbRange = 120, .colourSonagraph = true, .peakHold = true};
   }
-
-  test::TempFolder folder_{"tavri-display"};
-  fs::path dir_ = folder_.Path();
-  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(DisplayOptionsKeys, DefaultsAreThePlainDisplay) {

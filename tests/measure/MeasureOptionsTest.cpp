@@ -11,7 +11,7 @@
 #include <string>
 
 #include "settings/OptionsStore.h"
-#include "support/TempFolder.h"
+#include "support/IniFileTest.h"
 
 namespace tavri {
 namespace {
@@ -65,24 +65,9 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
   }
 }
 
-class MeasureOptionsFile : public ::testing::Test {
+class MeasureOptionsFile : public test::IniFileTest {
  protected:
-  void WriteText(const std::string& text) {
-    std::ofstream out(file_, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.good());
-  }
-  std::string ReadText() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   MeasureOptions Read() const { return LoadMeasureOptions(ReadOptionsStore(file_)); }
-
-  test::TempFolder folder_{"tavri-measure"};
-  fs::path dir_ = folder_.Path();
-  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(MeasureOptionsFile, RoundTripInAReadableFile) {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/TempFolder.h"
+#include "support/IniFileTest.h"
 
 namespace tavri {
 namespace {
@@ -17,20 +17,8 @@ namespace fs = std::filesystem;
 constexpr const char* Device = "Input/Device";
 
 // The options file through the store, with one part's key: the input's.
-class OptionsStoreFileTest : public ::testing::Test {
+class OptionsStoreFileTest : public test::IniFileTest {
  protected:
-  void WriteText(const std::string& text) {
-    std::ofstream out(file_, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.good());
-  }
-  std::string ReadText() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   // A store whose one key is off its default.
   static OptionsStore Changed() {
     OptionsStore store;
@@ -38,10 +26,6 @@ class OptionsStoreFileTest : public ::testing::Test {
     return store;
   }
   static std::string DeviceIn(const fs::path& file) { return ReadOptionsStore(file).Text(Device); }
-
-  test::TempFolder folder_{"tavri-options"};
-  fs::path dir_ = folder_.Path();
-  fs::path file_ = dir_ / "tavri.ini";
 };
 
 TEST_F(OptionsStoreFileTest, MissingFileGivesNoKeys) {
