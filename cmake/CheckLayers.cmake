@@ -13,8 +13,8 @@
 #                                          each other
 #   features                               the interface of the features and
 #                                          of their host; includes the above
-#   measure, displayoptions, input         one feature each; include the
-#                                          above, never one another
+#   measure, displayoptions, input,        one feature each; include the
+#   resolution                             above, never one another
 #   shell                                  the program's windows and the
 #                                          wiring of the features; anything
 #
@@ -42,7 +42,7 @@ foreach(folder IN LISTS middle)
   set(allowed_${folder} core geometry ${platform} ${middle})
 endforeach()
 set(allowed_features core geometry ${platform} ${middle})
-set(feature_folders measure displayoptions input)
+set(feature_folders measure displayoptions input resolution)
 foreach(folder IN LISTS feature_folders)
   set(allowed_${folder} core geometry ${platform} ${middle} features)
 endforeach()

@@ -10,11 +10,11 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   portaudio19-dev libasound2-dev libasound2-plugins libpulse-dev
-  libuemf-dev
+  libuemf-dev libfftw3-dev
   fonts-dejavu-core
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick librsvg2-bin libx11-dev desktop-file-utils
   pulseaudio pulseaudio-utils xclip
   pipewire pipewire-pulse wireplumber dbus-daemon

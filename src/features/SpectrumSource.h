@@ -1,0 +1,18 @@
+#pragma once
+// The long spectrum a feature computes for the picture while a longer
+// transform or a window function is chosen, for the other features that
+// measure from it (WireFeatures connects them).
+namespace tavri {
+
+class LongSpectrum;
+
+class SpectrumSource {
+ public:
+  virtual ~SpectrumSource() = default;
+  // The transform of the latest processed buffer's most recent samples, or
+  // nullptr while the specified 512-point rectangular transform is in use
+  // (the analyser state's bins are then the spectrum).
+  virtual const LongSpectrum* Long() const = 0;
+};
+
+}  // namespace tavri
