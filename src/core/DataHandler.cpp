@@ -43,6 +43,7 @@ void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* bl
       break;
     case ShownMode::None: transformed = false; break;
   }
+  ports.Processed(samples, BufferSamples);
   if (tap != nullptr) tap->Tapped(samples, BufferSamples, transformed);
 }
 

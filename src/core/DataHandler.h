@@ -39,6 +39,7 @@ class DataHandlerPorts {
   virtual void Refresh() = 0;                                           // Timer1Timer with no sender
   virtual void AddBuffer(WaveInHandle device, WaveHeader* header) = 0;  // waveInAddBuffer
   virtual BufferTap* Tap() { return nullptr; }                          // the measurement's tap; none while it is off
+  virtual void Processed(const std::int16_t* /*samples*/, int /*count*/) {}  // each processed buffer's samples
 };
 
 // Handles one data notification, in this order:
@@ -55,7 +56,8 @@ class DataHandlerPorts {
 //     transform, build SpecPoints, then average (the drawn trace runs one
 //     buffer behind the average that tracking and the next trace see).
 //     Waveform: build WavePoints, triggered as TriggerChecked() says.
-//     A Tap() then gets the samples (and the complex bins, see BufferTap).
+//     Processed() then gets the samples in every mode, and after it a
+//     Tap() gets them (and the complex bins, see BufferTap).
 //     Then, with the refresh timer disabled, Refresh() draws it at once.
 //  5. Unless Closing or Restarting, hands the header back to the device.
 // Restarting is read once, before step 4; Closing once, at step 5.

@@ -65,14 +65,14 @@ void CursorStep(AnalyserState& state, bool markArrow, bool next, int width) {
 }
 
 CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
-                                     char decimalSeparator) {
+                                     char decimalSeparator, const std::optional<PixelHzMap>& map) {
   CursorReadouts out;
   switch (mode) {
     case ShownMode::Spectrum:
     case ShownMode::Sonagraph: {
       if (!(state.PixelsPerBin > 0)) break;
-      const double markHz = PixelHz(state, state.MarkPos);
-      const double spaceHz = PixelHz(state, state.SpacePos);
+      const double markHz = map ? map->Hz(state.MarkPos) : PixelHz(state, state.MarkPos);
+      const double spaceHz = map ? map->Hz(state.SpacePos) : PixelHz(state, state.SpacePos);
       out.changed = true;
       out.label10 = "Shift";
       out.mark = std::to_string(Trunc(markHz));

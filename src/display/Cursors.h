@@ -6,10 +6,12 @@
 // not seen); anything beyond that goes back to 0.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "core/PixelHzMap.h"
 
 namespace tavri {
 
@@ -58,8 +60,10 @@ struct CursorReadouts {
 // Waveform: each cursor's time in ms (4 significant digits) and the frequency
 // in Hz whose period spans the two (6 significant digits; "0" when they
 // coincide). triggerChecked halves the time per pixel, as the triggered
-// trace draws two pixels per sample.
+// trace draws two pixels per sample. With `map` (a display showing a span
+// of its own) spectrum and sonagraph read each cursor's frequency as
+// map.Hz(pos) instead of from whole bins; the texts stay whole Hz.
 CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
-                                     char decimalSeparator);
+                                     char decimalSeparator, const std::optional<PixelHzMap>& map = std::nullopt);
 
 }  // namespace tavri

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <span>
 
 #include "core/AnalyserState.h"
 #include "display/Colours.h"
@@ -28,6 +29,10 @@ void FillBackground(ImageView& view, int width, int height);
 // One polyline, pen 1 (device) pixel, through points 1 to 511 in order;
 // blue unless another colour is given (the peak-hold trace).
 void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& colour = TraceColour);
+
+// A polyline through `points` in order, of any length (a trace one point a
+// column of a display of any width), with the pen and line rule above.
+void DrawTracePoints(ImageView& view, std::span<const Point> points, const QColor& colour = TraceColour);
 
 // Green line at x = markPos, then red line at x = spacePos, both from row 0
 // to row height - 1 (the red one drawn last, so it wins where they meet),

@@ -29,6 +29,10 @@ void DisplayOptionsFeature::Apply(const DisplayOptions& options) {
   options_ = options;
 }
 
+TraceStyle DisplayOptionsFeature::Style() const {
+  return TraceStyle{options_.dbSpectrum, options_.dbRange, options_.colourSonagraph, options_.peakHold, peaksCleared_};
+}
+
 void DisplayOptionsFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadDisplayOptions(store);
   section_->SetOptions(options_);
@@ -45,7 +49,7 @@ void DisplayOptionsFeature::StoreOptions(OptionsStore& store) const {
 // A bin means another frequency at another rate: peaks held at the old rate
 // are forgotten before the first buffer at the new one is held.
 void DisplayOptionsFeature::DataHandled() {
-  if (!options_.peakHold || host_.Shown() != ShownMode::Spectrum || host_.Frozen()) return;
+  if (!options_.peakHold || host_.Shown() != ShownMode::Spectrum || host_.Frozen() || Taken()) return;
   const AnalyserState& state = host_.State();
   if (state.HalfRate != peakHalfRate_) {
     peakHold_.Clear();
@@ -59,7 +63,7 @@ TraceScale DisplayOptionsFeature::Scale() const {
 }
 
 void DisplayOptionsFeature::PaintUnder(ImageView& image) {
-  if (!options_.peakHold) return;
+  if (!options_.peakHold || Taken()) return;
   const AnalyserState& state = host_.State();
   peakHold_.BuildTrace(state.HalfRate, state.Bandwidth, Scale(), image.Bitmap().height(), points_);
   DrawTracePolyline(image, points_, PeakHoldColour);
@@ -68,7 +72,7 @@ void DisplayOptionsFeature::PaintUnder(ImageView& image) {
 // In dB mode the live trace is Spectrum in dB; otherwise the window draws
 // the linear one (SpecPoints).
 bool DisplayOptionsFeature::PaintTrace(ImageView& image) {
-  if (!options_.dbSpectrum) return false;
+  if (!options_.dbSpectrum || Taken()) return false;
   const AnalyserState& state = host_.State();
   BuildSpectrumTrace(state.Spectrum, state.HalfRate, state.Bandwidth, Scale(), image.Bitmap().height(), points_);
   DrawTracePolyline(image, points_);
@@ -78,7 +82,7 @@ bool DisplayOptionsFeature::PaintTrace(ImageView& image) {
 // Writes the colour row and returns true when the colour sonagraph is on;
 // false leaves the row to the grey writer.
 bool DisplayOptionsFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) {
-  if (!options_.colourSonagraph) return false;
+  if (!options_.colourSonagraph || Taken()) return false;
   QImage& bitmap = image.Bitmap();
   const AnalyserState& state = host_.State();
   const TraceScale scale{state.SpecGainLevel, options_.dbRange};

@@ -18,6 +18,10 @@
 //                     where the two meet. The freeze keeps them (no buffer
 //                     raises them), and a snapshot of the frozen picture
 //                     holds them as drawn.
+//
+// The options are offered to a feature drawing the picture in its own
+// geometry as a TraceStyle; while that feature has taken the picture
+// (SetPictureTaker) none of the three above is drawn or held here.
 
 #include <cstdint>
 
@@ -26,6 +30,7 @@
 #include "core/SpectrumTrace.h"
 #include "displayoptions/DisplayOptions.h"
 #include "features/Feature.h"
+#include "features/TraceStyle.h"
 
 namespace tavri {
 
@@ -33,7 +38,7 @@ class DisplayOptionsSection;
 class FeatureHost;
 class OptionsWindow;
 
-class DisplayOptionsFeature final : public Feature {
+class DisplayOptionsFeature final : public Feature, public TraceStyleSource {
  public:
   // Adds the section to `window` and the H key to the main window; both
   // `host` and `window` must outlive the feature.
@@ -46,9 +51,17 @@ class DisplayOptionsFeature final : public Feature {
   void Apply(const DisplayOptions& options);
   // Forgets the held peaks (H, "Clear peaks"); the display shows it at the
   // next refresh.
-  void ClearPeaks() { peakHold_.Clear(); }
+  void ClearPeaks() {
+    peakHold_.Clear();
+    ++peaksCleared_;
+  }
   const PeakHold& HeldPeaks() const { return peakHold_; }
   DisplayOptionsSection& Section() { return *section_; }
+  // The feature that may take the picture over; nullptr: none. It must
+  // outlive this one.
+  void SetPictureTaker(const PictureTaker* taker) { taker_ = taker; }
+
+  TraceStyle Style() const override;
 
   void LoadOptions(const OptionsStore& store) override;
   void StoreOptions(OptionsStore& store) const override;
@@ -59,6 +72,7 @@ class DisplayOptionsFeature final : public Feature {
 
  private:
   TraceScale Scale() const;
+  bool Taken() const { return taker_ != nullptr && taker_->PictureTaken(); }
 
   FeatureHost& host_;
   DisplayOptionsSection* section_;  // owned by the options window
@@ -66,6 +80,8 @@ class DisplayOptionsFeature final : public Feature {
   PeakHold peakHold_;
   std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
   Polyline points_{};               // dB or peak-hold trace being drawn
+  const PictureTaker* taker_ = nullptr;
+  std::uint32_t peaksCleared_ = 0;  // ClearPeaks calls, for the TraceStyle
 };
 
 }  // namespace tavri

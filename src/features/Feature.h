@@ -12,8 +12,10 @@
 // (tavri.ini), its shortcuts and menu entries and its drawing.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/DataHandler.h"
+#include "core/PixelHzMap.h"
 #include "display/Sonagraph.h"
 
 namespace tavri {
@@ -42,6 +44,10 @@ class Feature {
   // complex bins while the feature wants them; nullptr while it does not.
   // The first feature that returns a tap gets the buffer.
   virtual BufferTap* Tap() { return nullptr; }
+  // Each processed buffer's samples (`count` of them), in every mode, once
+  // the buffer has been processed and before the refresh that may draw it.
+  // Not called for a buffer left unprocessed (frozen, busy, restarting).
+  virtual void BufferProcessed(const std::int16_t* /*samples*/, int /*count*/) {}
 
   // Spectrum mode, on the cleared picture, in this order: every feature's
   // PaintUnder; the live trace, drawn by the first feature whose PaintTrace
@@ -50,11 +56,24 @@ class Feature {
   virtual void PaintUnder(ImageView& /*image*/) {}
   virtual bool PaintTrace(ImageView& /*image*/) { return false; }
   virtual void PaintOver(ImageView& /*image*/) {}
+  // Waveform mode, on the cleared picture: the first feature whose
+  // PaintWaveform returns true draws the trace in place of WavePoints.
+  virtual bool PaintWaveform(ImageView& /*image*/) { return false; }
   // Sonagraph mode: writes the new row into `image` in place of the grey
   // row writer and returns true, or returns false to leave it to that
   // writer. `limit` is the rightmost column written; the writer advances
   // the state's SonaRow as the grey writer does.
   virtual bool WriteSonagraphRow(ImageView& /*image*/, std::int32_t /*limit*/, SonaLayout /*layout*/) { return false; }
+  // The refresh's tracking, with the tracking buttons' mode (TrackFSK or
+  // TrackCW; never TrackNone): a feature that places the cursors itself
+  // returns true and the 512-bin tracking is skipped; the read-outs are
+  // rewritten after it either way.
+  virtual bool Track(std::int16_t /*trackMode*/) { return false; }
+  // How the cursors' pixels read as frequencies in spectrum and sonagraph
+  // mode (read-outs, snapshot annotation) while a feature shows a span of
+  // its own; nullopt: whole bins from 0 Hz. The first feature with a map
+  // gives it.
+  virtual std::optional<PixelHzMap> CursorMap() const { return std::nullopt; }
   // After each refresh of the picture, once traces, tracking and cursors
   // are drawn.
   virtual void Refreshed() {}

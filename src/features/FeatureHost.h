@@ -49,6 +49,15 @@ class FeatureHost {
   virtual void SetFrozen(bool frozen) = 0;
   // True once the main window is closing.
   virtual bool Closing() const = 0;
+  // Width and height of the picture (the drawing image's bitmap), pixels.
+  virtual int DisplayWidth() const = 0;
+  virtual int DisplayHeight() const = 0;
+  // Places the mark and space cursors at pixels `mark` and `space` (within
+  // 0..DisplayWidth()); the read-outs are not rewritten (see CursorsMoved).
+  virtual void SetCursors(std::uint16_t mark, std::uint16_t space) = 0;
+  // After the cursors or the picture's geometry changed: rewrites the
+  // read-outs and, while frozen, redraws the picture with its cursors.
+  virtual void CursorsMoved() = 0;
   // The sonagraph row the next sweep writes, which a feature's row writer
   // advances as the grey writer does.
   virtual std::uint16_t& SonaRow() = 0;

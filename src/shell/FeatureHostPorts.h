@@ -27,6 +27,10 @@ class FeatureHostPorts final : public FeatureHost {
   bool Frozen() const override;
   void SetFrozen(bool frozen) override;
   bool Closing() const override;
+  int DisplayWidth() const override;
+  int DisplayHeight() const override;
+  void SetCursors(std::uint16_t mark, std::uint16_t space) override;
+  void CursorsMoved() override;
   std::uint16_t& SonaRow() override;
 
   SnapshotDialogs& Dialogs() override;

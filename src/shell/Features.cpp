@@ -8,6 +8,7 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "resolution/ResolutionFeature.h"
 #include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -56,6 +57,12 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->optionsWindow = &options;
   features->displayOptions = &Add<DisplayOptionsFeature>(*features, form1, host, options);
   features->measure = &Add<MeasureFeature>(*features, form1, host);
+
+  // Transform length, window and span: it draws the picture in the display
+  // options' style and takes the picture from them while active.
+  features->resolution = &Add<ResolutionFeature>(*features, form1, host, options);
+  features->resolution->SetTraceStyle(features->displayOptions);
+  features->displayOptions->SetPictureTaker(features->resolution);
 
   // The input choice: its section in the options window; capture's loss and
   // resumption reach it through its InputLost point.

@@ -17,6 +17,7 @@ class DisplayOptionsFeature;
 class InputFeature;
 class MeasureFeature;
 class OptionsWindow;
+class ResolutionFeature;
 class TForm1;
 class TForm2;
 
@@ -35,6 +36,7 @@ class Features {
   DisplayOptionsFeature* displayOptions = nullptr;
   MeasureFeature* measure = nullptr;
   InputFeature* input = nullptr;  // the input choice
+  ResolutionFeature* resolution = nullptr;
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -230,6 +230,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
   void LoadFeatureOptions();
   void StoreFeatureOptions();
   BufferTap* FeatureTap();
+  std::optional<PixelHzMap> FeatureCursorMap() const;
   std::vector<Feature*> features_;
   QString baseCaption_;  // the caption as built, before a feature's suffix
 

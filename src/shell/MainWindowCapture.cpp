@@ -115,6 +115,10 @@ BufferTap* CapturePorts::Tap() {
   return form1_.FeatureTap();
 }
 
+void CapturePorts::Processed(const std::int16_t* samples, int count) {
+  for (Feature* feature : form1_.features_) feature->BufferProcessed(samples, count);
+}
+
 bool CapturePorts::RingLive() const {
   return form1_.waveDev_.RingLive();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/SampleRates.h"
+#include "platform/qt/ImageView.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
@@ -35,6 +36,13 @@ BufferTap* TForm1::FeatureTap() {
     if (BufferTap* tap = feature->Tap()) return tap;
   }
   return nullptr;
+}
+
+std::optional<PixelHzMap> TForm1::FeatureCursorMap() const {
+  for (const Feature* feature : features_) {
+    if (auto map = feature->CursorMap()) return map;
+  }
+  return std::nullopt;
 }
 
 QWidget& FeatureHostPorts::MainWindow() {
@@ -83,6 +91,23 @@ void FeatureHostPorts::SetFrozen(bool frozen) {
 
 bool FeatureHostPorts::Closing() const {
   return form1_.state_.Closing;
+}
+
+int FeatureHostPorts::DisplayWidth() const {
+  return form1_.SpecDisplay->Bitmap().width();
+}
+
+int FeatureHostPorts::DisplayHeight() const {
+  return form1_.SpecDisplay->Bitmap().height();
+}
+
+void FeatureHostPorts::SetCursors(std::uint16_t mark, std::uint16_t space) {
+  form1_.state_.MarkPos = mark;
+  form1_.state_.SpacePos = space;
+}
+
+void FeatureHostPorts::CursorsMoved() {
+  form1_.CursorsMoved();
 }
 
 std::uint16_t& FeatureHostPorts::SonaRow() {

@@ -58,14 +58,21 @@ void TForm1::Timer1Timer() {
   state_.Busy = false;
 }
 
+// A feature that tracks in its own geometry goes first; the bins' tracking
+// runs only when none does.
 void TForm1::RunTracking() {
-  if (fskbutton->Down()) {
-    TrackPoints(state_);
-    DisplayCursorValue();
-  } else if (cwbutton->Down()) {
-    TrackCWPoints(state_);
-    DisplayCursorValue();
+  const std::int16_t mode = fskbutton->Down() ? TrackFSK : (cwbutton->Down() ? TrackCW : TrackNone);
+  if (mode == TrackNone) return;
+  const bool tracked =
+      std::any_of(features_.begin(), features_.end(), [mode](Feature* feature) { return feature->Track(mode); });
+  if (!tracked) {
+    if (mode == TrackFSK) {
+      TrackPoints(state_);
+    } else {
+      TrackCWPoints(state_);
+    }
   }
+  DisplayCursorValue();
 }
 
 // White over the control's own size; for the cursor strip that is its
@@ -94,7 +101,9 @@ void TForm1::DisplaySpectrum(ImageView& image) {
 
 void TForm1::DisplaySinewave() {
   ClearDisplay(*SpecDisplay);
-  DrawTracePolyline(*SpecDisplay, state_.WavePoints);
+  const bool traced = std::any_of(features_.begin(), features_.end(),
+                                  [this](Feature* feature) { return feature->PaintWaveform(*SpecDisplay); });
+  if (!traced) DrawTracePolyline(*SpecDisplay, state_.WavePoints);
 }
 
 void TForm1::DrawCursor(ImageView& image) {
@@ -136,7 +145,7 @@ void TForm1::SetRefreshTimerEnabled(bool enabled) {
 
 void TForm1::DisplayCursorValue() {
   const bool triggered = form2_ != nullptr && form2_->TriggerOn();
-  const CursorReadouts texts = ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator());
+  const CursorReadouts texts = ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator(), FeatureCursorMap());
   if (!texts.changed) {
     return;
   }

@@ -22,7 +22,8 @@ void TForm1::SaveButtonClick() {
       SpecDisplay->Bitmap(), Shown(), state_, SnapshotFolder(), [this] { DrawCursor(*SpecDisplay); },
       [this](const Annotation& annotation) {
         SpecDisplay->Draw([&](QPainter& painter) { PaintAnnotation(painter, SpecDisplay->Bitmap(), annotation); });
-      });
+      },
+      FeatureCursorMap());
   SpecDisplay->Changed();
 }
 

@@ -70,7 +70,8 @@ void PaintAnnotation(QPainter& painter, const QImage& bitmap, const Annotation& 
 
 void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
                                     const std::filesystem::path& folder, const std::function<void()>& drawCursors,
-                                    const std::function<void(const Annotation&)>& annotate) {
+                                    const std::function<void(const Annotation&)>& annotate,
+                                   const std::optional<PixelHzMap>& map) {
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.
@@ -92,9 +93,9 @@ void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const Analy
   fileName_ = target;
 
   if (annotate) {
-    annotate(ComputeAnnotation(state));
+    annotate(ComputeAnnotation(state, map));
   } else {
-    DrawAnnotation(bitmap, ComputeAnnotation(state));
+    DrawAnnotation(bitmap, ComputeAnnotation(state, map));
   }
 
   std::string error;

@@ -61,9 +61,12 @@ class SnapshotSaver {
   // every pixel whatever the bitmap holds there. The caller repaints the
   // display afterwards. `annotate`, when given, draws the annotation on
   // `bitmap` in place of DrawAnnotation (and may draw it elsewhere too).
+  // `map`, when given, is how the cursors' pixels read as frequencies
+  // (ComputeAnnotation).
   void SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state, const std::filesystem::path& folder,
                        const std::function<void()>& drawCursors,
-                       const std::function<void(const Annotation&)>& annotate = {});
+                       const std::function<void(const Annotation&)>& annotate = {},
+                       const std::optional<PixelHzMap>& map = std::nullopt);
 
   // The save dialog's file name: "Untitled" until the first save, then the
   // last suffixed name.

@@ -7,10 +7,11 @@
 namespace tavri {
 namespace {
 
-std::string CursorText(std::uint16_t pos, double pixelsPerBin, double hzPerBin) {
+std::string CursorText(std::uint16_t pos, double pixelsPerBin, double hzPerBin, const std::optional<PixelHzMap>& map) {
   std::string text = "Cursor: ";
   if (!(pixelsPerBin > 0)) return text;
-  const Extended hz = static_cast<Extended>(pos) / pixelsPerBin * hzPerBin;
+  const Extended hz = map ? map->startHz + static_cast<Extended>(pos) * map->hzPerPixel
+                          : static_cast<Extended>(pos) / pixelsPerBin * hzPerBin;
   // Trunc needs a value within the 64-bit range; the scales of a running
   // analyser give a few tens of kHz at most.
   if (!(std::fabs(hz) < 9.0e18L)) return text;
@@ -27,9 +28,10 @@ std::string SnapshotSuffix(ShownMode mode) {
   }
 }
 
-Annotation ComputeAnnotation(const AnalyserState& state) {
-  return {"Rate  : " + std::to_string(state.SampleRate), CursorText(state.MarkPos, state.PixelsPerBin, state.HzPerBin),
-          CursorText(state.SpacePos, state.PixelsPerBin, state.HzPerBin)};
+Annotation ComputeAnnotation(const AnalyserState& state, const std::optional<PixelHzMap>& map) {
+  return {"Rate  : " + std::to_string(state.SampleRate),
+          CursorText(state.MarkPos, state.PixelsPerBin, state.HzPerBin, map),
+          CursorText(state.SpacePos, state.PixelsPerBin, state.HzPerBin, map)};
 }
 
 std::filesystem::path SnapshotFolder(const std::filesystem::path& programDir, bool programDirWritable,

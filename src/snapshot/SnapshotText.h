@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include <optional>
+
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "core/PixelHzMap.h"
 
 namespace tavri {
 
@@ -24,8 +27,9 @@ struct Annotation {
 // The frequency under a cursor is Trunc(pos / PixelsPerBin x HzPerBin), in
 // every display mode. While PixelsPerBin is not positive (before the scales
 // are first computed) no frequency can be given, and the line reads
-// "Cursor: " without a number.
-Annotation ComputeAnnotation(const AnalyserState& state);
+// "Cursor: " without a number. With `map` (a display showing a span of its
+// own) the frequency is Trunc(map.Hz(pos)) instead.
+Annotation ComputeAnnotation(const AnalyserState& state, const std::optional<PixelHzMap>& map = std::nullopt);
 
 // The folder proposed for snapshots: "Images" beside the program when the
 // program's folder can be written; otherwise "Tavri" in the user's pictures

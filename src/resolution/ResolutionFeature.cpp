@@ -1,0 +1,270 @@
+#include "resolution/ResolutionFeature.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Modes.h"
+#include "core/Numeric.h"
+#include "display/Colours.h"
+#include "display/TraceRenderer.h"
+#include "features/FeatureHost.h"
+#include "platform/qt/ImageView.h"
+#include "resolution/ColumnSpectrum.h"
+#include "resolution/ResolutionSection.h"
+#include "settings/OptionsWindow.h"
+
+namespace tavri {
+namespace {
+
+PixelBuffer PixelsOf(QImage& bitmap) {
+  return PixelBuffer{reinterpret_cast<std::uint32_t*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                     static_cast<int>(bitmap.bytesPerLine() / 4)};
+}
+
+// The pixel of `hz` in `span`, within 0..width (a cursor may stand at width).
+std::uint16_t CursorPixel(const SpanMap& span, double hz, int width) {
+  const double x = std::clamp(span.HzColumn(hz), 0.0, static_cast<double>(std::max(width, 0)));
+  return static_cast<std::uint16_t>(Round(x));
+}
+
+}  // namespace
+
+ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) : host_(host) {
+  ResolutionSection::Handlers handlers;
+  handlers.changed = [this](int length, WindowKind kind) { Apply(length, kind); };
+  handlers.wholeBand = [this] { ShowWholeBand(); };
+  section_ = new ResolutionSection(std::move(handlers));
+  window.AddSection(QStringLiteral("Resolution"), section_);
+}
+
+ResolutionFeature::~ResolutionFeature() = default;
+
+void ResolutionFeature::Apply(int length, WindowKind window) {
+  options_.length = IsTransformLength(length) ? length : MinTransformLength;
+  options_.window = window;
+  Clamp();  // the narrowest span is a number of the new bins
+  host_.CursorsMoved();
+}
+
+// The display is 512 pixels as specified; a narrower window cuts it, a
+// wider one (a free window size) shows the span over its width.
+bool ResolutionFeature::Active() const {
+  if (!options_.DefaultTransform() || host_.DisplayWidth() > BinCount) return true;
+  const std::optional<SpanMap> span = Span();
+  return span && !IsWholeBand(*span, BandHz());
+}
+
+double ResolutionFeature::BandHz() const {
+  return host_.State().MaxDisplayFreq;
+}
+
+double ResolutionFeature::BinHz() const {
+  return static_cast<double>(host_.State().SampleRate) / options_.length;
+}
+
+std::optional<SpanMap> ResolutionFeature::SpanOver(int columns) const {
+  const double band = BandHz();
+  if (!(band > 0) || columns <= 0) return std::nullopt;
+  return ClampSpan(SpanFromOptions(options_.spanStartHz, options_.spanStopHz, band, columns), band, BinHz());
+}
+
+std::optional<SpanMap> ResolutionFeature::Span() const {
+  return SpanOver(std::max(host_.DisplayWidth(), BinCount));
+}
+
+void ResolutionFeature::StoreSpan(const SpanMap& span) {
+  if (IsWholeBand(span, BandHz())) {
+    options_.spanStartHz = 0;
+    options_.spanStopHz = 0;
+  } else {
+    options_.spanStartHz = span.startHz;
+    options_.spanStopHz = span.stopHz;
+  }
+}
+
+void ResolutionFeature::Clamp() {
+  if (const std::optional<SpanMap> span = Span()) StoreSpan(*span);
+}
+
+void ResolutionFeature::ChangeSpan(const SpanMap& next) {
+  const std::optional<SpanMap> old = Span();
+  if (!old) return;
+  const AnalyserState& state = host_.State();
+  const int width = host_.DisplayWidth();
+  const double markHz = old->ColumnHz(state.MarkPos);
+  const double spaceHz = old->ColumnHz(state.SpacePos);
+  StoreSpan(next);
+  const std::optional<SpanMap> shown = Span();
+  if (!shown) return;
+  host_.SetCursors(CursorPixel(*shown, markHz, width), CursorPixel(*shown, spaceHz, width));
+  host_.CursorsMoved();
+}
+
+void ResolutionFeature::ZoomAt(double factor, double anchorX) {
+  if (const std::optional<SpanMap> span = Span()) ChangeSpan(ZoomSpan(*span, factor, anchorX, BandHz(), BinHz()));
+}
+
+void ResolutionFeature::Pan(double fraction) {
+  if (const std::optional<SpanMap> span = Span()) ChangeSpan(PanSpan(*span, fraction, BandHz()));
+}
+
+void ResolutionFeature::ShowWholeBand() {
+  if (const std::optional<SpanMap> span = Span()) {
+    ChangeSpan(SpanMap{0, BandHz(), span->columns});
+  }
+}
+
+const LongSpectrum* ResolutionFeature::Long() const {
+  return options_.DefaultTransform() ? nullptr : spectrum_.get();
+}
+
+void ResolutionFeature::LoadOptions(const OptionsStore& store) {
+  options_ = LoadResolutionOptions(store);
+  section_->SetChoice(options_.length, options_.window);
+}
+
+void ResolutionFeature::StoreOptions(OptionsStore& store) const {
+  StoreResolutionOptions(options_, store);
+}
+
+TraceStyle ResolutionFeature::Style() const {
+  return style_ != nullptr ? style_->Style() : TraceStyle{};
+}
+
+void ResolutionFeature::EnsureSpectrum() {
+  const std::uint32_t rate = host_.State().SampleRate;
+  if (spectrum_ && spectrum_->Length() == options_.length && spectrum_->Window() == options_.window &&
+      spectrum_->SampleRate() == rate) {
+    return;
+  }
+  spectrum_ = std::make_unique<LongSpectrum>(options_.length, options_.window, rate);
+}
+
+// A new rate or bandwidth clamps the span first, so the buffer is shown in
+// the new band.
+void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) {
+  const AnalyserState& state = host_.State();
+  if (state.SampleRate != rate_ || BandHz() != bandHz_) {
+    rate_ = state.SampleRate;
+    bandHz_ = BandHz();
+    section_->SetSampleRate(rate_);
+    Clamp();
+  }
+  if (state.SampleRate == 0 || !Active()) return;
+  EnsureSpectrum();
+  spectrum_->Push(samples, count);
+  switch (host_.Shown()) {
+    case ShownMode::Spectrum:
+      spectrum_->Compute(state.AvgCount);
+      if (const std::optional<SpanMap> span = Span()) HoldPeaks(*span);
+      break;
+    case ShownMode::Sonagraph: spectrum_->Compute(0); break;
+    case ShownMode::Waveform:
+    case ShownMode::None: break;
+  }
+}
+
+void ResolutionFeature::Project(const SpanMap& span) {
+  if (!spectrum_) {
+    columns_.assign(static_cast<std::size_t>(span.columns), 0);
+    return;
+  }
+  ProjectColumns(spectrum_->Averaged(), spectrum_->HzPerBin(), span, columns_);
+}
+
+void ResolutionFeature::HoldPeaks(const SpanMap& span) {
+  const TraceStyle style = Style();
+  const HeldKey key{span.startHz,         span.stopHz,           span.columns,  rate_,
+                    options_.length,      options_.window,       style.peaksCleared, style.peakHold};
+  if (!(key == heldKey_) || held_.size() != static_cast<std::size_t>(span.columns)) {
+    held_.assign(static_cast<std::size_t>(span.columns), 0);
+    heldKey_ = key;
+  }
+  if (!style.peakHold) return;
+  Project(span);
+  for (std::size_t x = 0; x < held_.size() && x < columns_.size(); ++x) held_[x] = std::max(held_[x], columns_[x]);
+}
+
+// The held peaks, in the live trace's scale, under it.
+void ResolutionFeature::PaintUnder(ImageView& image) {
+  if (!Active() || !Style().peakHold) return;
+  const std::optional<SpanMap> span = Span();
+  if (!span || held_.size() != static_cast<std::size_t>(span->columns)) return;
+  const TraceStyle style = Style();
+  if (style.peaksCleared != heldKey_.cleared) return;  // cleared since: nothing held yet
+  const TraceScale scale{host_.State().SpecGainLevel, style.db ? style.dbRange : 0};
+  BuildColumnTrace(held_, scale, image.Bitmap().height(), points_);
+  DrawTracePoints(image, points_, PeakHoldColour);
+}
+
+bool ResolutionFeature::PaintTrace(ImageView& image) {
+  if (!Active()) return false;
+  const std::optional<SpanMap> span = Span();
+  if (!span) return false;
+  Project(*span);
+  const TraceStyle style = Style();
+  const TraceScale scale{host_.State().SpecGainLevel, style.db ? style.dbRange : 0};
+  BuildColumnTrace(columns_, scale, image.Bitmap().height(), points_);
+  DrawTracePoints(image, points_);
+  return true;
+}
+
+// The 512 samples' trace (as the window builds it, triggered or not) with
+// its x stretched from 512 pixels to the display's width.
+bool ResolutionFeature::PaintWaveform(ImageView& image) {
+  const int width = image.Bitmap().width();
+  if (!Active() || width <= BufferSamples) return false;
+  const Polyline& wave = host_.State().WavePoints;
+  points_.resize(PointCount);
+  const Extended stretch = static_cast<Extended>(width) / BufferSamples;
+  for (int i = 1; i <= PointCount; ++i) {
+    points_[i - 1] = Point{static_cast<std::int32_t>(Round(wave[i].x * stretch)), wave[i].y};
+  }
+  DrawTracePoints(image, points_);
+  return true;
+}
+
+// Columns beyond `limit` are left as they are, as the 512-bin rows do.
+bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) {
+  if (!Active()) return false;
+  const std::optional<SpanMap> span = Span();
+  QImage& bitmap = image.Bitmap();
+  if (!span || bitmap.isNull()) return false;
+  Project(*span);
+  const std::size_t shown = std::min(columns_.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
+  const TraceStyle style = Style();
+  const TraceScale scale{host_.State().SpecGainLevel, style.colourRows ? style.dbRange : 0};
+  DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(columns_.data(), shown), scale,
+                      style.colourRows, layout, host_.SonaRow());
+  return true;
+}
+
+// A peak not found leaves its cursor where it is.
+bool ResolutionFeature::Track(std::int16_t trackMode) {
+  if (!Active() || !spectrum_) return false;
+  const std::optional<SpanMap> span = Span();
+  if (!span) return false;
+  const std::span<const double> bins =
+      host_.Shown() == ShownMode::Spectrum ? spectrum_->Averaged() : spectrum_->Magnitudes();
+  const TrackedPeaks peaks = trackMode == TrackFSK
+                                 ? TrackFskPeaks(bins, spectrum_->HzPerBin(), *span, spectrum_->Window())
+                                 : TrackCwPeak(bins, spectrum_->HzPerBin(), *span, spectrum_->Window());
+  const AnalyserState& state = host_.State();
+  const int width = host_.DisplayWidth();
+  const std::uint16_t mark = peaks.markHz >= 0 ? CursorPixel(*span, peaks.markHz, width) : state.MarkPos;
+  const std::uint16_t space = peaks.spaceHz >= 0 ? CursorPixel(*span, peaks.spaceHz, width) : state.SpacePos;
+  host_.SetCursors(mark, space);
+  return true;
+}
+
+std::optional<PixelHzMap> ResolutionFeature::CursorMap() const {
+  const ShownMode shown = host_.Shown();
+  if ((shown != ShownMode::Spectrum && shown != ShownMode::Sonagraph) || !Active()) return std::nullopt;
+  const std::optional<SpanMap> span = Span();
+  if (!span) return std::nullopt;
+  return PixelHzMap{span->startHz, span->HzPerColumn()};
+}
+
+}  // namespace tavri

@@ -1,0 +1,133 @@
+#pragma once
+// The resolution options as a feature of the main window: a longer
+// transform, a window function and a span of frequencies shown over the
+// display's columns, with their keys ([Analysis] Length and Window,
+// [Display] SpanStartHz and SpanStopHz), their section of the options window
+// and the span's zoom and pan.
+//
+// It is active while the transform is not the 512-point rectangular one,
+// the span is not the whole band, or the display is wider than 512 pixels;
+// while inactive every point does nothing and the display is the 512-bin one.
+// While active:
+//   buffers    each processed buffer goes into a LongSpectrum, computed at
+//              every buffer in spectrum mode (averaged over the state's
+//              AvgCount) and sonagraph mode (unaveraged);
+//   picture    the spectrum trace, the held peaks and the sonagraph rows are
+//              drawn from the spectrum's bins projected onto the span's
+//              columns (a column shows the largest bin within it), in the
+//              style the display options choose (SetTraceStyle), which then
+//              leave the picture to this feature (it is their PictureTaker);
+//              the waveform of a display wider than 512 pixels is stretched
+//              over its width;
+//   cursors    tracking places them at the tracked peaks' frequencies; a
+//              cursor reads the span's frequency at its pixel; a change of
+//              span keeps their frequencies where the span still shows them.
+// A rate or bandwidth change clamps the span into the new band.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/LongSpectrum.h"
+#include "features/Feature.h"
+#include "features/SpectrumSource.h"
+#include "features/TraceStyle.h"
+#include "resolution/ResolutionOptions.h"
+#include "resolution/SpanMap.h"
+
+namespace tavri {
+
+class FeatureHost;
+class OptionsWindow;
+class ResolutionSection;
+
+class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker {
+ public:
+  // Adds the section to `window`; both `host` and `window` must outlive the
+  // feature.
+  ResolutionFeature(FeatureHost& host, OptionsWindow& window);
+  ~ResolutionFeature() override;
+
+  // The style of the traces and rows; nullptr: linear, grey, no held peaks.
+  // It must outlive the feature.
+  void SetTraceStyle(const TraceStyleSource* style) { style_ = style; }
+
+  // The options in force; the span as stored (0, 0: the whole band).
+  const ResolutionOptions& Options() const { return options_; }
+  // A length and window chosen, at once (the next buffer is transformed so).
+  void Apply(int length, WindowKind window);
+  bool Active() const;
+  // The span shown now over the display's columns (at least 512 of them);
+  // nullopt before the scales are set.
+  std::optional<SpanMap> Span() const;
+  // Span requests: zoom by `factor` (> 1 in) around pixel `anchorX`, pan by
+  // `fraction` of the span's width (negative: down), back to the whole band.
+  void ZoomAt(double factor, double anchorX);
+  void Pan(double fraction);
+  void ShowWholeBand();
+  ResolutionSection& Section() { return *section_; }
+
+  // SpectrumSource: the spectrum while the transform is not the 512-point
+  // rectangular one.
+  const LongSpectrum* Long() const override;
+  // PictureTaker: while active.
+  bool PictureTaken() const override { return Active(); }
+
+  void LoadOptions(const OptionsStore& store) override;
+  void StoreOptions(OptionsStore& store) const override;
+  void BufferProcessed(const std::int16_t* samples, int count) override;
+  void PaintUnder(ImageView& image) override;
+  bool PaintTrace(ImageView& image) override;
+  bool PaintWaveform(ImageView& image) override;
+  bool WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) override;
+  bool Track(std::int16_t trackMode) override;
+  std::optional<PixelHzMap> CursorMap() const override;
+
+ private:
+  TraceStyle Style() const;
+  double BandHz() const;
+  double BinHz() const;
+  // The span the options give, clamped, over `columns` columns.
+  std::optional<SpanMap> SpanOver(int columns) const;
+  // Stores `span` (the whole band as 0, 0), moves the cursors to keep their
+  // frequencies and redraws a frozen display.
+  void ChangeSpan(const SpanMap& span);
+  void StoreSpan(const SpanMap& span);
+  void Clamp();
+  void EnsureSpectrum();
+  // The spectrum's bins shown (averaged in spectrum mode) onto the span's
+  // columns, into columns_.
+  void Project(const SpanMap& span);
+  // Raises the held peaks to columns_, forgetting them first whenever what a
+  // column means or the user's wish changed.
+  void HoldPeaks(const SpanMap& span);
+
+  FeatureHost& host_;
+  ResolutionSection* section_;  // owned by the options window
+  const TraceStyleSource* style_ = nullptr;
+  ResolutionOptions options_;
+  std::unique_ptr<LongSpectrum> spectrum_;
+  std::uint32_t rate_ = 0;  // the rate and band the span was last clamped to
+  double bandHz_ = 0;
+
+  std::vector<std::int32_t> columns_;
+  std::vector<Point> points_;
+
+  // Held peaks, one a column, and what they were taken under.
+  struct HeldKey {
+    double startHz = 0;
+    double stopHz = 0;
+    int columns = 0;
+    std::uint32_t rate = 0;
+    int length = 0;
+    WindowKind window = WindowKind::Rectangular;
+    std::uint32_t cleared = 0;
+    bool on = false;
+    friend bool operator==(const HeldKey&, const HeldKey&) = default;
+  };
+  std::vector<std::int32_t> held_;
+  HeldKey heldKey_;
+};
+
+}  // namespace tavri

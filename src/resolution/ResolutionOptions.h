@@ -1,0 +1,41 @@
+#pragma once
+// The resolution options and their keys of the options file (tavri.ini):
+//
+//   [Analysis]
+//   Length=512              points of the transform: a power of two, 512..65536
+//   Window=rectangular      rectangular, hann, blackman-harris or flat-top
+//   [Display]
+//   SpanStartHz=0           lowest frequency shown, Hz
+//   SpanStopHz=0            highest frequency shown, Hz; 0 and 0: the whole band
+//
+// Every default is the display as it is without the options (512 points,
+// no window, 0 Hz to the bandwidth), so a missing file changes nothing.
+
+#include "core/LongSpectrum.h"
+#include "core/WindowFunction.h"
+
+namespace tavri {
+
+class OptionsStore;
+
+struct ResolutionOptions {
+  int length = MinTransformLength;
+  WindowKind window = WindowKind::Rectangular;
+  double spanStartHz = 0;
+  double spanStopHz = 0;
+
+  // The specified transform: 512 points, no window.
+  bool DefaultTransform() const { return length == MinTransformLength && window == WindowKind::Rectangular; }
+
+  friend bool operator==(const ResolutionOptions&, const ResolutionOptions&) = default;
+};
+
+// The keys; a length that is not a transform length, an unknown window and a
+// span that is not two finite frequencies from 0 up each give that option's
+// default (a span's two keys together).
+ResolutionOptions LoadResolutionOptions(const OptionsStore& store);
+
+// Sets every key.
+void StoreResolutionOptions(const ResolutionOptions& options, OptionsStore& store);
+
+}  // namespace tavri
