@@ -1,6 +1,5 @@
 #include "core/SpectrumTrace.h"
 
-#include "core/DbScale.h"
 #include "core/Numeric.h"
 #include "core/Scales.h"
 
@@ -25,18 +24,20 @@ void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, i
 
 }  // namespace
 
+TracePixelScale::TracePixelScale(const TraceScale& scale, int displayHeight)
+    : base_(displayHeight - 2), factor_(0.04L / (102 - static_cast<int>(scale.gain))) {
+  if (scale.dbRange != 0) db_.emplace(DbWindowFor(scale.gain, scale.dbRange), displayHeight);
+}
+
+std::int32_t TracePixelScale::Y(std::int32_t value) const {
+  if (db_) return db_->Y(value);
+  return static_cast<std::int32_t>(Trunc(base_ - static_cast<Extended>(value) * factor_));
+}
+
 void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
                         int displayHeight, Polyline& out) {
-  if (scale.dbRange != 0) {
-    const DbPixelScale pixels(DbWindowFor(scale.gain, scale.dbRange), displayHeight);
-    Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) { return pixels.Y(value); });
-    return;
-  }
-  const std::int32_t base = displayHeight - 2;
-  const double factor = 0.04L / (102 - static_cast<int>(scale.gain));
-  Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) {
-    return static_cast<std::int32_t>(Trunc(base - static_cast<Extended>(value) * factor));
-  });
+  const TracePixelScale pixels(scale, displayHeight);
+  Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) { return pixels.Y(value); });
 }
 
 }  // namespace tavri

@@ -11,8 +11,10 @@
 // written on every call; nothing allocates.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/AnalyserState.h"
+#include "core/DbScale.h"
 
 namespace tavri {
 
@@ -20,6 +22,20 @@ namespace tavri {
 struct TraceScale {
   std::uint16_t gain = 0;  // spectrum gain position, 0..100
   int dbRange = 0;         // 0: linear, as SpecToPoints; otherwise dB shown (DbScale.h)
+};
+
+// One value's y by `scale` on a display `displayHeight` pixels tall: the
+// rule BuildSpectrumTrace applies to each bin, with its constants worked out
+// once.
+class TracePixelScale {
+ public:
+  TracePixelScale(const TraceScale& scale, int displayHeight);
+  std::int32_t Y(std::int32_t value) const;
+
+ private:
+  std::optional<DbPixelScale> db_;  // set for a dB scale
+  std::int32_t base_;
+  double factor_;  // linear: pixels per unit of magnitude
 };
 
 // Builds `out` from `values`. Linear: y = Trunc(base - value * 0.04 /

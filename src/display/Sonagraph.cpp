@@ -21,6 +21,11 @@ struct GreyShade {
 
 }  // namespace
 
+std::uint32_t GreySonagraphPixel(int height, std::int32_t y) {
+  const GreyShade shade{height};
+  return shade.Pixel(shade.Start(y));
+}
+
 void WriteSonagraphRow(PixelBuffer image, int row, const Polyline& points, std::int32_t limit) {
   sonagraph_walk::WriteRow(image, row, points, limit, GreyShade{image.height});
 }

@@ -29,6 +29,9 @@ struct PixelBuffer {
 // None when neither is checked.
 enum class SonaLayout { None, Flow, Sweep };
 
+// The grey of a point at y in an image `height` rows tall (the rule above).
+std::uint32_t GreySonagraphPixel(int height, std::int32_t y);
+
 // Writes one sonagraph row into row `row` of the image: column 0 gets point
 // 1's grey, each later point with x < limit its own column, and the columns
 // strictly between two neighbouring points step from the first point's value

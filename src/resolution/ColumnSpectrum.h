@@ -36,20 +36,32 @@ void BuildColumnTrace(std::span<const std::int32_t> columns, const TraceScale& s
 // One sonagraph row of the columns into row `row` of the image, one pixel a
 // column (columns beyond the image are dropped): grey by the grey sonagraph's
 // rule applied to the linear trace's y at the image's height, or colour by
-// the colour sonagraph's rule applied to the dB trace's y (colour true).
+// the colour sonagraph's rule applied to the dB trace's y (colour true; a
+// scale.dbRange of 0 shows DefaultDbRange). Columns right of the last one
+// given keep what they held.
 void WriteColumnRow(PixelBuffer image, int row, std::span<const std::int32_t> columns, const TraceScale& scale,
                     bool colour);
 // The flow and sweep layouts of DrawSonagraph for column rows: flow moves
-// the picture down two rows and writes the new row into rows 0 and 1; sweep
-// writes row sonaRow and advances it, wrapping to 0 after the bottom row.
-void DrawColumnSonagraph(PixelBuffer image, std::span<const std::int32_t> columns, const TraceScale& scale,
-                         bool colour, SonaLayout layout, std::uint16_t& sonaRow);
+// the picture (every column of the image) down two rows and writes the new
+// row into rows 0 and 1; sweep writes row sonaRow and advances it, wrapping
+// to 0 after the bottom row (a sonaRow outside the image writes nothing and
+// wraps to 0). SonaLayout::None does nothing.
+void DrawColumnSonagraph(PixelBuffer image, std::span<const std::int32_t> columns, const TraceScale& scale, bool colour,
+                         SonaLayout layout, std::uint16_t& sonaRow);
 
-// The peaks the cursors follow, in Hz, found in the bins shown by the span
-// (DC and the lowest bin never count). Each peak's frequency is refined
-// between bins by the interpolator matching the window (core/ToneInterpolation.h).
+// The peaks the cursors follow, in Hz, found among the bins whose centres
+// lie within the span (DC and the lowest bin never count; a bin's neighbours
+// outside the span still decide whether it is a peak, so the flank of a tone
+// outside the span is no peak). A peak is a local maximum: above the bin
+// below it, and equal bins after it (a flat top, counted once at its lowest
+// bin) end in a lower one; the last bin is never one. Among equal peaks the
+// lowest bin wins. FSK's second peak must lie off the strongest one's main
+// lobe: more bins away than the lobe's half width (rectangular 1, Hann 2,
+// Blackman-Harris 4, flat-top 5), so at least 2, 3, 5 and 6 bins. Each
+// peak's frequency is refined between bins by the interpolator matching the
+// window (core/ToneInterpolation.h).
 struct TrackedPeaks {
-  double markHz = -1;   // FSK: the lower of the two strongest peaks; CW: the strongest. -1: none
+  double markHz = -1;   // FSK: the lower of the two strongest peaks (the only one if one); CW: the strongest. -1: none
   double spaceHz = -1;  // FSK: the higher one; CW: not set (-1). -1: none
 };
 TrackedPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window);
