@@ -63,6 +63,7 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->resolution = &Add<ResolutionFeature>(*features, form1, host, options);
   features->resolution->SetTraceStyle(features->displayOptions);
   features->displayOptions->SetPictureTaker(features->resolution);
+  features->measure->SetSpectrumSource(features->resolution);
 
   // The input choice: its section in the options window; capture's loss and
   // resumption reach it through its InputLost point.
