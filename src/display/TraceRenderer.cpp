@@ -66,9 +66,8 @@ void DrawTracePoints(ImageView& view, std::span<const Point> points, const QColo
   std::vector<QPoint> corners;
   corners.reserve(points.size());
   for (const Point& point : points) corners.emplace_back(point.x, point.y);
-  view.Draw([&](QPainter& painter) {
-    PaintCorners(painter, corners.data(), static_cast<int>(corners.size()), colour);
-  });
+  view.Draw(
+      [&](QPainter& painter) { PaintCorners(painter, corners.data(), static_cast<int>(corners.size()), colour); });
 }
 
 void DrawCursorLines(ImageView& view, int height, std::uint16_t markPos, std::uint16_t spacePos) {

@@ -10,10 +10,10 @@
 namespace tavri {
 
 struct TraceStyle {
-  bool db = false;                // spectrum trace in dB instead of linear
-  int dbRange = DefaultDbRange;   // dB shown top to bottom, for the dB trace and colour rows
-  bool colourRows = false;        // sonagraph rows in colour instead of grey
-  bool peakHold = false;          // held peaks drawn under the live trace
+  bool db = false;                 // spectrum trace in dB instead of linear
+  int dbRange = DefaultDbRange;    // dB shown top to bottom, for the dB trace and colour rows
+  bool colourRows = false;         // sonagraph rows in colour instead of grey
+  bool peakHold = false;           // held peaks drawn under the live trace
   std::uint32_t peaksCleared = 0;  // counts the requests to forget the held peaks
 };
 

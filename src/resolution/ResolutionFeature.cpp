@@ -176,8 +176,8 @@ void ResolutionFeature::Project(const SpanMap& span) {
 
 void ResolutionFeature::HoldPeaks(const SpanMap& span) {
   const TraceStyle style = Style();
-  const HeldKey key{span.startHz,         span.stopHz,           span.columns,  rate_,
-                    options_.length,      options_.window,       style.peaksCleared, style.peakHold};
+  const HeldKey key{span.startHz,    span.stopHz,     span.columns,       rate_,
+                    options_.length, options_.window, style.peaksCleared, style.peakHold};
   if (!(key == heldKey_) || held_.size() != static_cast<std::size_t>(span.columns)) {
     held_.assign(static_cast<std::size_t>(span.columns), 0);
     heldKey_ = key;
@@ -236,8 +236,8 @@ bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, 
   const std::size_t shown = std::min(columns_.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
   const TraceStyle style = Style();
   const TraceScale scale{host_.State().SpecGainLevel, style.colourRows ? style.dbRange : 0};
-  DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(columns_.data(), shown), scale,
-                      style.colourRows, layout, host_.SonaRow());
+  DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(columns_.data(), shown), scale, style.colourRows,
+                      layout, host_.SonaRow());
   return true;
 }
 

@@ -86,8 +86,7 @@ void ResolutionSection::SetSampleRate(std::uint32_t rate) {
 // plus one bin apart (a dip between two main lobes).
 void ResolutionSection::UpdateTips() {
   const int points = length->currentData().toInt();
-  const WindowKind kind =
-      ParseWindow(window->currentData().toString().toStdString()).value_or(WindowKind::Rectangular);
+  const WindowKind kind = ParseWindow(window->currentData().toString().toStdString()).value_or(WindowKind::Rectangular);
   QString lengthTip = QStringLiteral(
       "Points of the transform: more points resolve tones closer together but follow changes more slowly");
   QString windowTip = QStringLiteral(
@@ -99,8 +98,8 @@ void ResolutionSection::UpdateTips() {
                      .arg(Hz(binHz))
                      .arg(rate_)
                      .arg(QString::number(1000.0 * points / rate_, 'f', 0));
-    windowTip += QStringLiteral(" (now tones about %1 apart are told apart)")
-                     .arg(Hz(binHz * (NoiseBandwidthBins(kind) + 1)));
+    windowTip +=
+        QStringLiteral(" (now tones about %1 apart are told apart)").arg(Hz(binHz * (NoiseBandwidthBins(kind) + 1)));
   }
   length->setToolTip(lengthTip);
   lengthLabel->setToolTip(lengthTip);
@@ -111,8 +110,7 @@ void ResolutionSection::UpdateTips() {
 void ResolutionSection::UserChanged() {
   UpdateTips();
   if (showing_) return;
-  const WindowKind kind =
-      ParseWindow(window->currentData().toString().toStdString()).value_or(WindowKind::Rectangular);
+  const WindowKind kind = ParseWindow(window->currentData().toString().toStdString()).value_or(WindowKind::Rectangular);
   if (handlers_.changed) handlers_.changed(length->currentData().toInt(), kind);
 }
 

@@ -23,7 +23,7 @@ class ResolutionSection : public QWidget {
  public:
   struct Handlers {
     std::function<void(int length, WindowKind window)> changed;  // after each choice by the user
-    std::function<void()> wholeBand;                            // "Whole band" pressed
+    std::function<void()> wholeBand;                             // "Whole band" pressed
   };
 
   explicit ResolutionSection(Handlers handlers, QWidget* parent = nullptr);

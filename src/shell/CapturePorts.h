@@ -48,7 +48,7 @@ class CapturePorts final : public WaveMessageSink,
   bool PerformanceCheck() override;
   void Refresh() override;
   void AddBuffer(WaveInHandle device, WaveHeader* header) override;
-  BufferTap* Tap() override;  // the first feature that wants the buffer
+  BufferTap* Tap() override;                                        // the first feature that wants the buffer
   void Processed(const std::int16_t* samples, int count) override;  // every feature's BufferProcessed
 
   // MonitorPorts

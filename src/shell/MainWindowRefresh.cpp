@@ -145,7 +145,8 @@ void TForm1::SetRefreshTimerEnabled(bool enabled) {
 
 void TForm1::DisplayCursorValue() {
   const bool triggered = form2_ != nullptr && form2_->TriggerOn();
-  const CursorReadouts texts = ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator(), FeatureCursorMap());
+  const CursorReadouts texts =
+      ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator(), FeatureCursorMap());
   if (!texts.changed) {
     return;
   }

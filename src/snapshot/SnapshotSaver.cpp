@@ -71,7 +71,7 @@ void PaintAnnotation(QPainter& painter, const QImage& bitmap, const Annotation& 
 void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
                                     const std::filesystem::path& folder, const std::function<void()>& drawCursors,
                                     const std::function<void(const Annotation&)>& annotate,
-                                   const std::optional<PixelHzMap>& map) {
+                                    const std::optional<PixelHzMap>& map) {
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.

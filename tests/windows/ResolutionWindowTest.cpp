@@ -1,0 +1,302 @@
+// The resolution options in the main window, driven through their controls
+// and keys: the transform length and window chosen in the options window,
+// the span shown read from tavri.ini and changed by the wheel and keys, the
+// cursors' read-outs through the span, FSK tracking on a long transform, and
+// the keys written at close. Pictures are read back from the drawing bitmap.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "TestPixels.h"
+#include "WindowsFixture.h"
+#include "displayoptions/DisplayOptionsFeature.h"
+#include "displayoptions/DisplayOptionsSection.h"
+#include "resolution/ResolutionFeature.h"
+#include "resolution/ResolutionSection.h"
+#include "settings/OptionsStore.h"
+#include "settings/OptionsWindow.h"
+#include "support/KeyTyping.h"
+#include "support/ToneSignals.h"
+
+namespace tavri {
+namespace {
+
+using test::Blue;
+
+// amplitude = full scale * 10^(dBFS / 20)
+double Amplitude(double dbfs) {
+  return 32767.0 * std::pow(10.0, dbfs / 20.0);
+}
+
+// Tones of whole hertz repeat exactly after one second of samples, so the
+// simulated device can loop that second without a seam.
+SimulatedSignal Tones(double rate, std::initializer_list<std::pair<double, double>> hzAndDbfs) {
+  const int count = static_cast<int>(rate);
+  std::vector<double> sum(count, 0.0);
+  double phase = 0.3;
+  for (const auto& [hz, dbfs] : hzAndDbfs) {
+    for (int n = 0; n < count; ++n) sum[n] += Amplitude(dbfs) * std::sin(2 * std::numbers::pi * hz * n / rate + phase);
+    phase += 1.1;
+  }
+  std::vector<std::int16_t> block(count);
+  for (int n = 0; n < count; ++n) block[n] = test::Clip(sum[n]);
+  return SimulatedSignal::Repeat(std::move(block));
+}
+
+// The topmost row of column x holding the trace's blue; the height if none.
+int TopOf(const QImage& image, int x) {
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixel(x, y) == Blue) return y;
+  }
+  return image.height();
+}
+
+// The highest point of the trace (smallest y) over columns from..to.
+int PeakTop(const QImage& image, int from, int to) {
+  int top = image.height();
+  for (int x = std::max(from, 0); x <= std::min(to, image.width() - 1); ++x) top = std::min(top, TopOf(image, x));
+  return top;
+}
+
+class Resolution : public UnstartedWindows {
+ protected:
+  void Start() {
+    form1.FormCreate();
+    form1.show();
+    form1.activateWindow();
+    QApplication::setActiveWindow(&form1);
+    HandleEvents();
+  }
+
+  ResolutionFeature& Feature() { return *features->resolution; }
+  ResolutionSection& Section() { return Feature().Section(); }
+  OptionsWindow& Dialog() { return *features->optionsWindow; }
+
+  std::filesystem::path OptionsFile() const { return ProgramFolder() / "tavri.ini"; }
+  void WriteOptionsText(const std::string& text) const { std::ofstream(OptionsFile()) << text; }
+
+  // Records long enough to fill the longest ring used here and settle the
+  // average, then one refresh.
+  const QImage& RecordAndDraw(std::uint32_t ms = 1400) {
+    Record(ms);
+    form1.Timer1Timer();
+    return form1.SpecDisplay->Bitmap();
+  }
+
+  // F3, then the combo box reached by its mnemonic stepped down `steps`
+  // entries with the arrow key, as a user does.
+  void ChooseWithKeys(int mnemonic, int steps) {
+    test::TypeKey(form1, Qt::Key_F3);
+    ASSERT_TRUE(Dialog().isVisible());
+    test::TypeKey(Dialog(), mnemonic, Qt::AltModifier);
+    for (int step = 0; step < steps; ++step) test::TypeKey(Dialog(), Qt::Key_Down);
+    form1.activateWindow();
+    QApplication::setActiveWindow(&form1);
+    HandleEvents();
+  }
+  // 512 -> 8192: four steps down the list of lengths.
+  void ChooseLength8192() { ChooseWithKeys(Qt::Key_L, 4); }
+  // rectangular, hann, blackman-harris.
+  void ChooseBlackmanHarris() { ChooseWithKeys(Qt::Key_W, 2); }
+
+  void ShowDb(int range) {
+    DisplayOptionsSection& display = features->displayOptions->Section();
+    display.dbSpectrum->setChecked(true);
+    display.dbRange->setCurrentIndex(display.dbRange->findData(range));
+    ASSERT_TRUE(features->displayOptions->Options().dbSpectrum);
+  }
+
+  // The pixel of `hz` in the span shown now.
+  int X(double hz) {
+    const std::optional<SpanMap> span = Feature().Span();
+    return span ? static_cast<int>(std::lround(span->HzColumn(hz))) : -1;
+  }
+
+  void Wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget& target = *form1.SpecDisplay;
+    QWheelEvent event(QPointF(at), QPointF(target.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &event);
+    HandleEvents();
+  }
+
+  // Places the mark cursor at x with a left click on the picture.
+  void PlaceMark(int x) {
+    QTest::mousePress(form1.SpecDisplay, Qt::LeftButton, Qt::NoModifier, QPoint(x, 20));
+    QTest::mouseRelease(form1.SpecDisplay, Qt::LeftButton, Qt::NoModifier, QPoint(x, 20));
+    HandleEvents();
+  }
+
+  int MarkReadout() const { return form1.MarkLabel->Caption().toInt(); }
+  int SpaceReadout() const { return form1.SpaceLabel->Caption().toInt(); }
+};
+
+// Two tones 2 Hz apart at 8000 Hz in a span 40 Hz wide: the 512-point
+// transform (15.6 Hz a bin) shows them as one hump; 8192 points (0.98 Hz a
+// bin) show two peaks with a dip between them.
+TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
+  WriteOptionsText("[Display]\nSpanStartHz=980\nSpanStopHz=1020\n");
+  Start();
+  ShowDb(80);
+  backend.SetSignal(Tones(8000, {{999, -20}, {1001, -20}}));
+  const int low = X(999);
+  const int mid = X(1000);
+  const int high = X(1001);
+  ASSERT_GT(high - low, 40) << "the span spreads 2 Hz over many pixels";
+
+  const QImage& before = RecordAndDraw();
+  EXPECT_LE(TopOf(before, mid), TopOf(before, low) + 1) << "one hump at 512 points";
+  EXPECT_LE(TopOf(before, mid), TopOf(before, high) + 1);
+
+  ChooseLength8192();
+  EXPECT_EQ(Feature().Options().length, 8192);
+  EXPECT_EQ(Section().length->currentData().toInt(), 8192);
+  const QImage& after = RecordAndDraw();
+  const int base = after.height() - 2;
+  const int lowPeak = PeakTop(after, low - 4, low + 4);
+  const int highPeak = PeakTop(after, high - 4, high + 4);
+  EXPECT_NEAR(lowPeak, base * 20 / 80, base * 3 / 80) << "each tone near -20 dBFS";
+  EXPECT_NEAR(highPeak, base * 20 / 80, base * 3 / 80);
+  EXPECT_GT(TopOf(after, mid), std::max(lowPeak, highPeak) + base * 6 / 80) << "a dip of more than 6 dB";
+}
+
+// A -20 dBFS tone and a -90 dBFS tone 490 Hz above it, in dB (120 dB shown):
+// the 512-point rectangular transform buries the weak one in the strong
+// one's leakage; 8192 points with Blackman-Harris show both on a quiet floor.
+TEST_F(Resolution, BlackmanHarrisAt8192PointsShowsATone70DbBelowAnother) {
+  Start();
+  ShowDb(120);
+  backend.SetSignal(Tones(8000, {{1007, -20}, {1497, -90}}));
+  const int strong = X(1007);
+  const int weak = X(1497);
+
+  const QImage& before = RecordAndDraw();
+  const int base = before.height() - 2;
+  EXPECT_NEAR(PeakTop(before, weak - 2, weak + 2), PeakTop(before, weak + 10, weak + 14), base * 3 / 120)
+      << "the weak tone is lost in the leakage at 512 points";
+
+  ChooseLength8192();
+  ChooseBlackmanHarris();
+  EXPECT_EQ(Feature().Options().window, WindowKind::BlackmanHarris);
+  ASSERT_NE(features->resolution->Long(), nullptr) << "the measurement gets the long spectrum";
+  const QImage& after = RecordAndDraw();
+  EXPECT_NEAR(PeakTop(after, strong - 2, strong + 2), base * 20 / 120, base * 2 / 120);
+  const int weakTop = PeakTop(after, weak - 2, weak + 2);
+  EXPECT_NEAR(weakTop, base * 90 / 120, base * 3 / 120) << "the weak tone stands at -90 dBFS";
+  EXPECT_GT(PeakTop(after, weak + 10, weak + 14), weakTop + base * 15 / 120) << "on a floor far below it";
+  EXPECT_GT(PeakTop(after, strong + 10, strong + 14), weakTop) << "the strong tone's skirts lie below the weak tone";
+}
+
+// The wheel zooms about the pointer: the frequency under it stays there. The
+// cursors keep their frequencies, and a cursor at either end of the picture
+// reads the span's ends.
+TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpan) {
+  Start();
+  ASSERT_FALSE(Feature().Active()) << "nothing set: the display as specified";
+  const int width = form1.SpecDisplay->width();
+  PlaceMark(256);
+  const int markHz = MarkReadout();
+  ASSERT_NEAR(markHz, 2000, 10);
+
+  const QPoint pointer(200, 50);
+  const double underPointer = Feature().Span()->ColumnHz(pointer.x());
+  Wheel(pointer, 120);
+  Wheel(pointer, 120);
+  ASSERT_TRUE(Feature().Active());
+  const SpanMap zoomed = *Feature().Span();
+  EXPECT_LT(zoomed.stopHz - zoomed.startHz, 4000 / 2.0) << "two wheel steps in narrow the span";
+  EXPECT_NEAR(zoomed.ColumnHz(pointer.x()), underPointer, zoomed.HzPerColumn());
+  EXPECT_NEAR(MarkReadout(), markHz, zoomed.HzPerColumn() + 1) << "the mark keeps its frequency";
+  EXPECT_NEAR(State().MarkPos, zoomed.HzColumn(markHz), 1.5);
+
+  PlaceMark(0);
+  EXPECT_EQ(MarkReadout(), static_cast<int>(zoomed.startHz));
+  PlaceMark(width + 50);  // dragged beyond the edge: the cursor stops at the width
+  EXPECT_EQ(State().MarkPos, width);
+  EXPECT_EQ(MarkReadout(), static_cast<int>(zoomed.ColumnHz(width)));
+
+  // Shift+wheel pans by part of the width, the width kept.
+  Wheel(pointer, -120, Qt::ShiftModifier);
+  const SpanMap panned = *Feature().Span();
+  EXPECT_NEAR(panned.stopHz - panned.startHz, zoomed.stopHz - zoomed.startHz, 1e-6);
+  EXPECT_NE(panned.startHz, zoomed.startHz);
+
+  // 0 shows the whole band again.
+  test::TypeKey(form1, Qt::Key_0);
+  EXPECT_FALSE(Feature().Active());
+  EXPECT_EQ(Feature().Options().spanStartHz, 0);
+  EXPECT_EQ(Feature().Options().spanStopHz, 0);
+}
+
+// RTTY tones (170 Hz shift) at 48000 Hz with 8192 points (5.9 Hz a bin), in
+// a span 500 Hz wide: the cursors land on both tones, read within a few Hz.
+TEST_F(Resolution, FskTrackingOnALongTransformPlacesTheCursorsOnA170HzPair) {
+  WriteOptionsText("[Analysis]\nLength=8192\nWindow=hann\n[Display]\nSpanStartHz=2000\nSpanStopHz=2500\n");
+  Start();
+  form2.Sample48->click();
+  HandleEvents();
+  ASSERT_EQ(backend.OpenRate(), 48000u);
+  backend.SetSignal(Tones(48000, {{2125, -20}, {2295, -26}}));
+  form1.fskbutton->click();
+  RecordAndDraw(600);
+  EXPECT_NEAR(MarkReadout(), 2125, 3);
+  EXPECT_NEAR(SpaceReadout(), 2295, 3);
+  EXPECT_NEAR(form1.Panel5->Caption().toInt(), 170, 4);
+  const SpanMap span = *Feature().Span();
+  EXPECT_NEAR(State().MarkPos, span.HzColumn(2125), 4);
+}
+
+TEST_F(Resolution, OptionsFileIsReadAtStartAndWrittenAtClose) {
+  WriteOptionsText("[Analysis]\nLength=4096\nWindow=flat-top\n[Display]\nSpanStartHz=500\nSpanStopHz=1500\n");
+  Start();
+  EXPECT_EQ(Feature().Options().length, 4096);
+  EXPECT_EQ(Feature().Options().window, WindowKind::FlatTop);
+  EXPECT_EQ(Section().length->currentData().toInt(), 4096);
+  EXPECT_EQ(Section().window->currentData().toString(), "flat-top");
+  ASSERT_TRUE(Feature().Span().has_value());
+  EXPECT_DOUBLE_EQ(Feature().Span()->startHz, 500);
+  EXPECT_DOUBLE_EQ(Feature().Span()->stopHz, 1500);
+
+  test::TypeKey(form1, Qt::Key_F3);
+  QTest::mouseClick(Section().wholeBand, Qt::LeftButton);
+  HandleEvents();
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_EQ(stored.length, 4096);
+  EXPECT_EQ(stored.window, WindowKind::FlatTop);
+  EXPECT_EQ(stored.spanStartHz, 0) << "the whole band is stored as 0, 0";
+  EXPECT_EQ(stored.spanStopHz, 0);
+}
+
+TEST_F(Resolution, UnknownLengthAndWindowGiveTheSpecifiedTransform) {
+  for (const char* text : {"[Analysis]\nLength=1000\nWindow=kaiser\n", "[Analysis]\nLength=131072\nWindow=\n",
+                           "[Analysis]\nLength=256\nWindow=Hann\n"}) {
+    WriteOptionsText(text);
+    const ResolutionOptions options = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+    EXPECT_EQ(options.length, 512) << text;
+    EXPECT_EQ(options.window, WindowKind::Rectangular) << text;
+  }
+}
+
+// Nothing set: no long spectrum for the measurement, and the picture is the
+// display options' own (here their dB trace), as without the feature.
+TEST_F(Resolution, DefaultsLeaveThePictureToTheSpecifiedDisplay) {
+  Start();
+  EXPECT_FALSE(Feature().Active());
+  EXPECT_EQ(Feature().Long(), nullptr);
+  ShowDb(80);
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  const QImage& image = RecordAndDraw(400);
+  EXPECT_NEAR(TopOf(image, 128), (image.height() - 2) * 27 / 80, 2) << "bin 64 at x = 128, as the dB trace draws it";
+}
+
+}  // namespace
+}  // namespace tavri
