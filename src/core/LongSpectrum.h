@@ -11,10 +11,11 @@
 // Until `length` samples have been pushed the ring's older part holds zeros.
 // Not thread-safe; no allocation after construction (Push and Compute only
 // copy, multiply and transform in place). Construction and destruction make
-// and free an FFTW plan (FFTW_ESTIMATE: no trial runs, under a millisecond
-// even at 65536 points); FFTW's planner is not thread-safe, so these hold a
-// lock shared by every LongSpectrum; any other FFTW planning in the process
-// must keep off them.
+// and free an FFTW plan (FFTW_ESTIMATE: no trial runs) and work out the
+// window, a few milliseconds at 65536 points: make one when the length or
+// window changes, never per buffer. FFTW's planner is not thread-safe: every
+// LongSpectrum plans and frees under one shared lock, so instances may be
+// made on any thread, but other FFTW planning in the process is not covered.
 #include <complex>
 #include <cstdint>
 #include <memory>

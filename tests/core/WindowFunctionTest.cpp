@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -35,6 +37,25 @@ TEST(WindowFunction, CoefficientsArePeriodicWithTheirPeakInTheMiddle) {
   EXPECT_NEAR(flat[256], 1.0, 1e-6);
   EXPECT_LT(*std::min_element(flat.begin(), flat.end()), 0);  // a flat-top dips below zero near its ends
   EXPECT_EQ(WindowCoefficients(WindowKind::Rectangular, 3), std::vector<double>({1, 1, 1}));
+}
+
+// Every length, with or without the quarter-period shortcut, gives the sum
+// of cosines straight from its terms.
+TEST(WindowFunction, CoefficientsFollowTheirCosineTerms) {
+  for (const WindowKind kind : AllWindows) {
+    const auto terms = WindowTerms(kind);
+    for (const int n : {1, 2, 5, 6, 7, 8, 12, 4096}) {
+      const auto w = WindowCoefficients(kind, n);
+      ASSERT_EQ(w.size(), static_cast<std::size_t>(n));
+      for (int j = 0; j < n; ++j) {
+        long double expected = 0;
+        for (std::size_t m = 0; m < terms.size(); ++m) {
+          expected += (m % 2 == 0 ? 1 : -1) * terms[m] * std::cos(2 * std::numbers::pi_v<long double> * m * j / n);
+        }
+        EXPECT_NEAR(w[j], static_cast<double>(expected), 1e-15) << WindowName(kind) << " n " << n << " j " << j;
+      }
+    }
+  }
 }
 
 // Coherent gain and noise bandwidth as the coefficients give them, and the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -11,6 +12,7 @@
 #include "DirectSpectrum.h"
 #include "core/BufferProcessing.h"
 #include "core/DbScale.h"
+#include "core/LongSpectrum.h"
 #include "core/Numeric.h"
 #include "display/ColourMap.h"
 #include "display/ColourSonagraph.h"
@@ -22,6 +24,7 @@ using testing_spectra::DirectSpectrum;
 using testing_spectra::Tones;
 
 constexpr double kRate = 48000;
+constexpr double kBand = kRate / 2;
 
 // An image whose pixels all differ from each other, from any grey and from
 // any colour of the map (fourth byte 0x01), with guard pixels right of each
@@ -90,6 +93,37 @@ TEST(ColumnSpectrumTest, ANarrowToneShowsItsFullHeightAnywhereWithinAPixel) {
       }
     }
   }
+}
+
+// The picture the longer transform is for: a -20 dBFS and a -90 dBFS tone
+// 490 Hz apart, captured as 16-bit samples, through an 8192-point
+// Blackman-Harris spectrum onto 1024 columns of the whole band and a dB
+// trace 120 dB tall (4 pixels a dB). Both tones stand at their levels
+// (within the window's scalloping, under 1 dB, and the weak one's 16-bit
+// rounding) and the trace between them lies at the bottom.
+TEST(ColumnSpectrumTest, TonesAt20And90DbBelowFullScaleBothStandAtTheirLevels) {
+  constexpr int kLength = 8192;
+  const double strong = 32767 * std::pow(10.0, -20.0 / 20), weak = 32767 * std::pow(10.0, -90.0 / 20);
+  const auto samples = Tones({{3000, strong}, {3490, weak}}, kRate, kLength);
+  LongSpectrum spectrum(kLength, WindowKind::BlackmanHarris, static_cast<std::uint32_t>(kRate));
+  for (int first = 0; first < kLength; first += BufferSamples) {
+    std::int16_t buffer[BufferSamples];
+    for (int i = 0; i < BufferSamples; ++i) buffer[i] = static_cast<std::int16_t>(std::lround(samples[first + i]));
+    spectrum.Push(buffer, BufferSamples);
+  }
+  spectrum.Compute(0);
+
+  const SpanMap span{0, kBand, 1024};  // 23.4375 Hz, 4 bins, a column
+  const auto columns = Project({spectrum.Magnitudes().begin(), spectrum.Magnitudes().end()}, spectrum.HzPerBin(), span);
+  std::vector<Point> trace;
+  BuildColumnTrace(columns, {1, 120}, 482, trace);  // top 0 dBFS, base 480
+
+  const auto yAt = [&](double hz) { return trace[static_cast<std::size_t>(span.HzColumn(hz))].y; };
+  EXPECT_GE(yAt(3000), 79);  // 20 dB down (79.99 cut to 79)
+  EXPECT_LE(yAt(3000), 84);
+  EXPECT_GE(yAt(3490), 359);  // 90 dB down: a sine one sample step tall loses
+  EXPECT_LE(yAt(3490), 368);  // another dB to the 16-bit rounding
+  for (double hz = 3100; hz <= 3390; hz += span.HzPerColumn()) EXPECT_GE(yAt(hz), 470) << hz << " Hz";
 }
 
 // The projection of a line of magnitudes is the line itself where no bin
