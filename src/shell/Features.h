@@ -14,6 +14,7 @@
 namespace tavri {
 
 class DisplayOptionsFeature;
+class FreeSizeFeature;
 class InputFeature;
 class MeasureFeature;
 class OptionsWindow;
@@ -34,7 +35,8 @@ class Features {
   OptionsWindow* optionsWindow = nullptr;
   DisplayOptionsFeature* displayOptions = nullptr;
   MeasureFeature* measure = nullptr;
-  InputFeature* input = nullptr;  // the input choice
+  InputFeature* input = nullptr;        // the input choice
+  FreeSizeFeature* freeSize = nullptr;  // a main window of any size
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/SampleRates.h"
+#include "platform/qt/ImageView.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
@@ -15,6 +16,10 @@
 #include "shell/MainWindow.h"
 
 namespace tavri {
+
+void TForm1::FeatureSettingsRestored() {
+  for (Feature* feature : features_) feature->SettingsRestored();
+}
 
 void TForm1::LoadFeatureOptions() {
   const OptionsStore store = ReadOptionsStore(optionsPaths_.readPath);
@@ -57,6 +62,14 @@ void FeatureHostPorts::ShowHelperWindow(const QString& name, QWidget& window) {
 void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
   if (form1_.baseCaption_.isEmpty()) form1_.baseCaption_ = form1_.windowTitle();
   form1_.setWindowTitle(form1_.baseCaption_ + suffix);
+}
+
+std::vector<QWidget*> FeatureHostPorts::DisplayWidgets() {
+  return {form1_.SpecDisplay, form1_.CursorDisplay};
+}
+
+void FeatureHostPorts::SetFreeWindowSize(bool free) {
+  form1_.SetFreeSize(free);
 }
 
 const AnalyserState& FeatureHostPorts::State() const {
