@@ -34,6 +34,10 @@ class Feature {
   // Each feature reads and sets only its own keys ("Group/Key").
   virtual void LoadOptions(const OptionsStore& /*store*/) {}
   virtual void StoreOptions(OptionsStore& /*store*/) const {}
+  // Once at start-up, after the settings record (or the first-run defaults)
+  // has set the main window's size, place and display mode, and before
+  // capture opens.
+  virtual void SettingsRestored() {}
 
   // After each data notification the data handler has dealt with, whether
   // or not the buffer was processed (frozen, busy), except while a rate

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
@@ -38,6 +39,17 @@ class FeatureHost {
   virtual void ShowHelperWindow(const QString& name, QWidget& window) = 0;
   // Text after the main window's built caption ("Tavri V2.01"); empty: none.
   virtual void SetCaptionSuffix(const QString& suffix) = 0;
+  // The display's widgets: the picture (SpecDisplay) and the cursor strip
+  // over it. Both start at the window's left edge, so an x on either is an
+  // x of the picture, in its pixels.
+  virtual std::vector<QWidget*> DisplayWidgets() = 0;
+  // true: the main window may take any size at or above its minimum, be
+  // maximised and shown full-screen, and its display areas span the whole
+  // client area. false (as built): the built size limits and layout; a
+  // maximised or full-screen window returns to normal first and a larger
+  // one shrinks to the limits. With a free size the settings record keeps
+  // the normal size cut to the built limits.
+  virtual void SetFreeWindowSize(bool free) = 0;
 
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;

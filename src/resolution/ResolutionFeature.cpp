@@ -13,6 +13,7 @@
 #include "platform/qt/ImageView.h"
 #include "resolution/ColumnSpectrum.h"
 #include "resolution/ResolutionSection.h"
+#include "resolution/SpanNavigator.h"
 #include "settings/OptionsWindow.h"
 
 namespace tavri {
@@ -37,6 +38,16 @@ ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) :
   handlers.wholeBand = [this] { ShowWholeBand(); };
   section_ = new ResolutionSection(std::move(handlers));
   window.AddSection(QStringLiteral("Resolution"), section_);
+  new SpanNavigator(host.MainWindow(), host.DisplayWidgets(), [this](SpanRequest request) { Request(request); });
+}
+
+void ResolutionFeature::Request(const SpanRequest& request) {
+  switch (request.kind) {
+    case SpanRequest::Kind::ZoomIn: ZoomAt(request.amount, request.anchorX); break;
+    case SpanRequest::Kind::ZoomOut: ZoomAt(1 / request.amount, request.anchorX); break;
+    case SpanRequest::Kind::Pan: Pan(request.amount); break;
+    case SpanRequest::Kind::WholeBand: ShowWholeBand(); break;
+  }
 }
 
 ResolutionFeature::~ResolutionFeature() = default;
@@ -97,7 +108,8 @@ void ResolutionFeature::ChangeSpan(const SpanMap& next) {
   const double spaceHz = old->ColumnHz(state.SpacePos);
   StoreSpan(next);
   const std::optional<SpanMap> shown = Span();
-  if (!shown) return;
+  const ShownMode mode = host_.Shown();
+  if (!shown || (mode != ShownMode::Spectrum && mode != ShownMode::Sonagraph)) return;
   host_.SetCursors(CursorPixel(*shown, markHz, width), CursorPixel(*shown, spaceHz, width));
   host_.CursorsMoved();
 }

@@ -41,6 +41,7 @@ namespace tavri {
 class FeatureHost;
 class OptionsWindow;
 class ResolutionSection;
+struct SpanRequest;
 
 class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker {
  public:
@@ -66,6 +67,8 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   void ZoomAt(double factor, double anchorX);
   void Pan(double fraction);
   void ShowWholeBand();
+  // A request of the wheel or keys (SpanNavigator), made on the span.
+  void Request(const SpanRequest& request);
   ResolutionSection& Section() { return *section_; }
 
   // SpectrumSource: the spectrum while the transform is not the 512-point

@@ -20,6 +20,8 @@ class FeatureHostPorts final : public FeatureHost {
   void AddMenuAction(QAction& action) override;
   void ShowHelperWindow(const QString& name, QWidget& window) override;
   void SetCaptionSuffix(const QString& suffix) override;
+  std::vector<QWidget*> DisplayWidgets() override;
+  void SetFreeWindowSize(bool free) override;
 
   const AnalyserState& State() const override;
   ShownMode Shown() const override;

@@ -8,6 +8,7 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "resolution/FreeSizeFeature.h"
 #include "resolution/ResolutionFeature.h"
 #include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
@@ -69,6 +70,9 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   // resumption reach it through its InputLost point.
   features->input = &Add<InputFeature>(*features, form1, host, inputs);
   options.AddSection(QStringLiteral("Sound input"), &features->input->Section());
+
+  // A main window of any size: its section in the options window, F11.
+  features->freeSize = &Add<FreeSizeFeature>(*features, form1, host, options);
 
   return features;
 }

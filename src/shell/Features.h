@@ -14,6 +14,7 @@
 namespace tavri {
 
 class DisplayOptionsFeature;
+class FreeSizeFeature;
 class InputFeature;
 class MeasureFeature;
 class OptionsWindow;
@@ -35,8 +36,9 @@ class Features {
   OptionsWindow* optionsWindow = nullptr;
   DisplayOptionsFeature* displayOptions = nullptr;
   MeasureFeature* measure = nullptr;
-  InputFeature* input = nullptr;  // the input choice
-  ResolutionFeature* resolution = nullptr;
+  InputFeature* input = nullptr;            // the input choice
+  ResolutionFeature* resolution = nullptr;  // transform length, window and span
+  FreeSizeFeature* freeSize = nullptr;      // a main window of any size
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -228,6 +228,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   // The features' points (MainWindowFeatures.cpp).
   void LoadFeatureOptions();
+  void FeatureSettingsRestored();
   void StoreFeatureOptions();
   BufferTap* FeatureTap();
   std::optional<PixelHzMap> FeatureCursorMap() const;
@@ -242,6 +243,15 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // scroll range requires.
   void ArrangeAreas();
   void SetCursorDisplayHeight(int height);
+  // Any size, maximised and full-screen allowed (true), or the built limits
+  // (false); see FeatureHost::SetFreeWindowSize.
+  void SetFreeSize(bool free);
+
+  // The window's outer size limits as built, in pixels.
+  static constexpr int BuiltMinOuterWidth = 100;
+  static constexpr int BuiltMinOuterHeight = 200;
+  static constexpr int BuiltMaxOuterWidth = 520;
+  static constexpr int BuiltMaxOuterHeight = 600;
 
   // Mode switches (MainWindowModes.cpp).
   void SwitchMode(const DisplayModeSwitch& to);
@@ -279,6 +289,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
   QWidget* content_;  // holds the four areas; scrolled horizontally
   QScrollBar* horzScroll_;
   int cursorDisplayHeight_ = 27;
+  bool freeSize_ = false;  // SetFreeSize
 
   std::filesystem::path programFolder_;
   ConfigPaths configPaths_;

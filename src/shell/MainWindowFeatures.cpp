@@ -17,6 +17,10 @@
 
 namespace tavri {
 
+void TForm1::FeatureSettingsRestored() {
+  for (Feature* feature : features_) feature->SettingsRestored();
+}
+
 void TForm1::LoadFeatureOptions() {
   const OptionsStore store = ReadOptionsStore(optionsPaths_.readPath);
   for (Feature* feature : features_) feature->LoadOptions(store);
@@ -65,6 +69,14 @@ void FeatureHostPorts::ShowHelperWindow(const QString& name, QWidget& window) {
 void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
   if (form1_.baseCaption_.isEmpty()) form1_.baseCaption_ = form1_.windowTitle();
   form1_.setWindowTitle(form1_.baseCaption_ + suffix);
+}
+
+std::vector<QWidget*> FeatureHostPorts::DisplayWidgets() {
+  return {form1_.SpecDisplay, form1_.CursorDisplay};
+}
+
+void FeatureHostPorts::SetFreeWindowSize(bool free) {
+  form1_.SetFreeSize(free);
 }
 
 const AnalyserState& FeatureHostPorts::State() const {

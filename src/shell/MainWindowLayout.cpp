@@ -9,6 +9,7 @@
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
+#include "platform/qt/NormalWindow.h"
 #include "platform/qt/OuterSize.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/SpeedButton.h"
@@ -63,7 +64,7 @@ TForm1::TForm1(WaveIn& waveIn)
 
   // Every area exists before the first size is set, so the resize handler
   // always finds them.
-  SetOuterSizeLimits(*this, 100, 200, 520, 600);
+  SetOuterSizeLimits(*this, BuiltMinOuterWidth, BuiltMinOuterHeight, BuiltMaxOuterWidth, BuiltMaxOuterHeight);
   SetOuterLeft(281);
   SetOuterTop(138);
   SetOuterWidth(520);
@@ -202,14 +203,32 @@ void TForm1::resizeEvent(QResizeEvent*) {
   FormResize();
 }
 
+// The minimum stays in both cases: below the scroll range's width the areas
+// scroll as always. A size change is laid out at once, also while the window
+// is hidden.
+void TForm1::SetFreeSize(bool free) {
+  if (free == freeSize_) return;
+  freeSize_ = free;
+  SetWindowStatesFree(*this, free);
+  const QSize before = size();
+  if (free) {
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    SetOuterSizeLimits(*this, BuiltMinOuterWidth, BuiltMinOuterHeight, BuiltMaxOuterWidth, BuiltMaxOuterHeight);
+  }
+  ArrangeAreas();
+  if (size() != before) FormResize();
+}
+
 void TForm1::SetCursorDisplayHeight(int height) {
   cursorDisplayHeight_ = height;
   ArrangeAreas();
 }
 
 // Top to bottom: the cursor strip (its own height), the drawing image (the
-// rest), the cursor bar and the toolbar. Below the scroll range's width the
-// areas keep that width and a horizontal scroll bar under them moves them.
+// rest), the cursor bar and the toolbar, each as wide as the client area.
+// Below the scroll range's width the areas keep that width and a horizontal
+// scroll bar under them moves them.
 void TForm1::ArrangeAreas() {
   const int clientWidth = width();
   int areaHeight = height();
@@ -232,6 +251,12 @@ void TForm1::ArrangeAreas() {
   SpecDisplay->setGeometry(0, cursorDisplayHeight_, areaWidth, std::max(0, areaHeight - bars - cursorDisplayHeight_));
   Panel6->setGeometry(0, areaHeight - bars, areaWidth, CursorBarHeight);
   Panel3->setGeometry(0, areaHeight - ToolbarHeight, areaWidth, ToolbarHeight);
+
+  // The scale's high end stands at the right end of the display: at the
+  // scroll range's last column as built, further right on a wider free-size
+  // window (3 px from the edge, as at the built width of 512).
+  const int scaleEnd = freeSize_ ? std::max(ScrollRangeWidth, areaWidth - 2) - 1 : ScrollRangeWidth - 1;
+  MaxAudioFreq->move(scaleEnd - MaxAudioFreq->width(), MaxAudioFreq->y());
 }
 
 }  // namespace tavri

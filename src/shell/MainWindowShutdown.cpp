@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+
 #include "platform/qt/OuterSize.h"
 #include "platform/qt/WindowPlaces.h"
 #include "settings/ConfigFile.h"
@@ -47,7 +49,8 @@ void TForm1::FormClose() {
 // A fresh record from the live sources: the display mode, the per-mode rates
 // and bandwidths and the tracking code from SpecData; cursors, gains,
 // averaging and HzPerBin from the analyser state; the window's outer place
-// and size as their low 16 bits; the rest from the settings window.
+// and size as their low 16 bits (with a free size: the normal size, within
+// the built limits); the rest from the settings window.
 void TForm1::WriteSpecData() {
   const TSpecData& live = state_.SpecData;
   TSpecData record;
@@ -68,6 +71,14 @@ void TForm1::WriteSpecData() {
   record.WinLeft = static_cast<std::uint16_t>(OuterLeft(*this));
   record.WinHeight = static_cast<std::uint16_t>(OuterHeight());
   record.WinWidth = static_cast<std::uint16_t>(OuterWidth());
+  if (freeSize_) {
+    // The record keeps sizes within the built limits; a free size beyond
+    // them is kept by the feature that frees it.
+    const QSize normal = NormalOuterSize(*this);
+    record.WinHeight =
+        static_cast<std::uint16_t>(std::clamp(normal.height(), BuiltMinOuterHeight, BuiltMaxOuterHeight));
+    record.WinWidth = static_cast<std::uint16_t>(std::clamp(normal.width(), BuiltMinOuterWidth, BuiltMaxOuterWidth));
+  }
   form2_->StoreDisplaySettings(record);
   tavri::WriteSpecData(record, configPaths_.writePath);
 }

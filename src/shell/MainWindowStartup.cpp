@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+
 #include "core/Modes.h"
 #include "core/SampleRates.h"
 #include "platform/qt/ImageView.h"
@@ -56,6 +58,7 @@ void TForm1::FormCreate() {
   } else {
     ApplyDefaultSettings();
   }
+  FeatureSettingsRestored();
 
   state_.AvgAccum.fill(0);
   waveDev_.AllocateWaveBuffers();
@@ -117,8 +120,13 @@ void TForm1::RestoreSettings() {
   state_.WaveGainLevel = saved.WaveGainPos;
   form2_->RestoreDisplaySettings(saved);
   state_.Bandwidth = static_cast<std::uint16_t>(saved.BandwidthPos);
-  SetOuterHeight(saved.WinHeight);
-  SetOuterWidth(saved.WinWidth);
+  // The record's size means the same with a free size: the built limits
+  // apply to it.
+  const auto limited = [this](std::uint16_t size, int least, int most) {
+    return freeSize_ ? std::clamp(static_cast<int>(size), least, most) : size;
+  };
+  SetOuterHeight(limited(saved.WinHeight, BuiltMinOuterHeight, BuiltMaxOuterHeight));
+  SetOuterWidth(limited(saved.WinWidth, BuiltMinOuterWidth, BuiltMaxOuterWidth));
   saved.WinLeft = NearWindowPlace(saved.WinLeft);
   SetOuterLeft(saved.WinLeft);
   saved.WinTop = NearWindowPlace(saved.WinTop);

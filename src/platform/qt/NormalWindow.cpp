@@ -11,6 +11,12 @@ namespace tavri {
 namespace {
 
 constexpr Qt::WindowStates Unwanted = Qt::WindowMaximized | Qt::WindowFullScreen;
+// Set on a window whose states SetWindowStatesFree has freed.
+constexpr char StatesFreeProperty[] = "tavriWindowStatesFree";
+
+bool StatesFree(const QWidget& window) {
+  return window.property(StatesFreeProperty).toBool();
+}
 
 class NormalStateKeeper : public QObject {
  public:
@@ -18,10 +24,11 @@ class NormalStateKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::WindowStateChange && (window_->windowState() & Unwanted) != 0) {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && (window_->windowState() & Unwanted) != 0 &&
+        !StatesFree(*window_)) {
       QPointer<QWidget> window = window_;
       QTimer::singleShot(0, this, [window] {
-        if (window != nullptr && (window->windowState() & Unwanted) != 0) {
+        if (window != nullptr && (window->windowState() & Unwanted) != 0 && !StatesFree(*window)) {
           window->setWindowState(window->windowState() & ~Unwanted);
         }
       });
@@ -44,6 +51,18 @@ void KeepWindowNormal(QWidget& window) {
   }
   window.setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
   window.installEventFilter(new NormalStateKeeper(window));
+}
+
+void SetWindowStatesFree(QWidget& window, bool free) {
+  window.setProperty(StatesFreeProperty, free);
+  if (!free && (window.windowState() & Unwanted) != 0) window.setWindowState(window.windowState() & ~Unwanted);
+  const Qt::WindowFlags flags = window.windowFlags();
+  Qt::WindowFlags wanted = flags;
+  wanted.setFlag(Qt::WindowMaximizeButtonHint, free);
+  if (wanted == flags) return;
+  const bool shown = window.isVisible();
+  window.setWindowFlags(wanted);
+  if (shown) window.show();
 }
 
 }  // namespace tavri

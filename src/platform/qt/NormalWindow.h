@@ -18,4 +18,11 @@ namespace tavri {
 
 void KeepWindowNormal(QWidget& window);
 
+// Lets `window` be maximised and full-screen, with a maximise button (free),
+// or keeps it normal again (not free): a maximised or full-screen window
+// returns to normal at once, and the maximise button goes. Works with or
+// without KeepWindowNormal; a window shown while its flags change is shown
+// again (Qt hides it then).
+void SetWindowStatesFree(QWidget& window, bool free);
+
 }  // namespace tavri

@@ -72,6 +72,14 @@ bool PlatformReportsWindowPlace(std::string_view platformName) {
   return !platformName.starts_with("wayland");
 }
 
+QSize NormalOuterSize(const QWidget& window) {
+  QSize client = window.size();
+  if ((window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 && window.normalGeometry().isValid()) {
+    client = window.normalGeometry().size();
+  }
+  return {client.width() + FrameExtraWidth, client.height() + FrameExtraHeight};
+}
+
 void SetOuterSizeLimits(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
   window.setMinimumSize(minWidth - FrameExtraWidth, minHeight - FrameExtraHeight);
   window.setMaximumSize(maxWidth - FrameExtraWidth, maxHeight - FrameExtraHeight);

@@ -18,6 +18,8 @@
 // while the window is hidden (Qt would otherwise hold it back until the
 // window is first shown; start-up relies on the handler running at once).
 
+#include <QSize>
+
 #include <string_view>
 
 class QWidget;
@@ -42,6 +44,10 @@ void SetOuterTop(QWidget& window, int top);
 // this name (QGuiApplication::platformName()): false for "wayland" and its
 // variants ("wayland-egl", "wayland-brcm", ...).
 bool PlatformReportsWindowPlace(std::string_view platformName);
+
+// The outer size the window returns to when it is maximised or full-screen,
+// else the one it has.
+QSize NormalOuterSize(const QWidget& window);
 
 // Size limits as outer sizes.
 void SetOuterSizeLimits(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight);
