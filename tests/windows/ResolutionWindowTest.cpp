@@ -139,18 +139,18 @@ class Resolution : public UnstartedWindows {
   int SpaceReadout() const { return form1.SpaceLabel->Caption().toInt(); }
 };
 
-// Two tones 2 Hz apart at 8000 Hz in a span 40 Hz wide: the 512-point
-// transform (15.6 Hz a bin) shows them as one hump; 8192 points (0.98 Hz a
-// bin) show two peaks with a dip between them.
+// Two tones 2 Hz apart at 8000 Hz in a span 125 Hz wide (the narrowest at
+// 512 points): the 512-point transform (15.6 Hz a bin) shows them as one
+// hump; 8192 points (0.98 Hz a bin) show two peaks with a dip between them.
 TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
-  WriteOptionsText("[Display]\nSpanStartHz=980\nSpanStopHz=1020\n");
+  WriteOptionsText("[Display]\nSpanStartHz=937.5\nSpanStopHz=1062.5\n");
   Start();
   ShowDb(80);
   backend.SetSignal(Tones(8000, {{999, -20}, {1001, -20}}));
   const int low = X(999);
   const int mid = X(1000);
   const int high = X(1001);
-  ASSERT_GT(high - low, 40) << "the span spreads 2 Hz over many pixels";
+  ASSERT_EQ(high - low, 8) << "the span spreads 2 Hz over 8 pixels";
 
   const QImage& before = RecordAndDraw();
   EXPECT_LE(TopOf(before, mid), TopOf(before, low) + 1) << "one hump at 512 points";
@@ -161,8 +161,8 @@ TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
   EXPECT_EQ(Section().length->currentData().toInt(), 8192);
   const QImage& after = RecordAndDraw();
   const int base = after.height() - 2;
-  const int lowPeak = PeakTop(after, low - 4, low + 4);
-  const int highPeak = PeakTop(after, high - 4, high + 4);
+  const int lowPeak = PeakTop(after, low - 1, low + 1);
+  const int highPeak = PeakTop(after, high - 1, high + 1);
   EXPECT_NEAR(lowPeak, base * 20 / 80, base * 3 / 80) << "each tone near -20 dBFS";
   EXPECT_NEAR(highPeak, base * 20 / 80, base * 3 / 80);
   EXPECT_GT(TopOf(after, mid), std::max(lowPeak, highPeak) + base * 6 / 80) << "a dip of more than 6 dB";
@@ -184,10 +184,12 @@ TEST_F(Resolution, BlackmanHarrisAt8192PointsShowsATone70DbBelowAnother) {
       << "the weak tone is lost in the leakage at 512 points";
 
   ChooseLength8192();
+  ASSERT_EQ(Feature().Options().length, 8192);
   ChooseBlackmanHarris();
   EXPECT_EQ(Feature().Options().window, WindowKind::BlackmanHarris);
-  ASSERT_NE(features->resolution->Long(), nullptr) << "the measurement gets the long spectrum";
   const QImage& after = RecordAndDraw();
+  ASSERT_NE(Feature().Long(), nullptr) << "the measurement gets the long spectrum";
+  EXPECT_EQ(Feature().Long()->Length(), 8192);
   EXPECT_NEAR(PeakTop(after, strong - 2, strong + 2), base * 20 / 120, base * 2 / 120);
   const int weakTop = PeakTop(after, weak - 2, weak + 2);
   EXPECT_NEAR(weakTop, base * 90 / 120, base * 3 / 120) << "the weak tone stands at -90 dBFS";
@@ -209,10 +211,10 @@ TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpa
   const QPoint pointer(200, 50);
   const double underPointer = Feature().Span()->ColumnHz(pointer.x());
   Wheel(pointer, 120);
-  Wheel(pointer, 120);
+  Wheel(pointer, 3 * 120);  // three notches at once
   ASSERT_TRUE(Feature().Active());
   const SpanMap zoomed = *Feature().Span();
-  EXPECT_LT(zoomed.stopHz - zoomed.startHz, 4000 / 2.0) << "two wheel steps in narrow the span";
+  EXPECT_NEAR(zoomed.stopHz - zoomed.startHz, 4000 / std::pow(1.25, 4), 1) << "four notches in narrow the span";
   EXPECT_NEAR(zoomed.ColumnHz(pointer.x()), underPointer, zoomed.HzPerColumn());
   EXPECT_NEAR(MarkReadout(), markHz, zoomed.HzPerColumn() + 1) << "the mark keeps its frequency";
   EXPECT_NEAR(State().MarkPos, zoomed.HzColumn(markHz), 1.5);
