@@ -38,7 +38,8 @@ ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) :
   handlers.wholeBand = [this] { ShowWholeBand(); };
   section_ = new ResolutionSection(std::move(handlers));
   window.AddSection(QStringLiteral("Resolution"), section_);
-  new SpanNavigator(host.MainWindow(), host.DisplayWidgets(), [this](SpanRequest request) { Request(request); });
+  navigator_ =
+      new SpanNavigator(host.MainWindow(), host.DisplayWidgets(), [this](SpanRequest request) { Request(request); });
 }
 
 void ResolutionFeature::Request(const SpanRequest& request) {

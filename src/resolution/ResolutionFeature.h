@@ -41,6 +41,7 @@ namespace tavri {
 class FeatureHost;
 class OptionsWindow;
 class ResolutionSection;
+class SpanNavigator;
 struct SpanRequest;
 
 class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker {
@@ -70,6 +71,8 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   // A request of the wheel or keys (SpanNavigator), made on the span.
   void Request(const SpanRequest& request);
   ResolutionSection& Section() { return *section_; }
+  // The wheel and keys that send span requests here.
+  SpanNavigator& Navigator() { return *navigator_; }
 
   // SpectrumSource: the spectrum while the transform is not the 512-point
   // rectangular one.
@@ -108,6 +111,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
 
   FeatureHost& host_;
   ResolutionSection* section_;  // owned by the options window
+  SpanNavigator* navigator_;    // owned by the main window
   const TraceStyleSource* style_ = nullptr;
   ResolutionOptions options_;
   std::unique_ptr<LongSpectrum> spectrum_;

@@ -16,6 +16,7 @@
 #include "platform/qt/NormalWindow.h"
 #include "platform/qt/OuterSize.h"
 #include "resolution/FreeSizeFeature.h"
+#include "resolution/ResolutionFeature.h"
 #include "resolution/SpanNavigator.h"
 #include "settings/ConfigFile.h"
 #include "settings/OptionsStore.h"
@@ -278,6 +279,8 @@ class SpanNavigation : public FreeSize {
  protected:
   SpanNavigation() {
     session.Start();
+    // The program's own navigator steps aside, so the keys are this one's alone.
+    session.features->resolution->Navigator().SetEnabled(false);
     navigator = new SpanNavigator(session.form1, session.features->host.DisplayWidgets(),
                                   [this](SpanRequest request) { requests.push_back(request); });
   }
