@@ -7,6 +7,7 @@
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
+#include "measure/LongPeaks.h"
 #include "measure/SignalToNoise.h"
 
 namespace tavri {
@@ -23,25 +24,6 @@ using Kind = MeasurementFigures::Kind;
 // wide as the shift, keep working a bin off.
 constexpr double RetuneBins = 1.0;
 constexpr int RetuneBuffers = 8;
-
-// The bin of `spectrum` for a tracked bin of the 512-point transform: the
-// largest magnitude within half a 512-point bin and a main lobe of the
-// tracked frequency. 0 and 1 (no peak) stay as they are.
-int LongBin(int bin512, const SpectrumView& spectrum, double sampleRate) {
-  if (bin512 < 2) return bin512;
-  const Extended perBin = sampleRate / BinCount / static_cast<Extended>(spectrum.Res.HzPerBin);
-  const int centre = static_cast<int>(Round(bin512 * perBin));
-  const int reach =
-      static_cast<int>(std::ceil(static_cast<double>(perBin) / 2)) + LobeHalfWidthBins(spectrum.Res.Window);
-  const int last = static_cast<int>(spectrum.Magnitudes.size()) - 2;
-  const int low = std::clamp(centre - reach, 2, std::max(2, last));
-  const int high = std::clamp(centre + reach, low, std::max(low, last));
-  int peak = low;
-  for (int k = low + 1; k <= high; ++k) {
-    if (spectrum.Magnitudes[k] > spectrum.Magnitudes[peak]) peak = k;
-  }
-  return peak;
-}
 
 }  // namespace
 
@@ -77,10 +59,7 @@ void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transf
 
 void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
                              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
-  TrackedPeaks mapped = peaks;
-  mapped.MarkBin = LongBin(peaks.MarkBin, spectrum, sampleRate);
-  mapped.SpaceBin = LongBin(peaks.SpaceBin, spectrum, sampleRate);
-  Measure(samples, count, transformed, spectrum, mapped, sampleRate, ms);
+  Measure(samples, count, transformed, spectrum, PeaksInSpectrum(peaks, spectrum, sampleRate), sampleRate, ms);
 }
 
 void MeasurementStep::Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,

@@ -50,9 +50,8 @@ class MeasurementStep {
               const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
 
   // The same on a spectrum of any length and window in place of Bins() and
-  // the 512-point magnitudes. Each tracked bin (of the 512-point transform)
-  // is taken to the largest of spectrum.Magnitudes within half a 512-point
-  // bin and a main lobe (LobeHalfWidthBins) of its frequency. A change of
+  // the 512-point magnitudes. The tracked bins (of the 512-point transform)
+  // are taken to the spectrum's own peaks (PeaksInSpectrum). A change of
   // resolution also starts every measurement afresh.
   void Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
               const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
