@@ -9,7 +9,12 @@
 // meaning.
 //
 // Until `length` samples have been pushed the ring's older part holds zeros.
-// Not thread-safe; no allocation after construction.
+// Not thread-safe; no allocation after construction (Push and Compute only
+// copy, multiply and transform in place). Construction and destruction make
+// and free an FFTW plan (FFTW_ESTIMATE: no trial runs, under a millisecond
+// even at 65536 points); FFTW's planner is not thread-safe, so these hold a
+// lock shared by every LongSpectrum; any other FFTW planning in the process
+// must keep off them.
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -41,7 +46,8 @@ class LongSpectrum {
   // Bins 0..length/2 (length/2 + 1 of them).
   int BinCount() const;
 
-  // Appends `count` samples (any count) to the ring, dropping the oldest.
+  // Appends `count` samples (any count >= 0) to the ring, dropping the oldest;
+  // of a push longer than the ring only its last `length` samples count.
   void Push(const std::int16_t* samples, int count);
   // Forgets every sample (the ring is zeros again) and the average.
   void Clear();

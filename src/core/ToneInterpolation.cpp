@@ -1,0 +1,94 @@
+#include "core/ToneInterpolation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Numeric.h"
+
+namespace tavri {
+namespace {
+
+// sin(pi x) / (pi x), 1 at 0.
+Extended Sinc(Extended x) {
+  if (std::fabs(x) < 1e-12L) return 1;
+  const Extended px = std::numbers::pi_v<Extended> * x;
+  return std::sin(px) / px;
+}
+
+// The window's spectrum magnitude x bins from a tone, relative to the
+// transform length (the long-transform limit): each cosine term a_m puts
+// sinc lobes at +-m, and the alternating signs of the terms and of the
+// shifted lobes cancel, so every lobe adds with a positive weight.
+Extended Lobe(std::span<const double> terms, Extended x) {
+  Extended sum = terms[0] * Sinc(x);
+  for (std::size_t m = 1; m < terms.size(); ++m) {
+    const auto shift = static_cast<Extended>(m);
+    sum += terms[m] / 2 * (Sinc(x - shift) + Sinc(x + shift));
+  }
+  return std::fabs(sum);
+}
+
+// (right - left) / (left + centre + right) for a tone `delta` bins right of
+// the centre bin; odd in delta and rising across -0.5..0.5.
+Extended Balance(std::span<const double> terms, Extended delta) {
+  const Extended left = Lobe(terms, -1 - delta);
+  const Extended centre = Lobe(terms, -delta);
+  const Extended right = Lobe(terms, 1 - delta);
+  return (right - left) / (left + centre + right);
+}
+
+// larger neighbour / centre for a tone `delta` (0..0.5) bins towards that
+// neighbour; rising from lobe(1) / lobe(0) to 1.
+Extended NeighbourRatio(std::span<const double> terms, Extended delta) {
+  return Lobe(terms, 1 - delta) / Lobe(terms, delta);
+}
+
+// The x in low..high where the rising `shape` reaches `measured`, clamped to
+// the ends; halving the interval 40 times pins it below 1e-12 bin.
+template <typename Shape>
+Extended Invert(Shape shape, Extended measured, Extended low, Extended high) {
+  if (measured <= shape(low)) return low;
+  if (measured >= shape(high)) return high;
+  for (int i = 0; i < 40; ++i) {
+    const Extended mid = (low + high) / 2;
+    if (shape(mid) < measured) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  return (low + high) / 2;
+}
+
+}  // namespace
+
+double InterpolatePeak(std::span<const double> magnitudes, int k, WindowKind window) {
+  const int size = static_cast<int>(magnitudes.size());
+  if (k <= 0 || k >= size - 1) return k;
+  const Extended left = magnitudes[static_cast<std::size_t>(k - 1)];
+  const Extended centre = magnitudes[static_cast<std::size_t>(k)];
+  const Extended right = magnitudes[static_cast<std::size_t>(k + 1)];
+  if (left <= 0 || right <= 0) return k;
+  const std::span<const double> terms = WindowTerms(window);
+
+  if (window == WindowKind::FlatTop) {
+    // The flat main lobe spreads a tone over five bins of nearly equal
+    // level; both neighbours carry the offset, and using both halves the
+    // noise's pull.
+    const Extended measured = (right - left) / (left + centre + right);
+    const auto shape = [terms](Extended delta) { return Balance(terms, delta); };
+    return static_cast<double>(k + Invert(shape, measured, -0.5L, 0.5L));
+  }
+  // Narrower lobes: the farther neighbour falls towards a null (rectangular)
+  // or low on the lobe's skirt and adds mostly noise, so the offset comes from
+  // the larger neighbour alone (the ratio method of Jain and Grandke, made
+  // exact for each window by inverting its lobe).
+  if (left == right) return k;
+  const Extended measured = std::max(left, right) / centre;
+  const auto shape = [terms](Extended delta) { return NeighbourRatio(terms, delta); };
+  const Extended delta = Invert(shape, measured, 0.0L, 0.5L);
+  return static_cast<double>(right > left ? k + delta : k - delta);
+}
+
+}  // namespace tavri
