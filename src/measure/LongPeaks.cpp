@@ -29,39 +29,46 @@ int LargestPeak(std::span<const double> m, int low, int high, int other = 0, int
 
 }  // namespace
 
-TrackedPeaks PeaksInSpectrum(const TrackedPeaks& peaks, const SpectrumView& spectrum, double sampleRate) {
-  TrackedPeaks found = peaks;
+TrackedPeaks PeaksInSpectrum(const TrackedTones& tones, const SpectrumView& spectrum) {
+  TrackedPeaks found{.Tracking = tones.Tracking};
   const std::span<const double> m = spectrum.Magnitudes;
   const int last = static_cast<int>(m.size()) - 2;
-  if (last < 2) return found;
-  // Bins of the spectrum per bin of the 512-point transform.
-  const Extended per512 = sampleRate / BinCount / static_cast<Extended>(spectrum.Res.HzPerBin);
+  const double binHz = spectrum.Res.HzPerBin;
+  if (last < 2 || binHz <= 0) return found;
   const int lobe = LobeHalfWidthBins(spectrum.Res.Window);
-  const auto at = [&](int bin512) { return std::clamp(static_cast<int>(Round(bin512 * per512)), 2, last); };
-  const auto alone = [&](int bin512) {
-    if (bin512 < 2) return bin512;
-    const int reach = static_cast<int>(std::ceil(static_cast<double>(per512))) + lobe;
-    const int centre = at(bin512);
+  // Bins of the spectrum per tolerance.
+  const double perTolerance = std::max(tones.ToleranceHz, 0.0) / binHz;
+  // 0: no peak.
+  const auto at = [&](double hz) {
+    const Extended bin = hz / static_cast<Extended>(binHz);
+    return bin < 2 ? 0 : std::min(static_cast<int>(Round(bin)), last);
+  };
+  const auto alone = [&](double hz) {
+    const int centre = at(hz);
+    if (centre == 0) return 0;
+    const int reach = static_cast<int>(std::ceil(perTolerance)) + lobe;
     const int peak = LargestPeak(m, std::max(2, centre - reach), std::min(last, centre + reach));
     return peak != 0 ? peak : centre;
   };
 
-  const bool pair = peaks.Tracking == MeasurementFigures::Kind::Fsk && peaks.MarkBin >= 2 && peaks.SpaceBin >= 2;
-  if (!pair || std::abs(peaks.SpaceBin - peaks.MarkBin) >= 2 * ResolvableBins) {
-    found.MarkBin = alone(peaks.MarkBin);
-    found.SpaceBin = alone(peaks.SpaceBin);
+  const int mark = at(tones.MarkHz);
+  const int space = at(tones.SpaceHz);
+  const bool pair = tones.Tracking == MeasurementFigures::Kind::Fsk && mark != 0 && space != 0;
+  if (!pair || std::abs(space - mark) >= 2 * ResolvableBins * perTolerance) {
+    found.MarkBin = alone(tones.MarkHz);
+    found.SpaceBin = alone(tones.SpaceHz);
     return found;
   }
-  const int reach = static_cast<int>(std::ceil(static_cast<double>(2 * per512))) + lobe;
-  const int low = std::max(2, at(std::min(peaks.MarkBin, peaks.SpaceBin)) - reach);
-  const int high = std::min(last, at(std::max(peaks.MarkBin, peaks.SpaceBin)) + reach);
+  const int reach = static_cast<int>(std::ceil(2 * perTolerance)) + lobe;
+  const int low = std::max(2, std::min(mark, space) - reach);
+  const int high = std::min(last, std::max(mark, space) + reach);
   const int first = LargestPeak(m, low, high);
   if (first == 0) {
-    found.MarkBin = alone(peaks.MarkBin);
-    found.SpaceBin = alone(peaks.SpaceBin);
+    found.MarkBin = alone(tones.MarkHz);
+    found.SpaceBin = alone(tones.SpaceHz);
     return found;
   }
-  const int apart = static_cast<int>(std::ceil(LobeHz(spectrum.Res, ResolvableBins) / spectrum.Res.HzPerBin));
+  const int apart = static_cast<int>(std::ceil(LobeHz(spectrum.Res, ResolvableBins) / binHz));
   const int second = LargestPeak(m, low, high, first, apart);
   found.MarkBin = second == 0 ? first : std::min(first, second);
   found.SpaceBin = second == 0 ? first : std::max(first, second);

@@ -27,6 +27,12 @@ constexpr int RetuneBuffers = 8;
 
 }  // namespace
 
+TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
+  const double binHz = sampleRate / BinCount;
+  const auto hz = [binHz](int bin) { return bin < 2 ? 0.0 : bin * binHz; };
+  return {.Tracking = peaks.Tracking, .MarkHz = hz(peaks.MarkBin), .SpaceHz = hz(peaks.SpaceBin), .ToleranceHz = binHz};
+}
+
 int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth) {
   return static_cast<int>(Round(static_cast<Extended>(x) / BinStep(halfRate, bandwidth)));
 }
@@ -58,8 +64,8 @@ void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transf
 }
 
 void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
-                             const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
-  Measure(samples, count, transformed, spectrum, PeaksInSpectrum(peaks, spectrum, sampleRate), sampleRate, ms);
+                             const TrackedTones& tones, double sampleRate, std::int64_t ms) {
+  Measure(samples, count, transformed, spectrum, PeaksInSpectrum(tones, spectrum), sampleRate, ms);
 }
 
 void MeasurementStep::Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,

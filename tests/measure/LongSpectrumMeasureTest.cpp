@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/LongSpectrum.h"
 #include "core/Modes.h"
 #include "measure/FskFigures.h"
+#include "measure/LongPeaks.h"
 #include "measure/MeasurementStep.h"
 #include "measure/SignalToNoise.h"
 #include "measure/SpectrumCsv.h"
@@ -188,12 +190,13 @@ TEST(FskPairAt48000, KeyedRttyThroughTheStepWith8192Points) {
   const auto samples = test::Fsk(s);
   LongSpectrum spectrum(8192, WindowKind::BlackmanHarris, static_cast<std::uint32_t>(Rate));
   MeasurementStep step;
-  const TrackedPeaks peaks{.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 23, .SpaceBin = 24};
+  const TrackedTones tones =
+      TonesOfBins({.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 23, .SpaceBin = 24}, Rate);
   for (int n = 0; n + BufferSamples <= static_cast<int>(samples.size()); n += BufferSamples) {
     spectrum.Push(samples.data() + n, BufferSamples);
     spectrum.Compute(8);
     const SpectrumView view{.Bins = spectrum.Bins(), .Magnitudes = spectrum.Averaged(), .Res = ResolutionOf(spectrum)};
-    step.Buffer(samples.data() + n, BufferSamples, true, view, peaks, Rate, static_cast<std::int64_t>(n / 48));
+    step.Buffer(samples.data() + n, BufferSamples, true, view, tones, Rate, static_cast<std::int64_t>(n / 48));
   }
   const MeasurementFigures& f = step.Figures();
   ASSERT_TRUE(f.Fsk.Resolved);
@@ -203,6 +206,54 @@ TEST(FskPairAt48000, KeyedRttyThroughTheStepWith8192Points) {
   EXPECT_NEAR(*f.Baud, 45.45, 1.0);
   ASSERT_TRUE(f.SnrDb.has_value());
 }
+
+// Cursors found again in an 8192-point Blackman-Harris spectrum at 48000 Hz
+// of tones at 2125 Hz (bin 362.7), 2295 Hz (391.7, half as loud) and 3000 Hz
+// (512, twice as loud): on bins of the 512-point transform (93.75 Hz wide)
+// or on pixels a few hertz wide.
+struct CursorCase {
+  const char* name;
+  TrackedTones tones;
+  int mark;
+  int space;
+};
+
+class CursorsInALongSpectrum : public testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorsInALongSpectrum, StandOnTheSpectrumsOwnPeaks) {
+  static const std::unique_ptr<LongSpectrum> spectrum = [] {
+    auto samples = test::Tone(2125, Rate, 8192, 8000);
+    const auto b = test::Tone(2295, Rate, 8192, 4000, 0, 1.0);
+    const auto c = test::Tone(3000, Rate, 8192, 16000, 0, 2.0);
+    for (int n = 0; n < 8192; ++n) samples[n] = test::Clip(samples[n] + b[n] + c[n]);
+    auto s = std::make_unique<LongSpectrum>(8192, WindowKind::BlackmanHarris, static_cast<std::uint32_t>(Rate));
+    s->Push(samples.data(), 8192);
+    s->Compute(0);
+    return s;
+  }();
+  const CursorCase& c = GetParam();
+  const TrackedPeaks found = PeaksInSpectrum(
+      c.tones, {.Bins = spectrum->Bins(), .Magnitudes = spectrum->Magnitudes(), .Res = ResolutionOf(*spectrum)});
+  EXPECT_EQ(found.MarkBin, c.mark);
+  EXPECT_EQ(found.SpaceBin, c.space);
+}
+
+constexpr auto Fsk = MeasurementFigures::Kind::Fsk;
+constexpr auto Cw = MeasurementFigures::Kind::Cw;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, CursorsInALongSpectrum,
+    testing::Values(
+        // Bins 23 and 24 of 512 points: one tone and its flank there.
+        CursorCase{"PairOnNeighbouring512Bins", TonesOfBins({.Tracking = Fsk, .MarkBin = 23, .SpaceBin = 24}, Rate),
+                   363, 392},
+        CursorCase{"PairOnOne512Bin", TonesOfBins({.Tracking = Fsk, .MarkBin = 24, .SpaceBin = 24}, Rate), 363, 392},
+        CursorCase{"CwOnA512Bin", TonesOfBins({.Tracking = Cw, .MarkBin = 23}, Rate), 363, 0},
+        // Pixels of 2 Hz: each cursor keeps to its own tone.
+        CursorCase{"PairOnPixels", {.Tracking = Fsk, .MarkHz = 2127, .SpaceHz = 2293, .ToleranceHz = 2}, 363, 392},
+        CursorCase{"CwOnAPixel", {.Tracking = Cw, .MarkHz = 2296, .ToleranceHz = 2}, 392, 0},
+        CursorCase{"NoPeak", TonesOfBins({.Tracking = Cw, .MarkBin = 1}, Rate), 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The ratio of a tone between bins in white noise, as in the 512-point
 // check: (a^2 / 2) / (sigma^2 * 2 * 2500 / rate), whatever the window.
