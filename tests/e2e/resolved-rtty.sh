@@ -4,10 +4,12 @@
 # runs at 48000 Hz, and recorded by the program at 48000 Hz. The 512-point
 # transform's bins are 94 Hz wide there, too wide for a 170 Hz pair; with
 # 8192 points and the Blackman-Harris window (options file) the two tones
-# stand apart. The spectrum is exported as CSV from the measurement view
-# (Ctrl+E, the save dialog answered by typing), and the exported rows must
-# hold a peak within 3 Hz of each tone with a dip of at least 6 dB between
-# them. After closing, the program ends cleanly.
+# stand apart. The measurement view's figures (Ctrl+C) must read mark and
+# space within 3 Hz; then the spectrum is exported as CSV from the view
+# (Ctrl+E, the save dialog answered by typing), and the exported rows, one per
+# bin of 8192 points (5.9 Hz), must hold a peak within two bins of each tone
+# (the keyed tones' averaged spectra are some 40 Hz wide) with a dip of at
+# least 6 dB between them. After closing, the program ends cleanly.
 #
 #   resolved-rtty.sh PROGRAM CLOSE_HELPER ARTIFACT_ROOT WAV
 # shellcheck source-path=SCRIPTDIR/../../scripts/e2e
@@ -18,6 +20,7 @@ source "$(dirname "$0")/../../scripts/e2e/lib.sh"
 e2e_test resolved-rtty "$1" "$2" "$3"
 wav="$4"
 [ -f "$wav" ] || e2e_fail "no signal file $wav"
+command -v xclip >/dev/null || e2e_fail "xclip not found (see scripts/install-deps.sh test)"
 
 pactl unload-module module-sine || e2e_fail "cannot stop the server's tone"
 (while "${e2e_pdeath[@]}" paplay --device=tone "$wav"; do :; done) >/dev/null 2>&1 &
@@ -30,6 +33,18 @@ main="$(e2e_wait_past_splash)"
 sleep 4
 e2e_press_key "$main" F4 || e2e_fail "cannot type F4 into the main window"
 view="$(e2e_wait_window '^Tavri Measurements$' 10)" || e2e_fail "F4 did not open the measurement view"
+figures=""
+# True once the copied figures read mark and space within 3 Hz.
+pair_measured() {
+  e2e_press_key "$view" ctrl+c || return 1
+  figures="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" || return 1
+  awk '$1 == "Mark:" { m = $2 } $1 == "Space:" { s = $2 }
+    END { exit !(m >= 2122 && m <= 2128 && s >= 2292 && s <= 2298) }' <<<"$figures"
+}
+e2e_poll 30 pair_measured || e2e_fail "the view did not read 2125 and 2295 Hz within 30 s; it showed:
+$figures"
+e2e_log "the view reads:
+$figures"
 e2e_press_key "$view" ctrl+e || e2e_fail "cannot type Ctrl+E into the measurement view"
 dialog="$(e2e_wait_window '^Save' 10)" || e2e_fail "Ctrl+E did not open the save dialog"
 csv="$e2e_artifacts/spectrum.csv"
@@ -52,7 +67,7 @@ read -r rows mark_hz mark_db space_hz space_db dip_db < <(awk -F, '
   END { print rows + 0, mf + 0, m + 0, sf + 0, s + 0, low + 0 }' "$csv")
 e2e_log "rows $rows; mark $mark_hz Hz at $mark_db dB, space $space_hz Hz at $space_db dB, lowest between $dip_db dB"
 [ "$rows" -gt 4000 ] || e2e_fail "the CSV holds $rows rows, not one per bin of 8192 points"
-awk -v m="$mark_hz" -v s="$space_hz" 'BEGIN { exit !(m >= 2122 && m <= 2128 && s >= 2292 && s <= 2298) }' ||
+awk -v m="$mark_hz" -v s="$space_hz" 'BEGIN { exit !(m >= 2113 && m <= 2137 && s >= 2283 && s <= 2307) }' ||
   e2e_fail "peaks at $mark_hz and $space_hz Hz, not at 2125 and 2295 Hz"
 awk -v m="$mark_db" -v s="$space_db" -v d="$dip_db" 'BEGIN { lo = (m < s) ? m : s; exit !(lo - d >= 6) }' ||
   e2e_fail "no dip of 6 dB between the tones (mark $mark_db, space $space_db, between $dip_db dB)"
