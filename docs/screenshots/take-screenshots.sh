@@ -32,3 +32,4 @@ e2e_close_window "$main"
 e2e_wait_exit 20
 [ "$e2e_status" -eq 0 ] || e2e_fail "the program ended with status $e2e_status"
 "$here/take-options-screenshots.sh" "$program" "$E2E_CLOSE_WINDOW"
+"$here/take-resolution-screenshots.sh" "$program" "$E2E_CLOSE_WINDOW"
