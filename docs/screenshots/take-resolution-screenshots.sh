@@ -2,8 +2,8 @@
 # Takes resolution-rectangular.png and resolution-blackman-harris.png of this
 # folder from a built program:
 #   docs/screenshots/take-resolution-screenshots.sh [path/to/tavri [path/to/x11_close_window]]
-# As take-screenshots.sh (which runs this too): two tones 490 Hz apart, 1000 Hz
-# at -20 dBFS and 1490 Hz at -90 dBFS, at 8000 Hz in the dB spectrum with a
+# As take-screenshots.sh (which runs this too): two tones 490 Hz apart, 1000.5 Hz
+# at -20 dBFS (half a bin off) and 1490.5 Hz at -90 dBFS, at 8000 Hz in the dB spectrum with a
 # 120 dB range and 8192 points; first with the rectangular window, where the
 # strong tone's leakage buries the weak one, then with Blackman-Harris, where
 # both stand plain.
@@ -16,7 +16,9 @@ source "$here/../../tests/e2e/two-tones.sh"
 
 e2e_begin resolution-screenshots "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
 e2e_start_xvfb
-two_tones_play -20 -90 1000 1490
+# 1000.488 Hz lies half a bin off the grid of 8192 points at 8000 Hz (bin 1024.5).
+two_tones_play -20 -90 1000.48828125 1490.48828125
+e2e_cfg_new "$e2e_app/tavri.cfg" WinHeight=320
 
 # shot NAME WINDOW: one run with that window, captured once the average has
 # settled.

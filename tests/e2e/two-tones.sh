@@ -8,7 +8,7 @@
 #                           at STRONG_DBFS and WEAK_HZ (2500) at WEAK_DBFS
 #                           (dB below a full-scale sine), played for 90 s
 #                           into the null sink whose monitor is the default
-#                           source; the frequencies are whole hertz
+#                           source; frequencies in hertz, whole or not
 #   two_tones_top_row X0 X1 COLOUR_R G B
 #                           the topmost row above the display's bottom
 #                           holding the colour in columns X0..X1 of the last
@@ -22,18 +22,20 @@ two_tones_player=""
 two_tones_play() {
   local strong="$1" weak="$2" strong_hz="${3:-1000}" weak_hz="${4:-2500}"
   local raw="$e2e_work/two-tones.raw"
-  # 90 s of 16-bit mono at 48000 Hz; both tones complete whole cycles in
-  # 48000 / gcd(48000, f1, f2) samples, so one period is written and repeated.
+  # 90 s of 16-bit mono at 48000 Hz. Where both tones complete whole cycles
+  # in n = 48000 / gcd(48000, f1, f2) samples (whole hertz), one period is
+  # written and repeated; otherwise every sample is worked out.
   perl -e '
     my ($d1, $d2, $f1, $f2) = @ARGV;
     my ($a1, $a2) = map { 32767 * 10 ** ($_ / 20) } ($d1, $d2);
     sub gcd { my ($x, $y) = @_; ($x, $y) = ($y, $x % $y) while $y; $x }
-    my $n = 48000 / gcd(gcd(48000, $f1), $f2);
+    my $whole = $f1 == int($f1) && $f2 == int($f2);
+    my $n = $whole ? 48000 / gcd(gcd(48000, $f1), $f2) : 48000 * 90;
     my $pi = 4 * atan2(1, 1);
     my $period = pack("s<*", map {
       int(sprintf("%.0f", $a1 * sin(2 * $pi * $f1 * $_ / 48000) + $a2 * sin(2 * $pi * $f2 * $_ / 48000)))
     } 0 .. $n - 1);
-    print $period x (48000 / $n * 90);' -- "$strong" "$weak" "$strong_hz" "$weak_hz" >"$raw"
+    print $period x (48000 * 90 / $n);' -- "$strong" "$weak" "$strong_hz" "$weak_hz" >"$raw"
   pactl unload-module module-sine || e2e_fail "could not remove the daemon's sine"
   "${e2e_pdeath[@]}" pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
     --device=tone "$raw" >"$e2e_artifacts/pacat.log" 2>&1 &
