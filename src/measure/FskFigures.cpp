@@ -7,12 +7,11 @@
 
 namespace tavri {
 
-FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate) {
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, const Resolution& resolution) {
   FskFigures f;
   if (!a.Valid || !b.Valid) return f;
   f.Valid = true;
-  const Extended binHz = static_cast<Extended>(sampleRate) / BinCount;
-  if (std::fabs(static_cast<Extended>(b.Hz) - a.Hz) < ResolvableBins * binHz) {
+  if (std::fabs(static_cast<Extended>(b.Hz) - a.Hz) < LobeHz(resolution, ResolvableBins)) {
     f.CentreHz = a.Amplitude >= b.Amplitude ? a.Hz : b.Hz;
     return f;
   }
@@ -28,21 +27,30 @@ FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double s
   return f;
 }
 
-FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate,
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate) {
+  return MakeFskFigures(a, b, DefaultResolution(sampleRate));
+}
+
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, const Resolution& resolution,
                           const std::optional<KeyedTones>& keyed) {
-  const FskFigures spectrum = MakeFskFigures(a, b, sampleRate);
+  const FskFigures spectrum = MakeFskFigures(a, b, resolution);
   if (!spectrum.Resolved || !keyed) return spectrum;
   const auto& [low, high] =
       keyed->Mark.Hz < keyed->Space.Hz ? std::pair(keyed->Mark, keyed->Space) : std::pair(keyed->Space, keyed->Mark);
-  const double binHz = sampleRate / BinCount;
+  const double binHz = LobeHz(resolution, 1);
   if (std::fabs(low.Hz - spectrum.MarkHz) > binHz || std::fabs(high.Hz - spectrum.SpaceHz) > binHz) return spectrum;
-  return MakeFskFigures(low, high, sampleRate);
+  return MakeFskFigures(low, high, resolution);
 }
 
-void ToneAverager::Add(const ToneEstimate& estimate, double sampleRate) {
+FskFigures MakeFskFigures(const ToneEstimate& a, const ToneEstimate& b, double sampleRate,
+                          const std::optional<KeyedTones>& keyed) {
+  return MakeFskFigures(a, b, DefaultResolution(sampleRate), keyed);
+}
+
+void ToneAverager::Add(const ToneEstimate& estimate, const Resolution& resolution) {
   if (!estimate.Valid) return;
   const ToneEstimate mean = Mean();
-  if (mean.Valid && std::fabs(estimate.Hz - mean.Hz) > 2 * sampleRate / BinCount) Reset();
+  if (mean.Valid && std::fabs(estimate.Hz - mean.Hz) > LobeHz(resolution, 2)) Reset();
   ring_[next_] = estimate;
   next_ = (next_ + 1) % Capacity;
   if (count_ < Capacity) ++count_;

@@ -11,8 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "core/LongSpectrum.h"
 #include "core/Modes.h"
 #include "features/FeatureHost.h"
+#include "features/SpectrumSource.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
 #include "snapshot/SnapshotDialogs.h"
@@ -144,7 +146,15 @@ void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, 
   }
   peaks.MarkBin = CursorBin(s.MarkPos, s.HalfRate, s.Bandwidth);
   peaks.SpaceBin = CursorBin(s.SpacePos, s.HalfRate, s.Bandwidth);
-  step.Buffer(samples, count, transformed, s.Spectrum, peaks, s.SampleRate, clock.elapsed());
+  const LongSpectrum* spectrum = source != nullptr ? source->Long() : nullptr;
+  if (spectrum != nullptr) {
+    const SpectrumView view{.Bins = spectrum->Bins(),
+                            .Magnitudes = spectrum->Averaged(),
+                            .Res = {.HzPerBin = spectrum->HzPerBin(), .Window = spectrum->Window()}};
+    step.Buffer(samples, count, transformed, view, peaks, s.SampleRate, clock.elapsed());
+  } else {
+    step.Buffer(samples, count, transformed, s.Spectrum, peaks, s.SampleRate, clock.elapsed());
+  }
 }
 
 void MeasureFeature::Refreshed() {
@@ -190,7 +200,15 @@ void MeasureFeature::ExportSpectrumCsv() {
   header.WaveformGain = state.WaveGainLevel;
   header.TrackMode = host_.Tracking();
   header.Time = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-  const std::string text = SpectrumCsv(header, state.Spectrum);
+  const LongSpectrum* spectrum = tap_.source != nullptr ? tap_.source->Long() : nullptr;
+  std::string text;
+  if (spectrum != nullptr) {
+    header.Length = spectrum->Length();
+    header.Window = spectrum->Window();
+    text = SpectrumCsv(header, spectrum->Averaged());
+  } else {
+    text = SpectrumCsv(header, state.Spectrum);
+  }
 
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

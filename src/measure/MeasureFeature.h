@@ -8,6 +8,10 @@
 // main window and in the view); Ctrl+C in the view copies its figures as
 // text. The measurement runs only while the view is shown; hidden, the data
 // handler gets no tap and transforms as before.
+//
+// With a spectrum source whose Long() gives a spectrum (a longer transform
+// or a window), the measurement and the export use that spectrum in place of
+// the analyser state's 512-point one.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -27,6 +31,7 @@ class QAction;
 namespace tavri {
 
 class FeatureHost;
+class SpectrumSource;
 
 class MeasureFeature final : public Feature {
  public:
@@ -44,6 +49,9 @@ class MeasureFeature final : public Feature {
   // "Export CSV..."); freezes a running display first, and lets it run
   // again when the dialog is cancelled.
   void ExportSpectrumCsv();
+  // Where the long spectrum comes from; nullptr (the default): always the
+  // analyser state's 512-point transform. `source` must outlive the feature.
+  void SetSpectrumSource(const SpectrumSource* source) { tap_.source = source; }
   // The [Measure] options as they stand.
   const MeasureOptions& Options() const { return options_; }
 
@@ -60,7 +68,8 @@ class MeasureFeature final : public Feature {
     ComplexBins& Bins() override { return step.Bins(); }
     void Tapped(const std::int16_t* samples, int count, bool transformed) override;
     MeasurementStep step;
-    QElapsedTimer clock;  // the measurement's millisecond clock
+    QElapsedTimer clock;                     // the measurement's millisecond clock
+    const SpectrumSource* source = nullptr;  // the long spectrum, if any
 
    private:
     FeatureHost& host_;

@@ -1,11 +1,13 @@
 #include "measure/MeasurementStep.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
+#include "measure/LongPeaks.h"
 #include "measure/SignalToNoise.h"
 
 namespace tavri {
@@ -35,9 +37,10 @@ void MeasurementStep::SetTargets(const TuningTarget& cw, const TuningTarget& fsk
   meter_.SetTarget(tracking_ == Kind::Cw ? cwTarget_ : fskTarget_);
 }
 
-void MeasurementStep::Restart(Kind tracking, double sampleRate) {
+void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution& resolution) {
   tracking_ = tracking;
   sampleRate_ = sampleRate;
+  resolution_ = resolution;
   low_.Reset();
   high_.Reset();
   baud_ = BaudEstimator{};
@@ -47,8 +50,24 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate) {
 
 void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const tavri::Bins& spectrum,
                              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
+  halfBins_ = HalfSpectrum(bins_);
+  std::copy(spectrum.begin(), spectrum.begin() + halfSpectrum_.size(), halfSpectrum_.begin());
+  Measure(samples, count, transformed,
+          {.Bins = halfBins_, .Magnitudes = halfSpectrum_, .Res = DefaultResolution(sampleRate)}, peaks, sampleRate,
+          ms);
+}
+
+void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
+                             const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
+  Measure(samples, count, transformed, spectrum, PeaksInSpectrum(peaks, spectrum, sampleRate), sampleRate, ms);
+}
+
+void MeasurementStep::Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
+                              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
   const Kind tracking = transformed ? peaks.Tracking : Kind::None;
-  if (tracking != tracking_ || sampleRate != sampleRate_) Restart(tracking, sampleRate);
+  if (tracking != tracking_ || sampleRate != sampleRate_ || !(spectrum.Res == resolution_)) {
+    Restart(tracking, sampleRate, spectrum.Res);
+  }
   figures_ = MeasurementFigures{};
   figures_.Tracking = tracking;
   if (tracking == Kind::None || peaks.MarkBin < 2) {
@@ -56,26 +75,27 @@ void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transf
     return;
   }
   if (tracking == Kind::Fsk) {
-    Fsk(samples, count, peaks, sampleRate, ms);
+    Fsk(samples, count, spectrum, peaks, sampleRate, ms);
   } else {
-    Cw(peaks, sampleRate, ms);
+    Cw(spectrum, peaks, ms);
   }
   const std::array both{peaks.MarkBin, peaks.SpaceBin};
   const bool one = tracking == Kind::Cw || peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
-  figures_.SnrDb = SignalToNoiseDb(spectrum, std::span<const int>(both.data(), one ? 1 : 2), sampleRate);
+  figures_.SnrDb = SignalToNoiseDb(spectrum.Magnitudes, std::span<const int>(both.data(), one ? 1 : 2), spectrum.Res);
   figures_.OffsetHz = meter_.OffsetHz();
   figures_.SecondsInTune = meter_.SecondsInTune(ms);
 }
 
-void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedPeaks& peaks, double sampleRate,
-                          std::int64_t ms) {
-  low_.Add(RefinePeak(bins_, peaks.MarkBin, sampleRate), sampleRate);
-  high_.Add(RefinePeak(bins_, peaks.SpaceBin, sampleRate), sampleRate);
+void MeasurementStep::Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum,
+                          const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
+  const Resolution& r = spectrum.Res;
+  low_.Add(RefinePeak(spectrum.Bins, peaks.MarkBin, r), r);
+  high_.Add(RefinePeak(spectrum.Bins, peaks.SpaceBin, r), r);
   const ToneEstimate low = low_.Mean();
   const ToneEstimate high = high_.Mean();
-  const FskFigures spectral = MakeFskFigures(low, high, sampleRate);
+  const FskFigures spectral = MakeFskFigures(low, high, r);
   if (spectral.Valid && spectral.Resolved) {
-    const double retune = RetuneBins * sampleRate / BinCount;
+    const double retune = LobeHz(r, RetuneBins);
     const bool off =
         std::fabs(spectral.MarkHz - tunedLowHz_) > retune || std::fabs(spectral.SpaceHz - tunedHighHz_) > retune;
     mistuned_ = off ? mistuned_ + 1 : 0;
@@ -86,7 +106,7 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedP
       baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);
     }
     baud_.Process(samples, count);
-    figures_.Fsk = MakeFskFigures(low, high, sampleRate, baud_.Tones());
+    figures_.Fsk = MakeFskFigures(low, high, r, baud_.Tones());
     figures_.Baud = baud_.Baud();
     meter_.Update(ms, figures_.Fsk.MarkHz, figures_.Fsk.SpaceHz);
   } else {
@@ -95,14 +115,15 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const TrackedP
   }
 }
 
-void MeasurementStep::Cw(const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
-  const ToneEstimate estimate = RefinePeak(bins_, peaks.MarkBin, sampleRate);
+void MeasurementStep::Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms) {
+  const Resolution& r = spectrum.Res;
+  const ToneEstimate estimate = RefinePeak(spectrum.Bins, peaks.MarkBin, r);
   const ToneEstimate before = low_.Mean();
   // The averager starts afresh on a jump of more than two bins; so does the drift.
-  if (estimate.Valid && before.Valid && std::fabs(estimate.Hz - before.Hz) > 2 * sampleRate / BinCount) {
+  if (estimate.Valid && before.Valid && std::fabs(estimate.Hz - before.Hz) > LobeHz(r, 2)) {
     drift_.Reset();
   }
-  low_.Add(estimate, sampleRate);
+  low_.Add(estimate, r);
   const ToneEstimate pitch = low_.Mean();
   if (!pitch.Valid) {
     meter_.Lost();

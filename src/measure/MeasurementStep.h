@@ -3,9 +3,12 @@
 // refined from the transform's complex bins and averaged over the last
 // buffers, the FSK figures with the keyed tones and the keying speed from
 // the samples, the CW pitch and its drift, the signal-to-noise ratio and the
-// tuning meter. The caller supplies the transform, the tracked bins and the
-// millisecond clock.
+// tuning meter. The caller supplies the transform (the 512-point one, or a
+// spectrum of any length and window), the tracked bins and the millisecond
+// clock.
 
+#include <array>
+#include <complex>
 #include <cstdint>
 
 #include "core/AnalyserState.h"
@@ -13,6 +16,7 @@
 #include "measure/DriftMeter.h"
 #include "measure/FskFigures.h"
 #include "measure/MeasurementFigures.h"
+#include "measure/Resolution.h"
 #include "measure/ToneEstimate.h"
 #include "measure/TuningMeter.h"
 
@@ -45,15 +49,28 @@ class MeasurementStep {
   void Buffer(const std::int16_t* samples, int count, bool transformed, const tavri::Bins& spectrum,
               const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
 
+  // The same on a spectrum of any length and window in place of Bins() and
+  // the 512-point magnitudes. The tracked bins (of the 512-point transform)
+  // are taken to the spectrum's own peaks (PeaksInSpectrum). A change of
+  // resolution also starts every measurement afresh.
+  void Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
+              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+
   // The figures after the last buffer.
   const MeasurementFigures& Figures() const { return figures_; }
 
  private:
-  void Restart(MeasurementFigures::Kind tracking, double sampleRate);
-  void Fsk(const std::int16_t* samples, int count, const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
-  void Cw(const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+  void Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
+               const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+  void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
+  void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
+           double sampleRate, std::int64_t ms);
+  void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
 
   ComplexBins bins_;
+  std::array<std::complex<double>, BinCount / 2 + 1> halfBins_{};  // bins_ as complex numbers
+  std::array<double, BinCount / 2 + 1> halfSpectrum_{};            // the 512-point magnitudes
+  Resolution resolution_;
   TuningTarget cwTarget_;
   TuningTarget fskTarget_;
   MeasurementFigures::Kind tracking_ = MeasurementFigures::Kind::None;

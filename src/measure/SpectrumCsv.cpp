@@ -1,5 +1,7 @@
 #include "measure/SpectrumCsv.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -38,9 +40,9 @@ const char* TrackingName(int trackMode) {
 
 }  // namespace
 
-std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
+std::string SpectrumCsv(const SpectrumCsvHeader& header, std::span<const double> spectrum) {
   std::string out;
-  out.reserve(16 * BinCount);
+  out.reserve(16 * static_cast<std::size_t>(header.Length));
   AppendLine(out, "rate_hz", header.SampleRate);
   AppendLine(out, "bandwidth_hz", header.Bandwidth);
   AppendLine(out, "averaging", header.Averaging);
@@ -50,10 +52,18 @@ std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
   out += TrackingName(header.TrackMode);
   out += "\ntime,";
   out += header.Time;
-  out += "\nfrequency_hz,magnitude,db\n";
+  out += '\n';
+  if (header.Length != BinCount || header.Window != WindowKind::Rectangular) {
+    AppendLine(out, "length", header.Length);
+    out += "window,";
+    out += WindowName(header.Window);
+    out += '\n';
+  }
+  out += "frequency_hz,magnitude,db\n";
 
-  const Extended binHz = static_cast<Extended>(header.SampleRate) / BinCount;
-  for (int k = 0; k <= BinCount / 2; ++k) {
+  const Extended binHz = static_cast<Extended>(header.SampleRate) / header.Length;
+  const int last = std::min(header.Length / 2, static_cast<int>(spectrum.size()) - 1);
+  for (int k = 0; k <= last; ++k) {
     AppendNumber(out, static_cast<double>(k * binHz));
     out += ',';
     AppendNumber(out, spectrum[k]);
@@ -65,6 +75,12 @@ std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
     out += '\n';
   }
   return out;
+}
+
+std::string SpectrumCsv(const SpectrumCsvHeader& header, const Bins& spectrum) {
+  std::array<double, BinCount> magnitudes{};
+  std::copy(spectrum.begin(), spectrum.end(), magnitudes.begin());
+  return SpectrumCsv(header, magnitudes);
 }
 
 }  // namespace tavri
