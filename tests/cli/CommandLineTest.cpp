@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "support/TempFolder.h"
 
 namespace tavri {
@@ -260,6 +261,21 @@ TEST_F(CommandLine, ExitStatusesAndMessages) {
   run = Tavri("--version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "Tavri V2.01\n");
+}
+
+// Arguments that are not a mode word (a file, Qt's own options, none) are
+// left to the window, with nothing written.
+TEST(CommandLineDispatch, LeavesOtherArgumentsToTheWindow) {
+  const std::vector<std::vector<std::string>> cases = {{},           {"recording.wav"}, {"-platform", "offscreen"},
+                                                       {"measures"}, {"--versions"},    {"help"}};
+  for (const auto& words : cases) {
+    std::vector<char*> args;
+    std::vector<std::string> copies = words;
+    for (std::string& word : copies) args.push_back(word.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(args, out, err), std::nullopt) << (words.empty() ? "" : words[0]);
+    EXPECT_TRUE(out.str().empty() && err.str().empty());
+  }
 }
 
 }  // namespace
