@@ -9,6 +9,10 @@
 // to even) or one channel is taken. Samples of any encoding arrive scaled to
 // 16 bits (a 16-bit file's samples unchanged), rounded and clipped at full
 // scale (a float file's 1.0 reads 32767).
+//
+// libsndfile reads no further than the frame count it finds: for a
+// variable-bit-rate MP3 without a Xing/Info frame that count is its estimate
+// from the first frame's bit rate, so such a file may end early.
 
 #include <cstdint>
 #include <memory>

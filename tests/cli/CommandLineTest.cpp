@@ -172,6 +172,15 @@ TEST_F(CommandLine, MeasuresSeveralFilesWithALongerTransform) {
   EXPECT_NEAR(Field(rows[0], "pitch_hz"), 1234.5, 0.1);
   EXPECT_NEAR(Field(rows[1], "pitch_hz"), 700.25, 0.1);
   EXPECT_NE(run.out.find(b + ",2.995,cw,"), std::string::npos) << run.out;  // the last whole buffer's end
+
+  const std::string stereo = Sox("stereo.wav", "-n -r 8000 -c 2 @ synth 2 sine 600 sine 1500 vol 0.3");
+  for (const auto& [channel, pitchHz] : {std::pair{"--channel 1", 600.0}, std::pair{"--channel=2", 1500.0}}) {
+    const Outcome one = Tavri("measure " + stereo + " --track cw --interval 2 " + channel);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(Rows(one.out).size(), 1U);
+    EXPECT_NEAR(Field(Rows(one.out)[0], "pitch_hz"), pitchHz, 1) << channel;
+  }
+  EXPECT_EQ(Tavri("measure " + stereo + " --channel 3").status, 3);
 }
 
 TEST_F(CommandLine, WritesTheSpectrumOfASoxToneInTheExportLayout) {
