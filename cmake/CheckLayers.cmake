@@ -6,15 +6,21 @@
 #   geometry                               window placement on the desktop;
 #                                          includes only geometry and the
 #                                          standard library
+#   recording                              audio files read and written;
+#                                          includes only core
 #   platform/*                             adapters to Qt, audio and the file
 #                                          system; include core, geometry and
 #                                          platform
-#   capture, display, settings, snapshot   include core, geometry, platform and
-#                                          each other
+#   capture, display, settings, snapshot   include core, geometry, recording,
+#                                          platform and each other
 #   features                               the interface of the features and
 #                                          of their host; includes the above
 #   measure, displayoptions, input,        one feature each; include the
 #   resolution                             above, never one another
+#   cli                                    the command-line modes, without a
+#                                          display: include core, recording
+#                                          and the Qt-free parts of the
+#                                          feature folders
 #   shell                                  the program's windows and the
 #                                          wiring of the features; anything
 #
@@ -34,20 +40,22 @@ set(middle capture display settings snapshot)
 set(platform platform/audio platform/files platform/qt)
 set(allowed_core "")
 set(allowed_geometry "")
+set(allowed_recording core)
 foreach(adapter IN LISTS platform)
   string(REPLACE "/" "_" key "${adapter}")
   set(allowed_${key} core geometry ${platform})
 endforeach()
 foreach(folder IN LISTS middle)
-  set(allowed_${folder} core geometry ${platform} ${middle})
+  set(allowed_${folder} core geometry recording ${platform} ${middle})
 endforeach()
-set(allowed_features core geometry ${platform} ${middle})
+set(allowed_features core geometry recording ${platform} ${middle})
 set(feature_folders measure displayoptions input resolution)
 foreach(folder IN LISTS feature_folders)
-  set(allowed_${folder} core geometry ${platform} ${middle} features)
+  set(allowed_${folder} core geometry recording ${platform} ${middle} features)
 endforeach()
-set(allowed_shell core geometry ${platform} ${middle} features ${feature_folders})
-set(layered core geometry ${platform} ${middle} features ${feature_folders} shell)
+set(allowed_cli core recording ${feature_folders})
+set(allowed_shell core geometry recording ${platform} ${middle} features ${feature_folders} cli)
+set(layered core geometry recording ${platform} ${middle} features ${feature_folders} cli shell)
 
 # The layer folder of a path relative to src/ ("platform/qt/Panel.h" ->
 # "platform/qt"), or "" for a path outside every folder.

@@ -10,7 +10,7 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   portaudio19-dev libasound2-dev libasound2-plugins libpulse-dev
-  libuemf-dev libfftw3-dev
+  libuemf-dev libfftw3-dev libsndfile1-dev
   fonts-dejavu-core
 )
 test_packages=(
@@ -20,6 +20,7 @@ test_packages=(
   pipewire pipewire-pulse wireplumber dbus-daemon
   weston qt6-wayland
   shellcheck clang-format
+  sox libsox-fmt-all
 )
 
 case "${1:-build}" in

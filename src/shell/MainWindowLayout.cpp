@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/ProgramCaption.h"
 #include "display/Colours.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
@@ -40,7 +41,7 @@ TForm1::TForm1(WaveIn& waveIn)
       waveDev_(waveIn_),
       lifecycle_(state_, waveIn_, waveDev_, ports_, ports_),
       waveNotifier_(waveIn_.NotifyFd(), QSocketNotifier::Read) {
-  setWindowTitle(QStringLiteral("Tavri V2.01"));
+  setWindowTitle(QString::fromLatin1(ProgramCaption));
   setFont(FormFont());
 
   content_ = new QWidget(this);

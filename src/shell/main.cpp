@@ -1,8 +1,14 @@
-// Program entry: the application, the sound source, the four windows in
-// their order of creation, the splash, the main window's start-up and then
-// the event loop, which lasts until the main window has closed.
+// Program entry: the command-line modes, which need no display, or else the
+// application, the sound source, the four windows in their order of
+// creation, the splash, the main window's start-up and then the event loop,
+// which lasts until the main window has closed.
 
 #include <QApplication>
+
+#include <iostream>
+#include <span>
+
+#include "cli/CommandLine.h"
 
 #include "input/InputPorts.h"
 #include "platform/audio/SoundInputs.h"
@@ -18,6 +24,9 @@
 #include "snapshot/ImageViewer.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = tavri::RunCommandLine(std::span(argv + 1, argc > 0 ? argc - 1 : 0), std::cout, std::cerr)) {
+    return *status;
+  }
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Tavri"));
   QApplication::setWindowIcon(tavri::ProgramWindowIcon());
