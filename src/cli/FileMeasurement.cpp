@@ -50,7 +50,7 @@ void FileMeasurement::Buffer(const std::int16_t* samples) {
     const SpectrumView view{.Bins = long_->Bins(),
                             .Magnitudes = long_->Averaged(),
                             .Res = {.HzPerBin = long_->HzPerBin(), .Window = long_->Window()}};
-    step_.Buffer(samples, BufferSamples, true, view, peaks, sampleRate_, ms);
+    step_.Buffer(samples, BufferSamples, true, view, TonesOfBins(peaks, sampleRate_), sampleRate_, ms);
   } else {
     step_.Buffer(samples, BufferSamples, true, state_.Spectrum, peaks, sampleRate_, ms);
   }
