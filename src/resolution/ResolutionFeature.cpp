@@ -153,10 +153,12 @@ void ResolutionFeature::EnsureSpectrum() {
     return;
   }
   spectrum_ = std::make_unique<LongSpectrum>(options_.length, options_.window, rate);
+  computed_ = false;
 }
 
 // A new rate or bandwidth clamps the span first, so the buffer is shown in
-// the new band.
+// the new band. The ring is fed while inactive too, so a span or length
+// chosen on a frozen display has the latest samples to show.
 void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) {
   const AnalyserState& state = host_.State();
   if (state.SampleRate != rate_ || BandHz() != bandHz_) {
@@ -165,22 +167,40 @@ void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) 
     section_->SetSampleRate(rate_);
     Clamp();
   }
-  if (state.SampleRate == 0 || !Active()) return;
+  if (state.SampleRate == 0) return;
   EnsureSpectrum();
   spectrum_->Push(samples, count);
+  computed_ = false;
+  if (!Active()) return;
   switch (host_.Shown()) {
     case ShownMode::Spectrum:
       spectrum_->Compute(state.AvgCount);
+      computed_ = true;
       if (const std::optional<SpanMap> span = Span()) HoldPeaks(*span);
       break;
-    case ShownMode::Sonagraph: spectrum_->Compute(0); break;
+    case ShownMode::Sonagraph:
+      spectrum_->Compute(0);
+      computed_ = true;
+      break;
     case ShownMode::Waveform:
     case ShownMode::None: break;
   }
 }
 
+// Made active on a frozen display, or with another length or window, there
+// is no transform of the samples yet: the latest one, unaveraged.
+bool ResolutionFeature::Ready() {
+  if (host_.State().SampleRate == 0) return spectrum_ != nullptr;
+  EnsureSpectrum();
+  if (!computed_) {
+    spectrum_->Compute(0);
+    computed_ = true;
+  }
+  return true;
+}
+
 void ResolutionFeature::Project(const SpanMap& span) {
-  if (!spectrum_) {
+  if (!Ready()) {
     columns_.assign(static_cast<std::size_t>(span.columns), 0);
     return;
   }
@@ -256,7 +276,7 @@ bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, 
 
 // A peak not found leaves its cursor where it is.
 bool ResolutionFeature::Track(std::int16_t trackMode) {
-  if (!Active() || !spectrum_) return false;
+  if (!Active() || !Ready()) return false;
   const std::optional<SpanMap> span = Span();
   if (!span) return false;
   const std::span<const double> bins =

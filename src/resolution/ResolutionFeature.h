@@ -102,6 +102,9 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   void StoreSpan(const SpanMap& span);
   void Clamp();
   void EnsureSpectrum();
+  // Makes sure the spectrum holds a transform of the ring's samples; false
+  // while there is none to make (no rate yet).
+  bool Ready();
   // The spectrum's bins shown (averaged in spectrum mode) onto the span's
   // columns, into columns_.
   void Project(const SpanMap& span);
@@ -115,6 +118,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   const TraceStyleSource* style_ = nullptr;
   ResolutionOptions options_;
   std::unique_ptr<LongSpectrum> spectrum_;
+  bool computed_ = false;   // spectrum_ holds the transform of its latest samples
   std::uint32_t rate_ = 0;  // the rate and band the span was last clamped to
   double bandHz_ = 0;
 

@@ -300,5 +300,85 @@ TEST_F(Resolution, DefaultsLeaveThePictureToTheSpecifiedDisplay) {
   EXPECT_NEAR(TopOf(image, 128), (image.height() - 2) * 27 / 80, 2) << "bin 64 at x = 128, as the dB trace draws it";
 }
 
+// A frozen picture is drawn again at once in the new span: + zooms in about
+// the centre (2000 Hz at x = 256) by 1.25, so 400..3600 Hz are shown and a
+// 1000 Hz tone moves from x = 128 to x = 96. The cursors keep their
+// frequencies: the space at 781.25 Hz goes to x = 61, the mark at 390.6 Hz,
+// now below the span, to the left edge.
+TEST_F(Resolution, ZoomWhileFrozenRedrawsAtOnceAndTheCursorsKeepTheirFrequencies) {
+  Start();
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  const QImage& before = RecordAndDraw(400);
+  ASSERT_LE(PeakTop(before, 126, 130), 2);
+  ASSERT_EQ(State().MarkPos, 50);
+  ASSERT_EQ(State().SpacePos, 100);
+  form1.Onbutton->click();
+  ASSERT_TRUE(form1.Onbutton->Down());
+
+  test::TypeKey(form1, Qt::Key_Plus);
+  const QImage& frozen = form1.SpecDisplay->Bitmap();
+  EXPECT_NEAR(Feature().Span()->startHz, 400, 1e-6);
+  EXPECT_NEAR(Feature().Span()->stopHz, 3600, 1e-6);
+  EXPECT_LE(PeakTop(frozen, 94, 98), 2) << "the tone drawn at its new place";
+  EXPECT_GE(TopOf(frozen, 128), frozen.height() - 4) << "and no longer at its old one";
+  EXPECT_EQ(State().SpacePos, 61);
+  EXPECT_EQ(State().MarkPos, 0);
+  EXPECT_EQ(SpaceReadout(), 781);
+  EXPECT_EQ(MarkReadout(), 400);
+  EXPECT_EQ(frozen.pixel(61, frozen.height() / 2), test::Red) << "the space cursor drawn at its new place";
+}
+
+// Peak hold and the dB trace of the display options, drawn by the feature in
+// the span: the held peak stays at the tone's column after the tone stops,
+// and H forgets it.
+TEST_F(Resolution, HeldPeaksFollowTheSpanAndHClearsThem) {
+  WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nPeakHold=true\n");
+  Start();
+  ASSERT_TRUE(Feature().Active());
+  const int x = X(1000);
+  ASSERT_EQ(x, 256);
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  RecordAndDraw(400);
+  backend.SetSignal(SimulatedSignal::Silence());
+  const QImage& held = RecordAndDraw(400);
+  const QRgb orange = qRgb(255, 128, 0);
+  const auto topOf = [](const QImage& image, int column, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(column, y) == colour) return y;
+    }
+    return image.height();
+  };
+  int heldTop = held.height();
+  for (int dx = -3; dx <= 3; ++dx) heldTop = std::min(heldTop, topOf(held, x + dx, orange));
+  EXPECT_LE(heldTop, 2) << "the peak is held at the tone's column of the span";
+  EXPECT_GE(PeakTop(held, x - 3, x + 3), held.height() - 4) << "the live trace has fallen";
+
+  test::TypeKey(form1, Qt::Key_H);
+  const QImage& cleared = RecordAndDraw(100);
+  for (int dx = -3; dx <= 3; ++dx) EXPECT_GE(topOf(cleared, x + dx, orange), cleared.height() - 4);
+}
+
+// A display wider than 512 pixels (any window size): the spectrum spans it,
+// and the waveform's 512 samples are stretched over it.
+TEST_F(Resolution, AWideDisplayIsFilledInEveryMode) {
+  WriteOptionsText("[Display]\nFreeSize=true\n");
+  Start();
+  form1.resize(1100, 500);
+  HandleEvents();
+  const int width = form1.SpecDisplay->Bitmap().width();
+  ASSERT_GT(width, 1000);
+  ASSERT_TRUE(Feature().Active());
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  const QImage& spectrum = RecordAndDraw(400);
+  const int base = spectrum.height() - 2;
+  EXPECT_LT(PeakTop(spectrum, width / 4 - 2, width / 4 + 2), base - 100) << "1000 Hz a quarter of the way across";
+  EXPECT_GE(PeakTop(spectrum, width / 4 + 10, width - 1), base - 3) << "and nothing beside it";
+
+  form1.WaveButton->click();
+  const QImage& wave = RecordAndDraw(100);
+  EXPECT_LT(PeakTop(wave, width - 100, width - 3), wave.height()) << "the waveform reaches the right end";
+  EXPECT_LT(PeakTop(wave, 0, 100), wave.height());
+}
+
 }  // namespace
 }  // namespace tavri
