@@ -17,6 +17,7 @@
 
 #include "TestPixels.h"
 #include "WindowsFixture.h"
+#include "display/ColourMap.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "displayoptions/DisplayOptionsSection.h"
 #include "resolution/ResolutionFeature.h"
@@ -378,6 +379,32 @@ TEST_F(Resolution, AWideDisplayIsFilledInEveryMode) {
   const QImage& wave = RecordAndDraw(100);
   EXPECT_LT(PeakTop(wave, width - 100, width - 3), wave.height()) << "the waveform reaches the right end";
   EXPECT_LT(PeakTop(wave, 0, 100), wave.height());
+}
+
+// The colour sonagraph of the display options, its rows written by the
+// feature in the span: the tone's column in the map's top colour, its
+// neighbours well away in the bottom colour.
+TEST_F(Resolution, ColourSonagraphRowsAreWrittenInTheSpan) {
+  WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nColourSonagraph=true\n");
+  Start();
+  form1.SonaButton->click();
+  HandleEvents();
+  Drag(*form2.SpecGain, 11);  // the top of the colours at -4.5 dBFS
+  backend.SetSignal(Tones(8000, {{1000, 0}}));
+  for (int row = 0; row < 12; ++row) RecordAndDraw(70);
+  const int x = X(1000);
+  const int away = X(800);
+  ASSERT_GT(x - away, 40);
+  const QImage& image = form1.SpecDisplay->Bitmap();
+  const std::uint32_t top = InfernoPixels()[ColourCount - 1] | 0xff000000u;
+  const std::uint32_t bottom = InfernoPixels()[0] | 0xff000000u;
+  int written = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixel(away, y) != bottom) continue;
+    ++written;
+    EXPECT_EQ(image.pixel(x, y), top) << "row " << y;
+  }
+  EXPECT_GE(written, 10);
 }
 
 }  // namespace
