@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 
 #include "BenchSignal.h"
 #include "core/Fourier.h"
 #include "core/LongSpectrum.h"
+#include "core/ToneInterpolation.h"
 
 namespace {
 
@@ -68,5 +71,26 @@ void BM_MakeLongSpectrum(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MakeLongSpectrum)->Arg(8192)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+// One sub-bin estimate at the tone's peak (the measurement view makes one
+// per buffer).
+void BM_InterpolatePeak(benchmark::State& state) {
+  const auto window = static_cast<WindowKind>(state.range(0));
+  LongSpectrum spectrum(8192, window, 48000);
+  std::array<std::int16_t, BufferSamples> block{};
+  for (long n = 0; n < spectrum.Length(); n += BufferSamples) {
+    for (int i = 0; i < BufferSamples; ++i) {
+      block[i] =
+          static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * std::numbers::pi * 1000.3 * (n + i) / 8192)));
+    }
+    spectrum.Push(block.data(), BufferSamples);
+  }
+  spectrum.Compute(1);
+  const auto magnitudes = spectrum.Magnitudes();
+  const int peak = 1000;
+  for (auto _ : state) benchmark::DoNotOptimize(InterpolatePeak(magnitudes, peak, window));
+  state.SetLabel(std::string(WindowName(window)));
+}
+BENCHMARK(BM_InterpolatePeak)->DenseRange(0, 3);
 
 }  // namespace

@@ -2,46 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/Numeric.h"
 
 namespace tavri {
 namespace {
 
-// sin(pi x) / (pi x), 1 at 0.
-Extended Sinc(Extended x) {
-  if (std::fabs(x) < 1e-12L) return 1;
-  const Extended px = std::numbers::pi_v<Extended> * x;
-  return std::sin(px) / px;
-}
+// The window's spectrum magnitudes (up to one common factor) in the bins
+// left of, at and right of a tone lying `delta` bins right of the centre
+// bin, in the long-transform limit. Each cosine term a_m of the window puts
+// sinc lobes at +-m bins (weight a0 at 0, a_m / 2 at +-m; the alternating
+// signs of the terms and of the shifted lobes cancel). At x = j - delta every
+// sinc(x - m) is sin(pi delta) / (pi (x - m)) up to sign, so after dropping
+// that factor each bin reads |sum over m of b_m (-1)^m / (x - m)|: no
+// trigonometry, and exact ratios. At delta 0 the bins read the weights.
+struct Neighbourhood {
+  Extended left;
+  Extended centre;
+  Extended right;
+};
 
-// The window's spectrum magnitude x bins from a tone, relative to the
-// transform length (the long-transform limit): each cosine term a_m puts
-// sinc lobes at +-m, and the alternating signs of the terms and of the
-// shifted lobes cancel, so every lobe adds with a positive weight.
-Extended Lobe(std::span<const double> terms, Extended x) {
-  Extended sum = terms[0] * Sinc(x);
-  for (std::size_t m = 1; m < terms.size(); ++m) {
-    const auto shift = static_cast<Extended>(m);
-    sum += terms[m] / 2 * (Sinc(x - shift) + Sinc(x + shift));
-  }
-  return std::fabs(sum);
+Neighbourhood Lobes(std::span<const double> terms, Extended delta) {
+  const auto weight = [terms](std::size_t m) -> Extended {
+    if (m >= terms.size()) return 0;
+    return m == 0 ? terms[0] : terms[m] / 2.0L;
+  };
+  if (delta == 0) return {weight(1), weight(0), weight(1)};
+  const auto at = [terms, delta](int j) {
+    const Extended x = j - delta;
+    Extended sum = terms[0] / x;
+    Extended sign = -1;
+    for (std::size_t m = 1; m < terms.size(); ++m) {
+      const auto shift = static_cast<Extended>(m);
+      sum += sign * terms[m] / 2 * (1 / (x - shift) + 1 / (x + shift));
+      sign = -sign;
+    }
+    return std::fabs(sum);
+  };
+  return {at(-1), at(0), at(1)};
 }
 
 // (right - left) / (left + centre + right) for a tone `delta` bins right of
 // the centre bin; odd in delta and rising across -0.5..0.5.
 Extended Balance(std::span<const double> terms, Extended delta) {
-  const Extended left = Lobe(terms, -1 - delta);
-  const Extended centre = Lobe(terms, -delta);
-  const Extended right = Lobe(terms, 1 - delta);
-  return (right - left) / (left + centre + right);
+  const Neighbourhood n = Lobes(terms, delta);
+  return (n.right - n.left) / (n.left + n.centre + n.right);
 }
 
 // larger neighbour / centre for a tone `delta` (0..0.5) bins towards that
 // neighbour; rising from lobe(1) / lobe(0) to 1.
 Extended NeighbourRatio(std::span<const double> terms, Extended delta) {
-  return Lobe(terms, 1 - delta) / Lobe(terms, delta);
+  const Neighbourhood n = Lobes(terms, delta);
+  return n.right / n.centre;
 }
 
 // The x in low..high where the rising `shape` reaches `measured`, clamped to

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iostream>
 #include <numbers>
 #include <random>
 #include <span>
@@ -212,6 +213,8 @@ TEST(LongSpectrum, WeakToneBesideAStrongOneShowsOnlyWithALowSidelobeWindow) {
     double around = 0;
     for (int d = 10; d <= 40; ++d) around = std::max({around, m[weak - d], m[weak + d]});
     const double standsOut = Dbfs(m[weak]) - Dbfs(around);
+    std::cout << WindowName(window) << ": weak tone " << Dbfs(m[weak]) << " dBFS, " << standsOut
+              << " dB above the bins around it\n";
     if (window == WindowKind::BlackmanHarris) {
       EXPECT_NEAR(Dbfs(m[weak]), -90.0, 1.5);
       EXPECT_GE(standsOut, 10.0);
@@ -232,18 +235,23 @@ TEST(LongSpectrum, TwoTonesTwoHertzApartAreSeparatedByADip) {
   struct Case {
     WindowKind window;
     int length;
-    double fewestDb;   // shallowest dip over the beat
+    double offBins;    // the lower tone's distance from bin centre
+    double fewestDb;   // shallowest dip over the beat (at least)
     double deepestDb;  // deepest dip over the beat (at least)
   };
   const Case cases[] = {
-      {WindowKind::Hann, 8192, 0.0, 20.0},         {WindowKind::BlackmanHarris, 8192, 0.0, 12.0},
-      {WindowKind::Hann, 16384, 10.0, 20.0},       {WindowKind::BlackmanHarris, 16384, 5.0, 10.0},
-      {WindowKind::Rectangular, 8192, 20.0, 20.0},  // tones on bin centres: each sits in the other's nulls
+      {WindowKind::Hann, 8192, 0, 0.0, 20.0},
+      {WindowKind::BlackmanHarris, 8192, 0, 0.0, 12.0},
+      {WindowKind::Hann, 16384, 0, 10.0, 20.0},
+      {WindowKind::Hann, 16384, 0.5, 10.0, 15.0},
+      {WindowKind::BlackmanHarris, 16384, 0, 5.0, 10.0},
+      {WindowKind::BlackmanHarris, 16384, 0.5, 5.0, 8.0},
+      {WindowKind::Rectangular, 8192, 0, 20.0, 20.0},  // on bin centres: each tone sits in the other's nulls
   };
   for (const Case& c : cases) {
     LongSpectrum s(c.length, c.window, 8000);
     const double hzPerBin = 8000.0 / c.length;
-    const double low = 1000.0 / hzPerBin;
+    const double low = 1000.0 / hzPerBin + c.offBins;
     const std::vector<Tone> tones = {{low, 12000, 0}, {low + 2 / hzPerBin, 12000, 0}};
     Feed(s, tones, 0, c.length);
     double shallowest = 1e9;
@@ -261,10 +269,12 @@ TEST(LongSpectrum, TwoTonesTwoHertzApartAreSeparatedByADip) {
       shallowest = std::min(shallowest, depth);
       deepest = std::max(deepest, depth);
     }
-    const std::string what = std::string(WindowName(c.window)) + " " + std::to_string(c.length);
+    const std::string what =
+        std::string(WindowName(c.window)) + " " + std::to_string(c.length) + " off " + std::to_string(c.offBins);
+    std::cout << what << ": dip between " << shallowest << " and " << deepest << " dB over the beat\n";
     EXPECT_GE(shallowest, c.fewestDb) << what;
     EXPECT_GE(deepest, c.deepestDb) << what;
-    if (c.length == 8192 && c.window != WindowKind::Rectangular) {
+    if (c.length == 8192 && c.window != WindowKind::Rectangular) {  // merged near equal phase
       EXPECT_LT(shallowest, 3.0) << what;
     }
   }

@@ -27,9 +27,11 @@ inline std::vector<std::int16_t> ToneBlock(const std::vector<Tone>& tones, int p
   for (int i = 0; i < count; ++i) {
     long double v = 0;
     for (const Tone& t : tones) {
-      v += t.amplitude *
-           std::sin(2 * std::numbers::pi_v<long double> * t.bins * static_cast<long double>(first + i) / period +
-                    t.phase);
+      // Whole cycles dropped in long double, so the double sine sees a
+      // small argument at any sample index.
+      const long double cycles = t.bins * static_cast<long double>(first + i) / period;
+      const auto fraction = static_cast<double>(cycles - std::floor(cycles));
+      v += t.amplitude * std::sin(2 * std::numbers::pi * fraction + t.phase);
     }
     if (noiseRms > 0) {
       const double u1 = (static_cast<double>((*rng)()) + 1) / 4294967296.0;
