@@ -143,7 +143,14 @@ TEST_F(FreeSize, OnTheDisplayGrowsWithTheWindowAndEveryModeDrawsThere) {
   EXPECT_EQ(form1.MaxAudioFreq->geometry().right(), 1600 - 4);
 
   // Each mode refreshes into the wide picture (the sonagraph's cursor strip
-  // is taller; the picture still ends at the bars).
+  // is taller; the picture still ends at the bars), with the mark cursor
+  // dragged far beyond the built width and the peak tracked.
+  const QPointF far(1500, 20);
+  QMouseEvent press(QEvent::MouseButtonPress, far, form1.SpecDisplay->mapToGlobal(far), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(form1.SpecDisplay, &press);
+  EXPECT_EQ(form1.State().MarkPos, 1500);
+  form1.cwbutton->click();
   for (SpeedButton* mode : {form1.SonaButton, form1.WaveButton, form1.Specbutton}) {
     mode->click();
     session.backend.Advance(200);

@@ -49,7 +49,7 @@ void KeepWindowNormal(QWidget& window) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
              Qt::WindowCloseButtonHint;
   }
-  window.setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
+  window.setWindowFlags(flags.setFlag(Qt::WindowMaximizeButtonHint, StatesFree(window)));
   window.installEventFilter(new NormalStateKeeper(window));
 }
 

@@ -5,7 +5,8 @@
 // Wayland compositor that maximises a window whose size limits it then does
 // not fill ends the connection with a protocol error.
 //
-// KeepWindowNormal drops the maximise button from the window's flags (the
+// KeepWindowNormal (unless SetWindowStatesFree below has freed the window's
+// states) drops the maximise button from the window's flags (the
 // decorations that honour the flags then offer none), and when a state
 // change makes the window maximised or full-screen anyway (the window
 // manager's menu, a compositor's request, a double click on a title bar),
@@ -21,8 +22,8 @@ void KeepWindowNormal(QWidget& window);
 // Lets `window` be maximised and full-screen, with a maximise button (free),
 // or keeps it normal again (not free): a maximised or full-screen window
 // returns to normal at once, and the maximise button goes. Works with or
-// without KeepWindowNormal; a window shown while its flags change is shown
-// again (Qt hides it then).
+// without KeepWindowNormal, before or after it; a window shown while its
+// flags change is shown again (Qt hides it then).
 void SetWindowStatesFree(QWidget& window, bool free);
 
 }  // namespace tavri
