@@ -2,6 +2,10 @@
 // The long spectrum a feature computes for the picture while a longer
 // transform or a window function is chosen, for the other features that
 // measure from it (WireFeatures connects them).
+#include <optional>
+
+#include "core/PixelHzMap.h"
+
 namespace tavri {
 
 class LongSpectrum;
@@ -13,6 +17,10 @@ class SpectrumSource {
   // nullptr while the specified 512-point rectangular transform is in use
   // (the analyser state's bins are then the spectrum).
   virtual const LongSpectrum* Long() const = 0;
+  // How the cursors' pixels read as frequencies while the feature shows a
+  // span of its own (the same map as its Feature::CursorMap); nullopt:
+  // whole bins of the 512-point transform from 0 Hz.
+  virtual std::optional<PixelHzMap> CursorMap() const { return std::nullopt; }
 };
 
 }  // namespace tavri

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/LongSpectrum.h"
@@ -151,7 +152,14 @@ void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, 
     const SpectrumView view{.Bins = spectrum->Bins(),
                             .Magnitudes = spectrum->Averaged(),
                             .Res = {.HzPerBin = spectrum->HzPerBin(), .Window = spectrum->Window()}};
-    step.Buffer(samples, count, transformed, view, peaks, s.SampleRate, clock.elapsed());
+    // The cursors read through the source's span, or as whole 512-point bins.
+    TrackedTones tones = TonesOfBins(peaks, s.SampleRate);
+    if (const std::optional<PixelHzMap> map = source->CursorMap()) {
+      tones.MarkHz = map->Hz(s.MarkPos);
+      tones.SpaceHz = map->Hz(s.SpacePos);
+      tones.ToleranceHz = map->hzPerPixel;
+    }
+    step.Buffer(samples, count, transformed, view, tones, s.SampleRate, clock.elapsed());
   } else {
     step.Buffer(samples, count, transformed, s.Spectrum, peaks, s.SampleRate, clock.elapsed());
   }

@@ -7,6 +7,7 @@
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
+#include "measure/LongPeaks.h"
 #include "measure/SignalToNoise.h"
 
 namespace tavri {
@@ -24,26 +25,13 @@ using Kind = MeasurementFigures::Kind;
 constexpr double RetuneBins = 1.0;
 constexpr int RetuneBuffers = 8;
 
-// The bin of `spectrum` for a tracked bin of the 512-point transform: the
-// largest magnitude within half a 512-point bin and a main lobe of the
-// tracked frequency. 0 and 1 (no peak) stay as they are.
-int LongBin(int bin512, const SpectrumView& spectrum, double sampleRate) {
-  if (bin512 < 2) return bin512;
-  const Extended perBin = sampleRate / BinCount / static_cast<Extended>(spectrum.Res.HzPerBin);
-  const int centre = static_cast<int>(Round(bin512 * perBin));
-  const int reach =
-      static_cast<int>(std::ceil(static_cast<double>(perBin) / 2)) + LobeHalfWidthBins(spectrum.Res.Window);
-  const int last = static_cast<int>(spectrum.Magnitudes.size()) - 2;
-  const int low = std::clamp(centre - reach, 2, std::max(2, last));
-  const int high = std::clamp(centre + reach, low, std::max(low, last));
-  int peak = low;
-  for (int k = low + 1; k <= high; ++k) {
-    if (spectrum.Magnitudes[k] > spectrum.Magnitudes[peak]) peak = k;
-  }
-  return peak;
-}
-
 }  // namespace
+
+TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
+  const double binHz = sampleRate / BinCount;
+  const auto hz = [binHz](int bin) { return bin < 2 ? 0.0 : bin * binHz; };
+  return {.Tracking = peaks.Tracking, .MarkHz = hz(peaks.MarkBin), .SpaceHz = hz(peaks.SpaceBin), .ToleranceHz = binHz};
+}
 
 int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth) {
   return static_cast<int>(Round(static_cast<Extended>(x) / BinStep(halfRate, bandwidth)));
@@ -76,11 +64,8 @@ void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transf
 }
 
 void MeasurementStep::Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
-                             const TrackedPeaks& peaks, double sampleRate, std::int64_t ms) {
-  TrackedPeaks mapped = peaks;
-  mapped.MarkBin = LongBin(peaks.MarkBin, spectrum, sampleRate);
-  mapped.SpaceBin = LongBin(peaks.SpaceBin, spectrum, sampleRate);
-  Measure(samples, count, transformed, spectrum, mapped, sampleRate, ms);
+                             const TrackedTones& tones, double sampleRate, std::int64_t ms) {
+  Measure(samples, count, transformed, spectrum, PeaksInSpectrum(tones, spectrum), sampleRate, ms);
 }
 
 void MeasurementStep::Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,

@@ -30,6 +30,20 @@ struct TrackedPeaks {
   int SpaceBin = 0;  // FSK: the higher tone
 };
 
+// The tracked cursors as frequencies, for a spectrum of any length.
+struct TrackedTones {
+  MeasurementFigures::Kind Tracking = MeasurementFigures::Kind::None;
+  double MarkHz = 0;   // CW: the tone; FSK: the lower tone; under 2 bins of the spectrum: no peak
+  double SpaceHz = 0;  // FSK: the higher tone
+  // How far a cursor may stand from its tone: the width of a pixel, or of a
+  // bin of the 512-point transform when the cursors stand on those bins.
+  double ToleranceHz = 0;
+};
+
+// Cursors on bins of the 512-point transform at sampleRate Hz as
+// frequencies (bins 0 and 1, no peak, as 0 Hz).
+TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate);
+
 // The bin a tracked cursor at pixel x stands for: Round(x / BinStep), the
 // inverse of the tracking's placing.
 int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth);
@@ -50,12 +64,11 @@ class MeasurementStep {
               const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
 
   // The same on a spectrum of any length and window in place of Bins() and
-  // the 512-point magnitudes. Each tracked bin (of the 512-point transform)
-  // is taken to the largest of spectrum.Magnitudes within half a 512-point
-  // bin and a main lobe (LobeHalfWidthBins) of its frequency. A change of
-  // resolution also starts every measurement afresh.
+  // the 512-point magnitudes. The cursors' frequencies are taken to the
+  // spectrum's own peaks (PeaksInSpectrum). A change of resolution also
+  // starts every measurement afresh.
   void Buffer(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
-              const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
+              const TrackedTones& tones, double sampleRate, std::int64_t ms);
 
   // The figures after the last buffer.
   const MeasurementFigures& Figures() const { return figures_; }

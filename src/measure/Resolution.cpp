@@ -1,9 +1,8 @@
 #include "measure/Resolution.h"
 
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <span>
 
 #include "core/AnalyserState.h"
 #include "core/Numeric.h"
@@ -12,18 +11,10 @@ namespace tavri {
 
 namespace {
 
-// The response is taken from a 256-point window: it differs from that of a
-// longer one by a few parts in a million within the main lobe.
-constexpr int ResponsePoints = 256;
-
-const std::vector<double>& ResponseWindow(WindowKind window) {
-  static const std::array<std::vector<double>, 4> windows{
-      WindowCoefficients(WindowKind::Rectangular, ResponsePoints),
-      WindowCoefficients(WindowKind::Hann, ResponsePoints),
-      WindowCoefficients(WindowKind::BlackmanHarris, ResponsePoints),
-      WindowCoefficients(WindowKind::FlatTop, ResponsePoints),
-  };
-  return windows[static_cast<std::size_t>(window)];
+// sin(pi x) / (pi x), 1 at 0.
+Extended Sinc(Extended x) {
+  const Extended px = std::numbers::pi_v<Extended> * x;
+  return std::fabs(px) < 1e-9L ? 1 : std::sin(px) / px;
 }
 
 }  // namespace
@@ -50,23 +41,17 @@ int LobeHalfWidthBins(WindowKind window) {
   return 1;
 }
 
+// Each cosine term a_m of the window puts sinc lobes at +-m bins; their
+// signs and those of the terms cancel, so all add (the long-transform
+// limit, within a few parts in a million at 512 points).
 double WindowResponse(WindowKind window, double delta) {
-  const Extended pi = std::numbers::pi_v<Extended>;
-  if (window == WindowKind::Rectangular) {
-    const Extended x = pi * delta;
-    return std::fabs(x) < 1e-9L ? 1.0 : static_cast<double>(std::sin(x) / x);
+  const std::span<const double> terms = WindowTerms(window);
+  Extended sum = terms[0] * Sinc(delta);
+  for (std::size_t m = 1; m < terms.size(); ++m) {
+    const auto shift = static_cast<Extended>(m);
+    sum += terms[m] / 2 * (Sinc(delta - shift) + Sinc(delta + shift));
   }
-  const std::vector<double>& w = ResponseWindow(window);
-  Extended re = 0;
-  Extended im = 0;
-  Extended sum = 0;
-  for (int j = 0; j < ResponsePoints; ++j) {
-    const Extended angle = 2 * pi * delta * j / ResponsePoints;
-    re += w[j] * std::cos(angle);
-    im -= w[j] * std::sin(angle);
-    sum += w[j];
-  }
-  return sum > 0 ? static_cast<double>(std::sqrt(re * re + im * im) / sum) : 0.0;
+  return static_cast<double>(std::fabs(sum) / terms[0]);
 }
 
 }  // namespace tavri

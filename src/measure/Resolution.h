@@ -43,7 +43,8 @@ int LobeHalfWidthBins(WindowKind window);
 
 // The window's amplitude response `delta` bins away from a tone, relative to
 // its response on the tone (1 at delta 0); for |delta| <= 0.5 it is the
-// scalloping loss of a tone between bins. Rectangular: sin(pi d) / (pi d).
+// scalloping loss of a tone between bins. Rectangular: sin(pi d) / (pi d);
+// 0.637 for rectangular at half a bin, 0.849 for Hann, 0.997 for flat-top.
 double WindowResponse(WindowKind window, double delta);
 
 // One transform as the measurement reads it. Both spans hold bins

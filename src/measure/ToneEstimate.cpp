@@ -55,7 +55,23 @@ ToneEstimate EstimateTone(Spectrum bins, int bin, const Resolution& resolution) 
   if (bin < 1 || bin > last || Power(bins, bin) <= 0) return result;
 
   const bool rectangular = resolution.Window == WindowKind::Rectangular;
-  Extended delta = rectangular ? QuinnOffset(bins, bin) : WindowedOffset(bins, bin, resolution.Window);
+  Extended delta = 0;
+  if (rectangular) {
+    delta = QuinnOffset(bins, bin);
+  } else {
+    // A wide, flat lobe in noise may put the largest bin a neighbour or two
+    // away from the one nearest the tone; the interpolator then stops at
+    // half a bin, and the estimate moves on to that neighbour (at most a main
+    // lobe away).
+    delta = WindowedOffset(bins, bin, resolution.Window);
+    for (int step = 0; step < LobeHalfWidthBins(resolution.Window); ++step) {
+      const int next = bin + (delta > 0 ? 1 : -1);
+      if (std::fabs(delta) < static_cast<Extended>(0.5) || next < 1 || next > last || Power(bins, next) <= 0) break;
+      bin = next;
+      delta = WindowedOffset(bins, bin, resolution.Window);
+    }
+    result.Bin = bin;
+  }
   if (!std::isfinite(static_cast<double>(delta))) return result;
   delta = std::clamp(delta, static_cast<Extended>(-0.5), static_cast<Extended>(0.5));
 

@@ -1,7 +1,8 @@
 // The measurement view wired into the real main window over the simulated
 // device: opened by its key, the figures it shows for a steady tone and a
 // keyed FSK signal, the tuning offset against a target typed into the view,
-// the [Measure] options, and the CSV export by its key.
+// the [Measure] options, and the CSV export by its key; a long spectrum
+// handed in through a spectrum source in place of the 512-point one.
 
 #include <QClipboard>
 #include <QDoubleSpinBox>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "WindowsFixture.h"
+#include "core/LongSpectrum.h"
+#include "features/SpectrumSource.h"
 #include "measure/MeasureFeature.h"
 #include "measure/MeasurementWindow.h"
 #include "settings/OptionsStore.h"
@@ -26,7 +29,7 @@ namespace {
 // Continuous-phase FSK for the capture rate `rate`, alternating mark and
 // space at `baud` over one second, which ends on a whole number of cycles of
 // the mean tone so the repeated block keys on seamlessly.
-SimulatedSignal FskSignal(double markHz, double spaceHz, int baud, double amplitude, int rate = 8000) {
+std::vector<std::int16_t> FskBlock(double markHz, double spaceHz, int baud, double amplitude, int rate) {
   std::vector<std::int16_t> block(rate);
   double phase = 0;
   for (int n = 0; n < rate; ++n) {
@@ -34,8 +37,26 @@ SimulatedSignal FskSignal(double markHz, double spaceHz, int baud, double amplit
     block[n] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(phase)));
     phase += 2 * std::numbers::pi * (mark ? markHz : spaceHz) / rate;
   }
-  return SimulatedSignal::Repeat(std::move(block));
+  return block;
 }
+
+SimulatedSignal FskSignal(double markHz, double spaceHz, int baud, double amplitude, int rate = 8000) {
+  return SimulatedSignal::Repeat(FskBlock(markHz, spaceHz, baud, amplitude, rate));
+}
+
+// A long spectrum held still, as the resolution feature would hand it out:
+// the 8192-point Blackman-Harris transform of the keyed pair's first samples.
+class StillSpectrum final : public SpectrumSource {
+ public:
+  explicit StillSpectrum(const std::vector<std::int16_t>& samples) {
+    spectrum_.Push(samples.data(), 8192);
+    spectrum_.Compute(0);
+  }
+  const LongSpectrum* Long() const override { return &spectrum_; }
+
+ private:
+  LongSpectrum spectrum_{8192, WindowKind::BlackmanHarris, 48000};
+};
 
 class MeasurementView : public Windows {
  protected:
@@ -166,6 +187,54 @@ TEST_F(MeasurementView, A170HzShiftAt48000HzIsUnresolved) {
     EXPECT_EQ(shown, QStringLiteral("unresolved")) << name;
   }
   EXPECT_NEAR(Figure(QStringLiteral("Centre:")), 2210, 100);
+}
+
+// The same pair read from an 8192-point spectrum: the view shows both tones,
+// and the export writes that spectrum's 4097 bins with its length and window.
+TEST_F(MeasurementView, A170HzShiftAt48000HzIsResolvedFromALongSpectrum) {
+  form2.Sample48->click();
+  HandleEvents();
+  ASSERT_EQ(State().SampleRate, 48000);
+  backend.SetSignal(FskSignal(2125, 2295, 50, 8000, 48000));
+  const StillSpectrum still(FskBlock(2125, 2295, 50, 8000, 48000));
+  Feature().SetSpectrumSource(&still);
+  const struct Detach {
+    MeasureFeature& feature;
+    ~Detach() { feature.SetSpectrumSource(nullptr); }
+  } detach{Feature()};
+  form1.fskbutton->click();
+  test::TypeKey(form1, Qt::Key_F4);
+  Measure(20);
+  EXPECT_NEAR(Figure(QStringLiteral("Mark:")), 2125, 1);
+  EXPECT_NEAR(Figure(QStringLiteral("Space:")), 2295, 1);
+  EXPECT_NEAR(Figure(QStringLiteral("Shift:")), 170, 1);
+
+  const QString path = QFile::decodeName((ProgramFolder() / "long").c_str());
+  dialogs.saveAnswers.push_back(path);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
+  QFile file(path + QStringLiteral(".csv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 10 + 4097);
+  EXPECT_EQ(lines[0], QStringLiteral("rate_hz,48000"));
+  EXPECT_EQ(lines[7], QStringLiteral("length,8192"));
+  EXPECT_EQ(lines[8], QStringLiteral("window,blackman-harris"));
+  EXPECT_EQ(lines[9], QStringLiteral("frequency_hz,magnitude,db"));
+  EXPECT_EQ(lines[10 + 4096].section(QLatin1Char(','), 0, 0), QStringLiteral("24000"));
+  // The loudest row lies within 3 bins of one of the two tones (bins 362.7
+  // and 391.7; the keying spreads each over a few bins).
+  int loudest = 0;
+  double loudestDb = -1000;
+  for (int bin = 0; bin <= 4096; ++bin) {
+    const QStringList row = lines[10 + bin].split(QLatin1Char(','));
+    ASSERT_EQ(row.size(), 3) << lines[10 + bin].toStdString();
+    EXPECT_DOUBLE_EQ(row[0].toDouble(), bin * 48000.0 / 8192);
+    if (!row[2].isEmpty() && row[2].toDouble() > loudestDb) {
+      loudestDb = row[2].toDouble();
+      loudest = bin;
+    }
+  }
+  EXPECT_TRUE(std::abs(loudest - 362.7) < 3 || std::abs(loudest - 391.7) < 3) << loudest;
 }
 
 TEST_F(MeasurementView, CtrlEFreezesAndWritesTheHeaderAndOneRowPerBin) {
