@@ -79,7 +79,13 @@ double ResolutionFeature::BinHz() const {
 std::optional<SpanMap> ResolutionFeature::SpanOver(int columns) const {
   const double band = BandHz();
   if (!(band > 0) || columns <= 0) return std::nullopt;
-  return ClampSpan(SpanFromOptions(options_.spanStartHz, options_.spanStopHz, band, columns), band, BinHz());
+  // A span stored as a usable pair keeps its width when the band narrows
+  // under it; 0, 0 (and anything else) is read as the options read it.
+  const double start = options_.spanStartHz;
+  const double stop = options_.spanStopHz;
+  const SpanMap stored =
+      start >= 0 && stop > start ? SpanMap{start, stop, columns} : SpanFromOptions(start, stop, band, columns);
+  return ClampSpan(stored, band, BinHz());
 }
 
 std::optional<SpanMap> ResolutionFeature::Span() const {

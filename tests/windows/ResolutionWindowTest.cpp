@@ -407,5 +407,22 @@ TEST_F(Resolution, ColourSonagraphRowsAreWrittenInTheSpan) {
   EXPECT_GE(written, 10);
 }
 
+// A narrower bandwidth keeps the span within the new band, its width kept,
+// and the span so clamped is what the file keeps.
+TEST_F(Resolution, ANarrowerBandwidthClampsTheSpanIntoTheBand) {
+  WriteOptionsText("[Display]\nSpanStartHz=3000\nSpanStopHz=3800\n");
+  Start();
+  Drag(Bandwidth(), 2000);
+  ASSERT_EQ(State().Bandwidth, 2000);
+  RecordAndDraw(100);
+  const SpanMap span = *Feature().Span();
+  EXPECT_DOUBLE_EQ(span.stopHz, 2000);
+  EXPECT_DOUBLE_EQ(span.startHz, 1200);
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(stored.spanStartHz, 1200);
+  EXPECT_DOUBLE_EQ(stored.spanStopHz, 2000);
+}
+
 }  // namespace
 }  // namespace tavri
