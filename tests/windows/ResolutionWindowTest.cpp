@@ -160,6 +160,7 @@ TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
   ChooseLength8192();
   EXPECT_EQ(Feature().Options().length, 8192);
   EXPECT_EQ(Section().length->currentData().toInt(), 8192);
+  EXPECT_TRUE(Section().length->toolTip().contains("0.9766 Hz a bin at 8000 Hz")) << "the bin width at the rate in use";
   const QImage& after = RecordAndDraw();
   const int base = after.height() - 2;
   const int lowPeak = PeakTop(after, low - 1, low + 1);
