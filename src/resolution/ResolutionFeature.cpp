@@ -152,32 +152,49 @@ TraceStyle ResolutionFeature::Style() const {
   return style_ != nullptr ? style_->Style() : TraceStyle{};
 }
 
-void ResolutionFeature::EnsureSpectrum() {
+// A new spectrum starts from the samples kept, so another length or window
+// shows the signal at once, a frozen one included.
+bool ResolutionFeature::EnsureSpectrum() {
   const std::uint32_t rate = host_.State().SampleRate;
   if (spectrum_ && spectrum_->Length() == options_.length && spectrum_->Window() == options_.window &&
       spectrum_->SampleRate() == rate) {
-    return;
+    return false;
   }
   spectrum_ = std::make_unique<LongSpectrum>(options_.length, options_.window, rate);
   computed_ = false;
+  const std::size_t size = recent_.size();
+  const std::size_t count = std::min(recentCount_, static_cast<std::size_t>(options_.length));
+  const std::size_t first = (recentNext_ + size - count) % size;
+  const std::size_t straight = std::min(count, size - first);
+  spectrum_->Push(recent_.data() + first, static_cast<int>(straight));
+  spectrum_->Push(recent_.data(), static_cast<int>(count - straight));
+  return true;
+}
+
+void ResolutionFeature::Remember(const std::int16_t* samples, int count) {
+  for (int n = 0; n < count; ++n) {
+    recent_[recentNext_] = samples[n];
+    recentNext_ = (recentNext_ + 1) % recent_.size();
+  }
+  recentCount_ = std::min(recent_.size(), recentCount_ + static_cast<std::size_t>(std::max(count, 0)));
 }
 
 // A new rate or bandwidth clamps the span first, so the buffer is shown in
-// the new band. The ring is fed while inactive too, so a span or length
-// chosen on a frozen display has the latest samples to show.
+// the new band; samples of another rate are forgotten. While inactive only
+// the samples are kept.
 void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) {
   const AnalyserState& state = host_.State();
   if (state.SampleRate != rate_ || BandHz() != bandHz_) {
+    if (state.SampleRate != rate_) recentCount_ = 0;
     rate_ = state.SampleRate;
     bandHz_ = BandHz();
     section_->SetSampleRate(rate_);
     Clamp();
   }
-  if (state.SampleRate == 0) return;
-  EnsureSpectrum();
-  spectrum_->Push(samples, count);
+  Remember(samples, count);
   computed_ = false;
-  if (!Active()) return;
+  if (state.SampleRate == 0 || !Active()) return;
+  if (!EnsureSpectrum()) spectrum_->Push(samples, count);
   switch (host_.Shown()) {
     case ShownMode::Spectrum:
       spectrum_->Compute(state.AvgCount);

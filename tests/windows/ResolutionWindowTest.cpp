@@ -157,9 +157,16 @@ TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
   EXPECT_LE(TopOf(before, mid), TopOf(before, low) + 1) << "one hump at 512 points";
   EXPECT_LE(TopOf(before, mid), TopOf(before, high) + 1);
 
+  // Chosen on the frozen picture: drawn again at once from the samples
+  // already recorded.
+  form1.Onbutton->click();
   ChooseLength8192();
   EXPECT_EQ(Feature().Options().length, 8192);
   EXPECT_EQ(Section().length->currentData().toInt(), 8192);
+  const QImage& frozen = form1.SpecDisplay->Bitmap();
+  EXPECT_GT(TopOf(frozen, mid), PeakTop(frozen, low - 1, low + 1) + (frozen.height() - 2) * 6 / 80)
+      << "the frozen picture shows the dip at once";
+  form1.Onbutton->click();
   EXPECT_TRUE(Section().length->toolTip().contains("0.9766 Hz a bin at 8000 Hz")) << "the bin width at the rate in use";
   const QImage& after = RecordAndDraw();
   const int base = after.height() - 2;
