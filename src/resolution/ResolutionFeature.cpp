@@ -79,7 +79,13 @@ double ResolutionFeature::BinHz() const {
 std::optional<SpanMap> ResolutionFeature::SpanOver(int columns) const {
   const double band = BandHz();
   if (!(band > 0) || columns <= 0) return std::nullopt;
-  return ClampSpan(SpanFromOptions(options_.spanStartHz, options_.spanStopHz, band, columns), band, BinHz());
+  // A span stored as a usable pair keeps its width when the band narrows
+  // under it; 0, 0 (and anything else) is read as the options read it.
+  const double start = options_.spanStartHz;
+  const double stop = options_.spanStopHz;
+  const SpanMap stored =
+      start >= 0 && stop > start ? SpanMap{start, stop, columns} : SpanFromOptions(start, stop, band, columns);
+  return ClampSpan(stored, band, BinHz());
 }
 
 std::optional<SpanMap> ResolutionFeature::Span() const {
@@ -146,41 +152,78 @@ TraceStyle ResolutionFeature::Style() const {
   return style_ != nullptr ? style_->Style() : TraceStyle{};
 }
 
-void ResolutionFeature::EnsureSpectrum() {
+// A new spectrum starts from the samples kept, so another length or window
+// shows the signal at once, a frozen one included.
+bool ResolutionFeature::EnsureSpectrum() {
   const std::uint32_t rate = host_.State().SampleRate;
   if (spectrum_ && spectrum_->Length() == options_.length && spectrum_->Window() == options_.window &&
       spectrum_->SampleRate() == rate) {
-    return;
+    return false;
   }
   spectrum_ = std::make_unique<LongSpectrum>(options_.length, options_.window, rate);
+  computed_ = false;
+  const std::size_t size = recent_.size();
+  const std::size_t count = std::min(recentCount_, static_cast<std::size_t>(options_.length));
+  const std::size_t first = (recentNext_ + size - count) % size;
+  const std::size_t straight = std::min(count, size - first);
+  spectrum_->Push(recent_.data() + first, static_cast<int>(straight));
+  spectrum_->Push(recent_.data(), static_cast<int>(count - straight));
+  return true;
+}
+
+void ResolutionFeature::Remember(const std::int16_t* samples, int count) {
+  for (int n = 0; n < count; ++n) {
+    recent_[recentNext_] = samples[n];
+    recentNext_ = (recentNext_ + 1) % recent_.size();
+  }
+  recentCount_ = std::min(recent_.size(), recentCount_ + static_cast<std::size_t>(std::max(count, 0)));
 }
 
 // A new rate or bandwidth clamps the span first, so the buffer is shown in
-// the new band.
+// the new band; samples of another rate are forgotten. While inactive only
+// the samples are kept.
 void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) {
   const AnalyserState& state = host_.State();
   if (state.SampleRate != rate_ || BandHz() != bandHz_) {
+    if (state.SampleRate != rate_) recentCount_ = 0;
     rate_ = state.SampleRate;
     bandHz_ = BandHz();
     section_->SetSampleRate(rate_);
     Clamp();
   }
+  Remember(samples, count);
+  computed_ = false;
   if (state.SampleRate == 0 || !Active()) return;
-  EnsureSpectrum();
-  spectrum_->Push(samples, count);
+  if (!EnsureSpectrum()) spectrum_->Push(samples, count);
   switch (host_.Shown()) {
     case ShownMode::Spectrum:
       spectrum_->Compute(state.AvgCount);
+      computed_ = true;
       if (const std::optional<SpanMap> span = Span()) HoldPeaks(*span);
       break;
-    case ShownMode::Sonagraph: spectrum_->Compute(0); break;
+    case ShownMode::Sonagraph:
+      spectrum_->Compute(0);
+      computed_ = true;
+      break;
     case ShownMode::Waveform:
     case ShownMode::None: break;
   }
 }
 
+// Made active on a frozen display, or with another length or window, there
+// is no transform of the samples yet: the latest one, unaveraged.
+bool ResolutionFeature::Ready() {
+  if (host_.State().SampleRate == 0) return spectrum_ != nullptr;
+  EnsureSpectrum();
+  if (!computed_) {
+    spectrum_->Compute(0);
+    computed_ = true;
+  }
+  return true;
+}
+
 void ResolutionFeature::Project(const SpanMap& span) {
-  if (!spectrum_) {
+  if (!Ready()) {
     columns_.assign(static_cast<std::size_t>(span.columns), 0);
     return;
   }
@@ -256,7 +299,7 @@ bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, 
 
 // A peak not found leaves its cursor where it is.
 bool ResolutionFeature::Track(std::int16_t trackMode) {
-  if (!Active() || !spectrum_) return false;
+  if (!Active() || !Ready()) return false;
   const std::optional<SpanMap> span = Span();
   if (!span) return false;
   const std::span<const double> bins =

@@ -101,7 +101,13 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   void ChangeSpan(const SpanMap& span);
   void StoreSpan(const SpanMap& span);
   void Clamp();
-  void EnsureSpectrum();
+  // Makes spectrum_ for the options and rate in force, from the samples
+  // kept; true when it was made anew.
+  bool EnsureSpectrum();
+  void Remember(const std::int16_t* samples, int count);
+  // Makes sure the spectrum holds a transform of the ring's samples; false
+  // while there is none to make (no rate yet).
+  bool Ready();
   // The spectrum's bins shown (averaged in spectrum mode) onto the span's
   // columns, into columns_.
   void Project(const SpanMap& span);
@@ -115,7 +121,12 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   const TraceStyleSource* style_ = nullptr;
   ResolutionOptions options_;
   std::unique_ptr<LongSpectrum> spectrum_;
-  std::uint32_t rate_ = 0;  // the rate and band the span was last clamped to
+  bool computed_ = false;  // spectrum_ holds the transform of its latest samples
+  // The latest samples at the rate in force, a ring of the longest length.
+  std::vector<std::int16_t> recent_ = std::vector<std::int16_t>(MaxTransformLength);
+  std::size_t recentNext_ = 0;   // where the next sample goes
+  std::size_t recentCount_ = 0;  // samples held, up to recent_.size()
+  std::uint32_t rate_ = 0;       // the rate and band the span was last clamped to
   double bandHz_ = 0;
 
   std::vector<std::int32_t> columns_;

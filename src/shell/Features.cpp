@@ -66,13 +66,13 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->displayOptions->SetPictureTaker(features->resolution);
   features->measure->SetSpectrumSource(features->resolution);
 
-  // The input choice: its section in the options window; capture's loss and
-  // resumption reach it through its InputLost point.
-  features->input = &Add<InputFeature>(*features, form1, host, inputs);
-  options.AddSection(QStringLiteral("Sound input"), &features->input->Section());
-
   // A main window of any size: its section in the options window, F11.
   features->freeSize = &Add<FreeSizeFeature>(*features, form1, host, options);
+
+  // The input choice: its section, the last of the options window; capture's
+  // loss and resumption reach it through its InputLost point.
+  features->input = &Add<InputFeature>(*features, form1, host, inputs);
+  options.AddSection(QStringLiteral("Sound input"), &features->input->Section());
 
   return features;
 }

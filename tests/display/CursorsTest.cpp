@@ -224,5 +224,33 @@ TEST(CursorsTest, ReadoutsPerMode) {
   }
 }
 
+// A display showing a span of its own: spectrum and sonagraph read the span's
+// frequency at each pixel (still cut to whole Hz), the waveform its time as
+// before; without scales nothing is written, map or not.
+TEST(CursorsTest, ReadoutsThroughASpanMap) {
+  const PixelHzMap span{1000, 0.25};  // 1000 Hz at pixel 0, 4 pixels a hertz
+  struct Case {
+    const char* name;
+    AnalyserState state;
+    ShownMode mode;
+    CursorReadouts expected;
+  };
+  const Case cases[] = {
+      {"spectrum", Scaled(8000, 4000, 0, 511), ShownMode::Spectrum, {true, "Shift", "1000", "1127", "127"}},
+      // 1000.75 and 1170.5: the shift from the unrounded 169.75.
+      {"sonagraph", Scaled(8000, 4000, 3, 682), ShownMode::Sonagraph, {true, "Shift", "1000", "1170", "169"}},
+      {"waveform ignores it", Scaled(8000, 4000, 50, 100), ShownMode::Waveform, {true, "Freq ", "6.25", "12.5", "160"}},
+      {"no scales yet", Cursors(50, 100), ShownMode::Spectrum, {}},
+  };
+  for (const Case& c : cases) {
+    const CursorReadouts r = ComputeCursorReadouts(c.state, c.mode, false, '.', span);
+    EXPECT_EQ(r.changed, c.expected.changed) << c.name;
+    EXPECT_EQ(r.label10, c.expected.label10) << c.name;
+    EXPECT_EQ(r.mark, c.expected.mark) << c.name;
+    EXPECT_EQ(r.space, c.expected.space) << c.name;
+    EXPECT_EQ(r.shift, c.expected.shift) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tavri

@@ -65,13 +65,17 @@ start_program() {
   main="$(e2e_wait_window "$1" 15)" || e2e_fail "no main window titled /$1/"
 }
 
-# F3 on the main window; the options window is moved below it, clear of the
-# spectrum the screenshots read. Prints the options window's id.
+# F3 on the main window; the main window goes to the screen's top left
+# corner and the options window right of it (the main window is at most
+# 520 px wide), clear of the spectrum the screenshots read and wholly on the
+# 1024 x 768 screen however many sections it holds. Prints the options
+# window's id.
 open_options() {
   e2e_press_key "$1" F3
   local options
   options="$(e2e_wait_window '^Tavri Options$' 10)" || e2e_fail "F3 did not open the options window"
-  xdotool windowmove --sync "$options" 0 400
+  xdotool windowmove --sync "$1" 0 0
+  xdotool windowmove --sync "$options" 530 0
   echo "$options"
 }
 

@@ -51,6 +51,25 @@ TEST(SnapshotTextTest, AnnotationGivesRateAndCursorFrequencies) {
   }
 }
 
+// A display showing a span of its own: each cursor reads the span's
+// frequency at its pixel, cut to whole Hz; still no number without scales.
+TEST(SnapshotTextTest, AnnotationReadsTheCursorsThroughASpanMap) {
+  AnalyserState state;
+  state.SampleRate = 48000;
+  state.HzPerBin = 93.75;
+  state.PixelsPerBin = 2;
+  state.MarkPos = 0;
+  state.SpacePos = 1023;
+  const PixelHzMap span{2000.5, 0.5};  // 2000.5 Hz at pixel 0, 2 pixels a hertz
+  Annotation a = ComputeAnnotation(state, span);
+  EXPECT_EQ(a.rate, "Rate  : 48000");
+  EXPECT_EQ(a.mark, "Cursor: 2000");
+  EXPECT_EQ(a.space, "Cursor: 2512");  // 2000.5 + 511.5
+  state.PixelsPerBin = 0;
+  a = ComputeAnnotation(state, span);
+  EXPECT_EQ(a.mark, "Cursor: ");
+}
+
 TEST(SnapshotTextTest, CursorsWithoutScalesShowNoNumber) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const double pixelsPerBin : {0.0, -2.0, nan}) {

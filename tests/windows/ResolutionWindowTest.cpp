@@ -17,6 +17,7 @@
 
 #include "TestPixels.h"
 #include "WindowsFixture.h"
+#include "display/ColourMap.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "displayoptions/DisplayOptionsSection.h"
 #include "resolution/ResolutionFeature.h"
@@ -156,9 +157,17 @@ TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
   EXPECT_LE(TopOf(before, mid), TopOf(before, low) + 1) << "one hump at 512 points";
   EXPECT_LE(TopOf(before, mid), TopOf(before, high) + 1);
 
+  // Chosen on the frozen picture: drawn again at once from the samples
+  // already recorded.
+  form1.Onbutton->click();
   ChooseLength8192();
   EXPECT_EQ(Feature().Options().length, 8192);
   EXPECT_EQ(Section().length->currentData().toInt(), 8192);
+  const QImage& frozen = form1.SpecDisplay->Bitmap();
+  EXPECT_GT(TopOf(frozen, mid), PeakTop(frozen, low - 1, low + 1) + (frozen.height() - 2) * 6 / 80)
+      << "the frozen picture shows the dip at once";
+  form1.Onbutton->click();
+  EXPECT_TRUE(Section().length->toolTip().contains("0.9766 Hz a bin at 8000 Hz")) << "the bin width at the rate in use";
   const QImage& after = RecordAndDraw();
   const int base = after.height() - 2;
   const int lowPeak = PeakTop(after, low - 1, low + 1);
@@ -298,6 +307,129 @@ TEST_F(Resolution, DefaultsLeaveThePictureToTheSpecifiedDisplay) {
   backend.SetSignal(Tones(8000, {{1000, -27}}));
   const QImage& image = RecordAndDraw(400);
   EXPECT_NEAR(TopOf(image, 128), (image.height() - 2) * 27 / 80, 2) << "bin 64 at x = 128, as the dB trace draws it";
+}
+
+// A frozen picture is drawn again at once in the new span: + zooms in about
+// the centre (2000 Hz at x = 256) by 1.25, so 400..3600 Hz are shown and a
+// 1000 Hz tone moves from x = 128 to x = 96. The cursors keep their
+// frequencies: the space at 781.25 Hz goes to x = 61, the mark at 390.6 Hz,
+// now below the span, to the left edge.
+TEST_F(Resolution, ZoomWhileFrozenRedrawsAtOnceAndTheCursorsKeepTheirFrequencies) {
+  Start();
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  const QImage& before = RecordAndDraw(400);
+  ASSERT_LE(PeakTop(before, 126, 130), 2);
+  ASSERT_EQ(State().MarkPos, 50);
+  ASSERT_EQ(State().SpacePos, 100);
+  form1.Onbutton->click();
+  ASSERT_TRUE(form1.Onbutton->Down());
+
+  test::TypeKey(form1, Qt::Key_Plus);
+  const QImage& frozen = form1.SpecDisplay->Bitmap();
+  EXPECT_NEAR(Feature().Span()->startHz, 400, 1e-6);
+  EXPECT_NEAR(Feature().Span()->stopHz, 3600, 1e-6);
+  EXPECT_LE(PeakTop(frozen, 94, 98), 2) << "the tone drawn at its new place";
+  EXPECT_GE(TopOf(frozen, 128), frozen.height() - 4) << "and no longer at its old one";
+  EXPECT_EQ(State().SpacePos, 61);
+  EXPECT_EQ(State().MarkPos, 0);
+  EXPECT_EQ(SpaceReadout(), 781);
+  EXPECT_EQ(MarkReadout(), 400);
+  EXPECT_EQ(frozen.pixel(61, frozen.height() / 2), test::Red) << "the space cursor drawn at its new place";
+}
+
+// Peak hold and the dB trace of the display options, drawn by the feature in
+// the span: the held peak stays at the tone's column after the tone stops,
+// and H forgets it.
+TEST_F(Resolution, HeldPeaksFollowTheSpanAndHClearsThem) {
+  WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nPeakHold=true\n");
+  Start();
+  ASSERT_TRUE(Feature().Active());
+  const int x = X(1000);
+  ASSERT_EQ(x, 256);
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  RecordAndDraw(400);
+  backend.SetSignal(SimulatedSignal::Silence());
+  const QImage& held = RecordAndDraw(400);
+  const QRgb orange = qRgb(255, 128, 0);
+  const auto topOf = [](const QImage& image, int column, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(column, y) == colour) return y;
+    }
+    return image.height();
+  };
+  int heldTop = held.height();
+  for (int dx = -3; dx <= 3; ++dx) heldTop = std::min(heldTop, topOf(held, x + dx, orange));
+  EXPECT_LE(heldTop, 2) << "the peak is held at the tone's column of the span";
+  EXPECT_GE(PeakTop(held, x - 3, x + 3), held.height() - 4) << "the live trace has fallen";
+
+  test::TypeKey(form1, Qt::Key_H);
+  const QImage& cleared = RecordAndDraw(100);
+  for (int dx = -3; dx <= 3; ++dx) EXPECT_GE(topOf(cleared, x + dx, orange), cleared.height() - 4);
+}
+
+// A display wider than 512 pixels (any window size): the spectrum spans it,
+// and the waveform's 512 samples are stretched over it.
+TEST_F(Resolution, AWideDisplayIsFilledInEveryMode) {
+  WriteOptionsText("[Display]\nFreeSize=true\n");
+  Start();
+  form1.resize(1100, 500);
+  HandleEvents();
+  const int width = form1.SpecDisplay->Bitmap().width();
+  ASSERT_GT(width, 1000);
+  ASSERT_TRUE(Feature().Active());
+  backend.SetSignal(Tones(8000, {{1000, -27}}));
+  const QImage& spectrum = RecordAndDraw(400);
+  const int base = spectrum.height() - 2;
+  EXPECT_LT(PeakTop(spectrum, width / 4 - 2, width / 4 + 2), base - 100) << "1000 Hz a quarter of the way across";
+  EXPECT_GE(PeakTop(spectrum, width / 4 + 10, width - 1), base - 3) << "and nothing beside it";
+
+  form1.WaveButton->click();
+  const QImage& wave = RecordAndDraw(100);
+  EXPECT_LT(PeakTop(wave, width - 100, width - 3), wave.height()) << "the waveform reaches the right end";
+  EXPECT_LT(PeakTop(wave, 0, 100), wave.height());
+}
+
+// The colour sonagraph of the display options, its rows written by the
+// feature in the span: the tone's column in the map's top colour, its
+// neighbours well away in the bottom colour.
+TEST_F(Resolution, ColourSonagraphRowsAreWrittenInTheSpan) {
+  WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nColourSonagraph=true\n");
+  Start();
+  form1.SonaButton->click();
+  HandleEvents();
+  Drag(*form2.SpecGain, 11);  // the top of the colours at -4.5 dBFS
+  backend.SetSignal(Tones(8000, {{1000, 0}}));
+  for (int row = 0; row < 12; ++row) RecordAndDraw(70);
+  const int x = X(1000);
+  const int away = X(800);
+  ASSERT_GT(x - away, 40);
+  const QImage& image = form1.SpecDisplay->Bitmap();
+  const std::uint32_t top = InfernoPixels()[ColourCount - 1] | 0xff000000u;
+  const std::uint32_t bottom = InfernoPixels()[0] | 0xff000000u;
+  int written = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixel(away, y) != bottom) continue;
+    ++written;
+    EXPECT_EQ(image.pixel(x, y), top) << "row " << y;
+  }
+  EXPECT_GE(written, 10);
+}
+
+// A narrower bandwidth keeps the span within the new band, its width kept,
+// and the span so clamped is what the file keeps.
+TEST_F(Resolution, ANarrowerBandwidthClampsTheSpanIntoTheBand) {
+  WriteOptionsText("[Display]\nSpanStartHz=3000\nSpanStopHz=3800\n");
+  Start();
+  Drag(Bandwidth(), 2000);
+  ASSERT_EQ(State().Bandwidth, 2000);
+  RecordAndDraw(100);
+  const SpanMap span = *Feature().Span();
+  EXPECT_DOUBLE_EQ(span.stopHz, 2000);
+  EXPECT_DOUBLE_EQ(span.startHz, 1200);
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(stored.spanStartHz, 1200);
+  EXPECT_DOUBLE_EQ(stored.spanStopHz, 2000);
 }
 
 }  // namespace
