@@ -64,8 +64,7 @@ double PeakHz(std::span<const double> m, std::ptrdiff_t k, double hzPerBin, Wind
 
 }  // namespace
 
-TrackedPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span,
-                           WindowKind window) {
+SpanPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window) {
   const BinRange range = BinsShown(magnitudes.size(), hzPerBin, span);
   const std::ptrdiff_t strongest = StrongestPeak(magnitudes, range, -1, 0);
   if (strongest < 0) return {};
@@ -78,7 +77,7 @@ TrackedPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, 
   return {PeakHz(magnitudes, lower, hzPerBin, window), PeakHz(magnitudes, higher, hzPerBin, window)};
 }
 
-TrackedPeaks TrackCwPeak(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window) {
+SpanPeaks TrackCwPeak(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window) {
   const std::ptrdiff_t strongest = StrongestPeak(magnitudes, BinsShown(magnitudes.size(), hzPerBin, span), -1, 0);
   if (strongest < 0) return {};
   return {PeakHz(magnitudes, strongest, hzPerBin, window), -1};

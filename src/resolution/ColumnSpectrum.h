@@ -60,11 +60,11 @@ void DrawColumnSonagraph(PixelBuffer image, std::span<const std::int32_t> column
 // Blackman-Harris 4, flat-top 5), so at least 2, 3, 5 and 6 bins. Each
 // peak's frequency is refined between bins by the interpolator matching the
 // window (core/ToneInterpolation.h).
-struct TrackedPeaks {
+struct SpanPeaks {
   double markHz = -1;   // FSK: the lower of the two strongest peaks (the only one if one); CW: the strongest. -1: none
   double spaceHz = -1;  // FSK: the higher one; CW: not set (-1). -1: none
 };
-TrackedPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window);
-TrackedPeaks TrackCwPeak(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window);
+SpanPeaks TrackFskPeaks(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window);
+SpanPeaks TrackCwPeak(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span, WindowKind window);
 
 }  // namespace tavri

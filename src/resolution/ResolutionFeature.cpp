@@ -304,9 +304,8 @@ bool ResolutionFeature::Track(std::int16_t trackMode) {
   if (!span) return false;
   const std::span<const double> bins =
       host_.Shown() == ShownMode::Spectrum ? spectrum_->Averaged() : spectrum_->Magnitudes();
-  const TrackedPeaks peaks = trackMode == TrackFSK
-                                 ? TrackFskPeaks(bins, spectrum_->HzPerBin(), *span, spectrum_->Window())
-                                 : TrackCwPeak(bins, spectrum_->HzPerBin(), *span, spectrum_->Window());
+  const SpanPeaks peaks = trackMode == TrackFSK ? TrackFskPeaks(bins, spectrum_->HzPerBin(), *span, spectrum_->Window())
+                                                : TrackCwPeak(bins, spectrum_->HzPerBin(), *span, spectrum_->Window());
   const AnalyserState& state = host_.State();
   const int width = host_.DisplayWidth();
   const std::uint16_t mark = peaks.markHz >= 0 ? CursorPixel(*span, peaks.markHz, width) : state.MarkPos;

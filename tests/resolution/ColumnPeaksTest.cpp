@@ -64,11 +64,11 @@ TEST(ColumnPeaksTest, FskFindsTwoTones170HzApartAndMarksTheLower) {
       const double hzPerBin = kRate / c.length;
       const auto magnitudes = Spectrum({{c.markHz, c.markAmplitude}, {spaceHz, c.spaceAmplitude}}, c.length, window,
                                        c.markHz - 60, spaceHz + 60);
-      const TrackedPeaks peaks = TrackFskPeaks(magnitudes, hzPerBin, Span(0, kBand), window);
+      const SpanPeaks peaks = TrackFskPeaks(magnitudes, hzPerBin, Span(0, kBand), window);
       EXPECT_NEAR(peaks.markHz, c.markHz, ToleranceBins(window) * hzPerBin);
       EXPECT_NEAR(peaks.spaceHz, spaceHz, ToleranceBins(window) * hzPerBin);
 
-      const TrackedPeaks cw = TrackCwPeak(magnitudes, hzPerBin, Span(0, kBand), window);
+      const SpanPeaks cw = TrackCwPeak(magnitudes, hzPerBin, Span(0, kBand), window);
       if (c.markAmplitude != c.spaceAmplitude) {
         EXPECT_NEAR(cw.markHz, c.markAmplitude > c.spaceAmplitude ? c.markHz : spaceHz,
                     ToleranceBins(window) * hzPerBin);
@@ -89,11 +89,11 @@ TEST(ColumnPeaksTest, OneToneOnly) {
   for (const WindowKind window : kWindows) {
     SCOPED_TRACE(WindowName(window));
     const auto magnitudes = Spectrum({{kToneHz, 20000}}, kLength, window, 1200, 1800);
-    const TrackedPeaks cw = TrackCwPeak(magnitudes, kHzPerBin, Span(0, kBand), window);
+    const SpanPeaks cw = TrackCwPeak(magnitudes, kHzPerBin, Span(0, kBand), window);
     EXPECT_NEAR(cw.markHz, kToneHz, ToleranceBins(window) * kHzPerBin);
     EXPECT_EQ(cw.spaceHz, -1);
 
-    const TrackedPeaks fsk = TrackFskPeaks(magnitudes, kHzPerBin, Span(0, kBand), window);
+    const SpanPeaks fsk = TrackFskPeaks(magnitudes, kHzPerBin, Span(0, kBand), window);
     if (fsk.spaceHz < 0) {  // no second peak at all (a rectangular tone's bins fall away on both sides)
       EXPECT_NEAR(fsk.markHz, kToneHz, ToleranceBins(window) * kHzPerBin);
     } else {
@@ -108,7 +108,7 @@ TEST(ColumnPeaksTest, OneToneOnly) {
   alone[29] = 500;
   alone[30] = 1000;
   alone[31] = 500;
-  const TrackedPeaks fsk = TrackFskPeaks(alone, 10, Span(0, 630), WindowKind::Hann);
+  const SpanPeaks fsk = TrackFskPeaks(alone, 10, Span(0, 630), WindowKind::Hann);
   EXPECT_NEAR(fsk.markHz, 300, 1e-9);  // symmetric about bin 30
   EXPECT_EQ(fsk.spaceHz, -1);
 }
@@ -124,21 +124,21 @@ TEST(ColumnPeaksTest, TonesOutsideTheSpanAreIgnored) {
     const double tolerance = ToleranceBins(window) * kHzPerBin;
     const auto magnitudes = Spectrum(tones, kLength, window, 900, 3600);
 
-    const TrackedPeaks pair = TrackFskPeaks(magnitudes, kHzPerBin, Span(2000, 2500), window);
+    const SpanPeaks pair = TrackFskPeaks(magnitudes, kHzPerBin, Span(2000, 2500), window);
     EXPECT_NEAR(pair.markHz, 2125.7, tolerance);
     EXPECT_NEAR(pair.spaceHz, 2295.7, tolerance);
 
-    const TrackedPeaks low = TrackFskPeaks(magnitudes, kHzPerBin, Span(900, 2200), window);
+    const SpanPeaks low = TrackFskPeaks(magnitudes, kHzPerBin, Span(900, 2200), window);
     EXPECT_NEAR(low.markHz, 1000.2, tolerance);
     EXPECT_NEAR(low.spaceHz, 2125.7, tolerance);
 
     // The span starts just above the stronger tone's peak bin: only its
     // falling flank lies inside, and the weaker tone is the strongest peak.
     const double start = (std::round(2125.7 / kHzPerBin) + 0.5) * kHzPerBin;
-    const TrackedPeaks edge = TrackCwPeak(magnitudes, kHzPerBin, Span(start, 3000), window);
+    const SpanPeaks edge = TrackCwPeak(magnitudes, kHzPerBin, Span(start, 3000), window);
     EXPECT_NEAR(edge.markHz, 2295.7, tolerance);
 
-    const TrackedPeaks empty = TrackCwPeak(magnitudes, kHzPerBin, Span(5000, 6000), window);
+    const SpanPeaks empty = TrackCwPeak(magnitudes, kHzPerBin, Span(5000, 6000), window);
     EXPECT_EQ(empty.markHz, -1);
   }
 }
@@ -162,7 +162,7 @@ TEST(ColumnPeaksTest, SecondPeakLiesOffTheFirstOnesMainLobe) {
       magnitudes[100] = 1000;
       magnitudes[100 + d] = 500;
       magnitudes[180] = 100;  // a weaker tone well away
-      const TrackedPeaks peaks = TrackFskPeaks(magnitudes, 1, Span(0, 255), c.window);
+      const SpanPeaks peaks = TrackFskPeaks(magnitudes, 1, Span(0, 255), c.window);
       EXPECT_NEAR(peaks.markHz, 100, 0.5);
       EXPECT_NEAR(peaks.spaceHz, d < c.distance ? 180 : 100 + d, 0.5);
     }
@@ -188,7 +188,7 @@ TEST(ColumnPeaksTest, PeaksAreLocalMaximaAboveTheLowestTwoBins) {
   };
   for (const Case& c : cases) {
     const SpanMap span = Span(0, static_cast<double>(c.magnitudes.size()));
-    const TrackedPeaks cw = TrackCwPeak(c.magnitudes, 1, span, WindowKind::Rectangular);
+    const SpanPeaks cw = TrackCwPeak(c.magnitudes, 1, span, WindowKind::Rectangular);
     if (c.wantHz < 0) {
       EXPECT_EQ(cw.markHz, -1) << c.what;
     } else {
