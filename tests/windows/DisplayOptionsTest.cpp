@@ -80,14 +80,6 @@ bool Holds(const QImage& image, QRgb colour) {
 
 class DisplayOptions : public UnstartedWindows {
  protected:
-  void Start() {
-    form1.FormCreate();
-    form1.show();
-    form1.activateWindow();
-    QApplication::setActiveWindow(&form1);
-    HandleEvents();
-  }
-
   // A key as the platform delivers it to the active main window.
   void Type(Qt::Key key) { test::TypeKey(form1, key); }
 
@@ -116,7 +108,7 @@ class DisplayOptions : public UnstartedWindows {
 };
 
 TEST_F(DisplayOptions, DefaultsDrawTheLinearTraceOnlyAndWriteDefaultsAtClose) {
-  Start();
+  StartShown();
   backend.SetSignal(TwoTones(-20, -60));
   const QImage& image = RecordAndDraw();
 
@@ -140,7 +132,7 @@ TEST_F(DisplayOptions, DefaultsDrawTheLinearTraceOnlyAndWriteDefaultsAtClose) {
 // by about 1.5 px; in dB (80 dB shown) the weak one stands a sixth of the
 // height above the bottom, and silence lies on the bottom edge.
 TEST_F(DisplayOptions, DbSpectrumShowsATone40DbBelowAnotherThatLinearHides) {
-  Start();
+  StartShown();
   backend.SetSignal(TwoTones(-27, -67));
   const QImage& linear = RecordAndDraw();
   const int base = linear.height() - 2;
@@ -171,7 +163,7 @@ TEST_F(DisplayOptions, DbSpectrumShowsATone40DbBelowAnotherThatLinearHides) {
 }
 
 TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButton) {
-  Start();
+  StartShown();
   Type(Qt::Key_F3);
   Click(Section().peakHold);
   ASSERT_TRUE(Shown().peakHold);
@@ -213,7 +205,7 @@ TEST_F(DisplayOptions, PeakHoldDrawsHoldsSurvivesTheFreezeAndClearsByKeyAndButto
 // Where the live trace reaches its held peaks (a steady tone), the live trace
 // is the one seen: the held peaks lie under it.
 TEST_F(DisplayOptions, TheLiveTraceIsDrawnOverItsHeldPeaks) {
-  Start();
+  StartShown();
   Type(Qt::Key_F3);
   Click(Section().peakHold);
   backend.SetSignal(TwoTones(-27, -47));
@@ -231,7 +223,7 @@ TEST_F(DisplayOptions, TheLiveTraceIsDrawnOverItsHeldPeaks) {
 }
 
 TEST_F(DisplayOptions, PeaksHeldAtOneRateAreForgottenAtAnother) {
-  Start();
+  StartShown();
   form2.AVG->SetPosition(1);  // no running average to carry the old tone over
   Type(Qt::Key_F3);
   Click(Section().peakHold);
@@ -253,7 +245,7 @@ TEST_F(DisplayOptions, PeaksHeldAtOneRateAreForgottenAtAnother) {
 }
 
 TEST_F(DisplayOptions, ColourSonagraphWritesTheMapsColoursFromTheToolbarMenu) {
-  Start();
+  StartShown();
   form1.SonaButton->click();
   QAction* options = form1.Panel3->actions().value(0);
   ASSERT_NE(options, nullptr);
@@ -286,7 +278,7 @@ TEST_F(DisplayOptions, ColourSonagraphWritesTheMapsColoursFromTheToolbarMenu) {
 
 TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
   WriteOptionsText("[Display]\nDbSpectrum=true\nDbRange=100\nPeakHold=true\n[Other]\nKept=1\n");
-  Start();
+  StartShown();
   EXPECT_TRUE(Shown().dbSpectrum);
   EXPECT_EQ(Shown().dbRange, 100);
   EXPECT_TRUE(Shown().peakHold);
@@ -310,7 +302,7 @@ TEST_F(DisplayOptions, OptionsFileIsReadAtStartAndWrittenAtClose) {
 
 TEST_F(DisplayOptions, MeasurementViewAndTargetsComeFromTheFileAndGoBackAtClose) {
   WriteOptionsText("[Measure]\nVisible=true\nCwTargetHz=650\n");
-  Start();
+  StartShown();
   MeasureFeature& measure = *features->measure;
   ASSERT_TRUE(measure.View().isVisible()) << "the view shown at the last close opens again";
   measure.ToggleView();
@@ -324,13 +316,13 @@ TEST_F(DisplayOptions, MeasurementViewAndTargetsComeFromTheFileAndGoBackAtClose)
 
 TEST_F(DisplayOptions, DamagedOptionsFileGivesTheDefaults) {
   WriteOptionsText("[Display]\nDbSpectrum=true\nthis line is no key\n");
-  Start();
+  StartShown();
   EXPECT_EQ(Shown(), tavri::DisplayOptions{});
   EXPECT_FALSE(Section().dbSpectrum->isChecked());
 }
 
 TEST_F(DisplayOptions, F3InTheSettingsWindowOpensTheOptions) {
-  Start();
+  StartShown();
   form1.SettingsClick();
   form2.activateWindow();
   QApplication::setActiveWindow(&form2);

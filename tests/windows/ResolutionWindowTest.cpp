@@ -69,14 +69,6 @@ int PeakTop(const QImage& image, int from, int to) {
 
 class Resolution : public UnstartedWindows {
  protected:
-  void Start() {
-    form1.FormCreate();
-    form1.show();
-    form1.activateWindow();
-    QApplication::setActiveWindow(&form1);
-    HandleEvents();
-  }
-
   ResolutionFeature& Feature() { return *features->resolution; }
   ResolutionSection& Section() { return Feature().Section(); }
   OptionsWindow& Dialog() { return *features->optionsWindow; }
@@ -145,7 +137,7 @@ class Resolution : public UnstartedWindows {
 // hump; 8192 points (0.98 Hz a bin) show two peaks with a dip between them.
 TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
   WriteOptionsText("[Display]\nSpanStartHz=937.5\nSpanStopHz=1062.5\n");
-  Start();
+  StartShown();
   ShowDb(80);
   backend.SetSignal(Tones(8000, {{999, -20}, {1001, -20}}));
   const int low = X(999);
@@ -181,7 +173,7 @@ TEST_F(Resolution, LongerTransformChosenInTheSectionSeparatesTonesTwoHzApart) {
 // the 512-point rectangular transform buries the weak one in the strong
 // one's leakage; 8192 points with Blackman-Harris show both on a quiet floor.
 TEST_F(Resolution, BlackmanHarrisAt8192PointsShowsATone70DbBelowAnother) {
-  Start();
+  StartShown();
   ShowDb(120);
   backend.SetSignal(Tones(8000, {{1007, -20}, {1497, -90}}));
   const int strong = X(1007);
@@ -210,7 +202,7 @@ TEST_F(Resolution, BlackmanHarrisAt8192PointsShowsATone70DbBelowAnother) {
 // cursors keep their frequencies, and a cursor at either end of the picture
 // reads the span's ends.
 TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpan) {
-  Start();
+  StartShown();
   ASSERT_FALSE(Feature().Active()) << "nothing set: the display as specified";
   const int width = form1.SpecDisplay->width();
   PlaceMark(256);
@@ -251,7 +243,7 @@ TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpa
 // a span 500 Hz wide: the cursors land on both tones, read within a few Hz.
 TEST_F(Resolution, FskTrackingOnALongTransformPlacesTheCursorsOnA170HzPair) {
   WriteOptionsText("[Analysis]\nLength=8192\nWindow=hann\n[Display]\nSpanStartHz=2000\nSpanStopHz=2500\n");
-  Start();
+  StartShown();
   form2.Sample48->click();
   HandleEvents();
   ASSERT_EQ(backend.OpenRate(), 48000u);
@@ -267,7 +259,7 @@ TEST_F(Resolution, FskTrackingOnALongTransformPlacesTheCursorsOnA170HzPair) {
 
 TEST_F(Resolution, OptionsFileIsReadAtStartAndWrittenAtClose) {
   WriteOptionsText("[Analysis]\nLength=4096\nWindow=flat-top\n[Display]\nSpanStartHz=500\nSpanStopHz=1500\n");
-  Start();
+  StartShown();
   EXPECT_EQ(Feature().Options().length, 4096);
   EXPECT_EQ(Feature().Options().window, WindowKind::FlatTop);
   EXPECT_EQ(Section().length->currentData().toInt(), 4096);
@@ -300,7 +292,7 @@ TEST_F(Resolution, UnknownLengthAndWindowGiveTheSpecifiedTransform) {
 // Nothing set: no long spectrum for the measurement, and the picture is the
 // display options' own (here their dB trace), as without the feature.
 TEST_F(Resolution, DefaultsLeaveThePictureToTheSpecifiedDisplay) {
-  Start();
+  StartShown();
   EXPECT_FALSE(Feature().Active());
   EXPECT_EQ(Feature().Long(), nullptr);
   ShowDb(80);
@@ -315,7 +307,7 @@ TEST_F(Resolution, DefaultsLeaveThePictureToTheSpecifiedDisplay) {
 // frequencies: the space at 781.25 Hz goes to x = 61, the mark at 390.6 Hz,
 // now below the span, to the left edge.
 TEST_F(Resolution, ZoomWhileFrozenRedrawsAtOnceAndTheCursorsKeepTheirFrequencies) {
-  Start();
+  StartShown();
   backend.SetSignal(Tones(8000, {{1000, -27}}));
   const QImage& before = RecordAndDraw(400);
   ASSERT_LE(PeakTop(before, 126, 130), 2);
@@ -342,7 +334,7 @@ TEST_F(Resolution, ZoomWhileFrozenRedrawsAtOnceAndTheCursorsKeepTheirFrequencies
 // and H forgets it.
 TEST_F(Resolution, HeldPeaksFollowTheSpanAndHClearsThem) {
   WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nPeakHold=true\n");
-  Start();
+  StartShown();
   ASSERT_TRUE(Feature().Active());
   const int x = X(1000);
   ASSERT_EQ(x, 256);
@@ -371,7 +363,7 @@ TEST_F(Resolution, HeldPeaksFollowTheSpanAndHClearsThem) {
 // and the waveform's 512 samples are stretched over it.
 TEST_F(Resolution, AWideDisplayIsFilledInEveryMode) {
   WriteOptionsText("[Display]\nFreeSize=true\n");
-  Start();
+  StartShown();
   form1.resize(1100, 500);
   HandleEvents();
   const int width = form1.SpecDisplay->Bitmap().width();
@@ -394,7 +386,7 @@ TEST_F(Resolution, AWideDisplayIsFilledInEveryMode) {
 // neighbours well away in the bottom colour.
 TEST_F(Resolution, ColourSonagraphRowsAreWrittenInTheSpan) {
   WriteOptionsText("[Display]\nSpanStartHz=500\nSpanStopHz=1500\nColourSonagraph=true\n");
-  Start();
+  StartShown();
   form1.SonaButton->click();
   HandleEvents();
   Drag(*form2.SpecGain, 11);  // the top of the colours at -4.5 dBFS
@@ -419,7 +411,7 @@ TEST_F(Resolution, ColourSonagraphRowsAreWrittenInTheSpan) {
 // and the span so clamped is what the file keeps.
 TEST_F(Resolution, ANarrowerBandwidthClampsTheSpanIntoTheBand) {
   WriteOptionsText("[Display]\nSpanStartHz=3000\nSpanStopHz=3800\n");
-  Start();
+  StartShown();
   Drag(Bandwidth(), 2000);
   ASSERT_EQ(State().Bandwidth, 2000);
   RecordAndDraw(100);

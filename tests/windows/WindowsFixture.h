@@ -63,6 +63,16 @@ class UnstartedWindows : public ::testing::Test {
   AnalyserState& State() { return form1.State(); }
   TrackBar& Bandwidth() { return *form2.AudioBandwidth; }
 
+  // Start-up as the program runs it, the main window then shown and active,
+  // so that its shortcuts take the keys a test types.
+  void StartShown() {
+    form1.FormCreate();
+    form1.show();
+    form1.activateWindow();
+    QApplication::setActiveWindow(&form1);
+    HandleEvents();
+  }
+
   // The simulated device records for `ms` in steps of `stepMs`, the events
   // being handled after each step, as a device delivering in real time.
   void Record(std::uint32_t ms, std::uint32_t stepMs = 8) {
