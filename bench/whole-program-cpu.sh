@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The whole program's CPU cost beside a bare Qt program's:
+#   [SECONDS_EACH=20] [LENGTH=8192] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
+# Under a private PulseAudio daemon (its 1000 Hz tone) and a private X server
+# of 1920 x 1080, Tavri records at 48000 Hz in spectrum mode, drawing at the
+# sampling speed (a picture per buffer), with "Any window size" on and its
+# main window at 1600 x 900 outside, and a LENGTH-point transform (8192 by
+# default) with the Hann window. Then bench's tavri_bare_repaint (built beside
+# the program) repaints an image of the program's display size at the same
+# rate. For each, after 4 s of settling, the CPU time of the program and of
+# the X server over SECONDS_EACH (20 by default) is printed in percent of one
+# core, with the program's resident memory. The ratio is program over bare
+# program, each with its X server.
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../scripts/e2e
+set -euo pipefail
+seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}"
+# shellcheck source=../docs/screenshots/preamble.sh
+source "$(dirname "$0")/../docs/screenshots/preamble.sh"
+bare="$(dirname "$program")/bench/tavri_bare_repaint"
+[ -x "$bare" ] || e2e_fail "no $bare: build the target tavri_bare_repaint"
+
+e2e_begin whole-program-cpu "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
+e2e_start_xvfb 1920x1080
+
+# CPU ticks (user + system) of a process so far.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Prints "PROGRAM_% XSERVER_%" over $seconds for process $1.
+measure() {
+  local p0 x0 p1 x1 hz
+  hz="$(getconf CLK_TCK)"
+  p0="$(ticks "$1")" x0="$(ticks "$e2e_xvfb_pid")"
+  sleep "$seconds"
+  p1="$(ticks "$1")" x1="$(ticks "$e2e_xvfb_pid")"
+  awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$hz" -v s="$seconds" \
+    'BEGIN { printf "%.1f %.1f\n", 100 * p / hz / s, 100 * x / hz / s }'
+}
+
+e2e_cfg_new "$e2e_app/tavri.cfg" SpecRate=48000 SpecBW=24000 BandwidthPos=24000 NyquistOn=1 SampleSpeedOn=1 \
+  WinTop=40 WinLeft=40
+printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\n[Analysis]\nLength=%s\nWindow=hann\n' \
+  "$length" >"$e2e_app/tavri.ini"
+e2e_start_program "$program"
+main="$(e2e_wait_past_splash)"
+e2e_log "main window: $(e2e_window_size "$main")"
+sleep 4
+read -r tavri_cpu tavri_x < <(measure "$e2e_program_pid")
+rss="$(awk '/^VmRSS/ { print $2 }' "/proc/$e2e_program_pid/status")"
+e2e_close_window "$main"
+e2e_expect_clean_exit 20
+
+display="$(xwininfo -root | awk '/^ *Width:/ { w = $2 } END { print w }')"
+size=(1592 873)  # the display's client area at 1600 x 900 outside, less the bars
+"$bare" "${size[@]}" 48000 >"$e2e_artifacts/bare.log" 2>&1 &
+bare_pid=$!
+sleep 4
+read -r bare_cpu bare_x < <(measure "$bare_pid")
+kill "$bare_pid"
+wait "$bare_pid" 2>/dev/null || true
+
+echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann"
+echo "tavri:        ${tavri_cpu}% + X server ${tavri_x}%, resident ${rss} kB"
+echo "bare repaint: ${bare_cpu}% + X server ${bare_x}% (image ${size[0]} x ${size[1]})"
+awk -v a="$tavri_cpu" -v b="$tavri_x" -v c="$bare_cpu" -v d="$bare_x" \
+  'BEGIN { printf "ratio (with X servers): %.2f\n", (a + b) / (c + d) }'
