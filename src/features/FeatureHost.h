@@ -70,6 +70,11 @@ class FeatureHost {
   // After the cursors or the picture's geometry changed: rewrites the
   // read-outs and, while frozen, redraws the picture with its cursors.
   virtual void CursorsMoved() = 0;
+  // The texts at the two ends of the scale under the picture (the cursor
+  // bar's "0" and its top frequency); ResetScaleEnds gives back the
+  // window's own for the mode shown.
+  virtual void SetScaleEnds(const QString& low, const QString& high) = 0;
+  virtual void ResetScaleEnds() = 0;
   // The sonagraph row the next sweep writes, which a feature's row writer
   // advances as the grey writer does.
   virtual std::uint16_t& SonaRow() = 0;

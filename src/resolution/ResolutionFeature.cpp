@@ -297,6 +297,20 @@ bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, 
   return true;
 }
 
+// The window sets its own ends again at each mode or rate change; the span's
+// are written over them at each refresh (an unchanged text costs nothing).
+void ResolutionFeature::Refreshed() {
+  const std::optional<SpanMap> span = Active() && host_.Shown() != ShownMode::Waveform ? Span() : std::nullopt;
+  if (span) {
+    host_.SetScaleEnds(QString::number(Trunc(static_cast<Extended>(span->startHz))),
+                       QString::number(Trunc(static_cast<Extended>(span->stopHz))));
+    scaleEndsSet_ = true;
+  } else if (scaleEndsSet_) {
+    host_.ResetScaleEnds();
+    scaleEndsSet_ = false;
+  }
+}
+
 // A peak not found leaves its cursor where it is.
 bool ResolutionFeature::Track(std::int16_t trackMode) {
   if (!Active() || !Ready()) return false;

@@ -88,6 +88,9 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   bool PaintWaveform(ImageView& image) override;
   bool WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) override;
   bool Track(std::int16_t trackMode) override;
+  // The ends of the scale name the span shown, in whole Hz, while the
+  // feature is active in spectrum and sonagraph mode.
+  void Refreshed() override;
   std::optional<PixelHzMap> CursorMap() const override;
 
  private:
@@ -121,7 +124,8 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   const TraceStyleSource* style_ = nullptr;
   ResolutionOptions options_;
   std::unique_ptr<LongSpectrum> spectrum_;
-  bool computed_ = false;  // spectrum_ holds the transform of its latest samples
+  bool scaleEndsSet_ = false;  // the scale's ends show the span's, not the window's own
+  bool computed_ = false;      // spectrum_ holds the transform of its latest samples
   // The latest samples at the rate in force, a ring of the longest length.
   std::vector<std::int16_t> recent_ = std::vector<std::int16_t>(MaxTransformLength);
   std::size_t recentNext_ = 0;   // where the next sample goes

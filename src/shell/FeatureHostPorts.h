@@ -33,6 +33,8 @@ class FeatureHostPorts final : public FeatureHost {
   int DisplayHeight() const override;
   void SetCursors(std::uint16_t mark, std::uint16_t space) override;
   void CursorsMoved() override;
+  void SetScaleEnds(const QString& low, const QString& high) override;
+  void ResetScaleEnds() override;
   std::uint16_t& SonaRow() override;
 
   SnapshotDialogs& Dialogs() override;

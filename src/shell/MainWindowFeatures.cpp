@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "core/SampleRates.h"
+#include "core/Scales.h"
 #include "platform/qt/ImageView.h"
+#include "platform/qt/Label.h"
 #include "platform/qt/Panel.h"
 #include "platform/qt/RadioButton.h"
 #include "platform/qt/SpeedButton.h"
@@ -120,6 +122,17 @@ void FeatureHostPorts::SetCursors(std::uint16_t mark, std::uint16_t space) {
 
 void FeatureHostPorts::CursorsMoved() {
   form1_.CursorsMoved();
+}
+
+void FeatureHostPorts::SetScaleEnds(const QString& low, const QString& high) {
+  form1_.Label4->SetCaption(low);
+  form1_.MaxAudioFreq->SetCaption(high);
+}
+
+void FeatureHostPorts::ResetScaleEnds() {
+  form1_.Label4->SetCaption(QStringLiteral("0"));
+  const bool waveformLabel = !(form1_.Specbutton->Down() || form1_.SonaButton->Down());
+  form1_.MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(form1_.state_, waveformLabel)));
 }
 
 std::uint16_t& FeatureHostPorts::SonaRow() {

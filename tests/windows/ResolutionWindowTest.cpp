@@ -219,6 +219,9 @@ TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpa
   EXPECT_NEAR(zoomed.ColumnHz(pointer.x()), underPointer, zoomed.HzPerColumn());
   EXPECT_NEAR(MarkReadout(), markHz, zoomed.HzPerColumn() + 1) << "the mark keeps its frequency";
   EXPECT_NEAR(State().MarkPos, zoomed.HzColumn(markHz), 1.5);
+  Record(100);  // the next refreshes name the span at the scale's ends
+  EXPECT_EQ(form1.Label4->text(), QString::number(static_cast<int>(zoomed.startHz)));
+  EXPECT_EQ(form1.MaxAudioFreq->text(), QString::number(static_cast<int>(zoomed.stopHz)));
 
   PlaceMark(0);
   EXPECT_EQ(MarkReadout(), static_cast<int>(zoomed.startHz));
@@ -237,6 +240,9 @@ TEST_F(Resolution, WheelZoomKeepsTheFrequencyUnderThePointerAndCursorsReadTheSpa
   EXPECT_FALSE(Feature().Active());
   EXPECT_EQ(Feature().Options().spanStartHz, 0);
   EXPECT_EQ(Feature().Options().spanStopHz, 0);
+  Record(100);
+  EXPECT_EQ(form1.Label4->text(), QStringLiteral("0"));
+  EXPECT_EQ(form1.MaxAudioFreq->text(), QStringLiteral("4000")) << "the window's own ends again";
 }
 
 // RTTY tones (170 Hz shift) at 48000 Hz with 8192 points (5.9 Hz a bin), in
