@@ -12,6 +12,7 @@
 // (tavri.ini), its shortcuts and menu entries and its drawing.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "core/DataHandler.h"
@@ -81,6 +82,11 @@ class Feature {
   // After each refresh of the picture, once traces, tracking and cursors
   // are drawn.
   virtual void Refreshed() {}
+
+  // After the user saved a file of the analyser's (a snapshot of the
+  // display, an export of the spectrum) at `path`, once it is written: a
+  // feature may save a file of its own beside it.
+  virtual void FileSaved(const std::filesystem::path& /*path*/) {}
 
   // Capture lost its input (true: the device went away and capture waits
   // for it) or resumed after such a loss (false).

@@ -84,6 +84,9 @@ class FeatureHost {
   virtual SnapshotDialogs& Dialogs() = 0;
   // The folder the snapshot dialogs start in.
   virtual std::filesystem::path SnapshotFolder() const = 0;
+  // After a file the user chose was written at `path` (a snapshot, an
+  // export): tells every feature (Feature::FileSaved).
+  virtual void FileSaved(const std::filesystem::path& path) = 0;
 
   // --- Capture -----------------------------------------------------------------
   // True once start-up has opened capture (it may be suspended since).

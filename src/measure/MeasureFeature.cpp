@@ -222,7 +222,10 @@ void MeasureFeature::ExportSpectrumCsv() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.flush()) {
     host_.Dialogs().ShowError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return;
   }
+  file.close();
+  host_.FileSaved(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace tavri

@@ -39,6 +39,7 @@ class FeatureHostPorts final : public FeatureHost {
 
   SnapshotDialogs& Dialogs() override;
   std::filesystem::path SnapshotFolder() const override;
+  void FileSaved(const std::filesystem::path& path) override;
 
   bool CaptureStarted() const override;
   bool CaptureSuspended() const override;

@@ -8,6 +8,9 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "recorder/KeepFeature.h"
+#include "recorder/RecordFeature.h"
+#include "recorder/RecorderSection.h"
 #include "resolution/FreeSizeFeature.h"
 #include "resolution/ResolutionFeature.h"
 #include "settings/OptionsWindow.h"
@@ -68,6 +71,13 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
 
   // A main window of any size: its section in the options window, F11.
   features->freeSize = &Add<FreeSizeFeature>(*features, form1, host, options);
+
+  // Recording: the last seconds kept beside every saved file, and the
+  // input recorded on request (Ctrl+R); one section for both.
+  auto* recording = new RecorderSection;
+  options.AddSection(QStringLiteral("Recording"), recording);
+  features->keep = &Add<KeepFeature>(*features, form1, host, *recording);
+  features->record = &Add<RecordFeature>(*features, form1, host, *recording);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

@@ -16,8 +16,10 @@ namespace tavri {
 class DisplayOptionsFeature;
 class FreeSizeFeature;
 class InputFeature;
+class KeepFeature;
 class MeasureFeature;
 class OptionsWindow;
+class RecordFeature;
 class ResolutionFeature;
 class TForm1;
 class TForm2;
@@ -39,6 +41,8 @@ class Features {
   InputFeature* input = nullptr;            // the input choice
   ResolutionFeature* resolution = nullptr;  // transform length, window and span
   FreeSizeFeature* freeSize = nullptr;      // a main window of any size
+  KeepFeature* keep = nullptr;              // the last seconds of input
+  RecordFeature* record = nullptr;          // recording the input
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -51,6 +51,10 @@ std::optional<PixelHzMap> TForm1::FeatureCursorMap() const {
   return std::nullopt;
 }
 
+void TForm1::FeatureFileSaved(const std::filesystem::path& path) {
+  for (Feature* feature : features_) feature->FileSaved(path);
+}
+
 QWidget& FeatureHostPorts::MainWindow() {
   return form1_;
 }
@@ -145,6 +149,10 @@ SnapshotDialogs& FeatureHostPorts::Dialogs() {
 
 std::filesystem::path FeatureHostPorts::SnapshotFolder() const {
   return form1_.SnapshotFolder();
+}
+
+void FeatureHostPorts::FileSaved(const std::filesystem::path& path) {
+  form1_.FeatureFileSaved(path);
 }
 
 bool FeatureHostPorts::CaptureStarted() const {

@@ -2,6 +2,8 @@
 // display (SnapshotSaver, which keeps the save dialog's last name for this
 // window's life); the open shows a saved picture in the image viewer.
 
+#include <QFile>
+
 #include <utility>
 
 #include "platform/qt/ImageView.h"
@@ -18,13 +20,14 @@ namespace tavri {
 void TForm1::SaveButtonClick() {
   // The annotation goes through the view, so that on a high-density screen
   // it is also drawn at device resolution; the saved bitmap gets the same.
-  saver_->SaveButtonClick(
+  const std::optional<QString> saved = saver_->SaveButtonClick(
       SpecDisplay->Bitmap(), Shown(), state_, SnapshotFolder(), [this] { DrawCursor(*SpecDisplay); },
       [this](const Annotation& annotation) {
         SpecDisplay->Draw([&](QPainter& painter) { PaintAnnotation(painter, SpecDisplay->Bitmap(), annotation); });
       },
       FeatureCursorMap());
   SpecDisplay->Changed();
+  if (saved) FeatureFileSaved(QFile::encodeName(*saved).toStdString());
 }
 
 // Needs the viewer attached (AttachImageViewer).

@@ -68,10 +68,11 @@ void PaintAnnotation(QPainter& painter, const QImage& bitmap, const Annotation& 
   }
 }
 
-void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
-                                    const std::filesystem::path& folder, const std::function<void()>& drawCursors,
-                                    const std::function<void(const Annotation&)>& annotate,
-                                    const std::optional<PixelHzMap>& map) {
+std::optional<QString> SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
+                                                      const std::filesystem::path& folder,
+                                                      const std::function<void()>& drawCursors,
+                                                      const std::function<void(const Annotation&)>& annotate,
+                                                      const std::optional<PixelHzMap>& map) {
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.
@@ -80,7 +81,7 @@ void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const Analy
   for (;;) {
     const std::optional<QString> chosen =
         dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), proposed, SaveDialogFilter);
-    if (!chosen) return;
+    if (!chosen) return std::nullopt;
     target = *chosen + QString::fromStdString(SnapshotSuffix(shown));
     // The suffix makes the name: the dialog never saw this file, so the
     // question is asked here. No goes back to the dialog with the name as
@@ -102,9 +103,10 @@ void SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode shown, const Analy
   lastSaveFailed_ = !WriteBitmap(bitmap, fileName_, &error);
   if (lastSaveFailed_) {
     dialogs_.ShowError(QString::fromStdString(error));
-    return;
+    return std::nullopt;
   }
   if (shown != ShownMode::Sonagraph) drawCursors();
+  return fileName_;
 }
 
 }  // namespace tavri

@@ -54,7 +54,8 @@ class SnapshotSaver {
   // bitmap, replacing the file the user agreed to replace; then,
   // unless the sonagraph is shown, call `drawCursors` to draw both cursors
   // on the bitmap again. A failed write shows the error box with the reason
-  // and skips the cursors.
+  // and skips the cursors. Returns the file written; nullopt when the user
+  // cancelled or the write failed.
   //
   // `bitmap` is SpecDisplay's bitmap, QImage::Format_RGB32 (another format
   // is written as converted to it); the file has 255 in the fourth byte of
@@ -63,10 +64,10 @@ class SnapshotSaver {
   // `bitmap` in place of DrawAnnotation (and may draw it elsewhere too).
   // `map`, when given, is how the cursors' pixels read as frequencies
   // (ComputeAnnotation).
-  void SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state, const std::filesystem::path& folder,
-                       const std::function<void()>& drawCursors,
-                       const std::function<void(const Annotation&)>& annotate = {},
-                       const std::optional<PixelHzMap>& map = std::nullopt);
+  std::optional<QString> SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
+                                         const std::filesystem::path& folder, const std::function<void()>& drawCursors,
+                                         const std::function<void(const Annotation&)>& annotate = {},
+                                         const std::optional<PixelHzMap>& map = std::nullopt);
 
   // The save dialog's file name: "Untitled" until the first save, then the
   // last suffixed name.
