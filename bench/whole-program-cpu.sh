@@ -20,7 +20,8 @@ bare="$(dirname "$program")/bench/tavri_bare_repaint"
 [ -x "$bare" ] || e2e_fail "no $bare: build the target tavri_bare_repaint"
 
 e2e_begin whole-program-cpu "$(dirname "$E2E_CLOSE_WINDOW")/artifacts"
-e2e_start_xvfb 1920x1080
+e2e_screen=1920x1080
+e2e_start_xvfb
 
 # CPU ticks (user + system) of a process so far.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

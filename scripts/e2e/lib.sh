@@ -15,7 +15,8 @@
 #                                  the x11-close-window helper (tests/e2e)
 #   e2e_start                      e2e_start_xvfb, then e2e_start_program
 #                                  with $e2e_program
-#   e2e_start_xvfb [WxH]           private X server (1024x768); exports DISPLAY
+#   e2e_start_xvfb                 private X server of $e2e_screen (1024x768
+#                                  unless set); exports DISPLAY
 #   e2e_start_weston SHELL         private headless Wayland compositor (weston
 #                                  with SHELL, e.g. desktop-shell.so or
 #                                  kiosk-shell.so); exports WAYLAND_DISPLAY,
@@ -164,7 +165,7 @@ e2e_start_xvfb() {
   : >"$display_file"
   # -displayfd picks a free display number and writes it once the server
   # accepts connections.
-  "${e2e_pdeath[@]}" Xvfb -displayfd 5 -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+  "${e2e_pdeath[@]}" Xvfb -displayfd 5 -screen 0 "${e2e_screen:-1024x768}x24" -nolisten tcp \
     5>"$display_file" >"$e2e_artifacts/xvfb.log" 2>&1 &
   e2e_xvfb_pid=$!
   local deadline=$(($(e2e_now_ms) + 15000))
