@@ -49,20 +49,36 @@ void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* bl
 
 }  // namespace
 
-void MMWimData(AnalyserState& state, DataHandlerPorts& ports, const WaveMessage& message) {
-  if (!ports.RingLive()) return;
+namespace {
 
-  const char* block = message.header->lpData;
+void CountAndProcess(AnalyserState& state, DataHandlerPorts& ports, const char* block, bool restarting) {
   ++state.BufferCount;
+  if (!restarting) {
+    std::array<std::int16_t, BufferSamples> samples;
+    std::memcpy(samples.data(), block, sizeof samples);
+    ports.Captured(samples.data(), BufferSamples);
+  }
   state.Busy = ports.PerformanceCheck();
 
-  const bool restarting = state.Restarting;
   if (!ports.Frozen() && !restarting && !state.Busy) {
     ProcessBuffer(state, ports, block);
     if (!ports.RefreshTimerEnabled()) ports.Refresh();
   }
+}
+
+}  // namespace
+
+void MMWimData(AnalyserState& state, DataHandlerPorts& ports, const WaveMessage& message) {
+  if (!ports.RingLive()) return;
+
+  const bool restarting = state.Restarting;
+  CountAndProcess(state, ports, message.header->lpData, restarting);
 
   if (!state.Closing && !restarting) ports.AddBuffer(message.device, message.header);
+}
+
+void HandleBlock(AnalyserState& state, DataHandlerPorts& ports, const char* block) {
+  CountAndProcess(state, ports, block, state.Restarting);
 }
 
 }  // namespace tavri

@@ -40,6 +40,7 @@ class DataHandlerPorts {
   virtual void AddBuffer(WaveInHandle device, WaveHeader* header) = 0;  // waveInAddBuffer
   virtual BufferTap* Tap() { return nullptr; }                          // the measurement's tap; none while it is off
   virtual void Processed(const std::int16_t* /*samples*/, int /*count*/) {}  // each processed buffer's samples
+  virtual void Captured(const std::int16_t* /*samples*/, int /*count*/) {}   // each counted buffer's samples
 };
 
 // Handles one data notification, in this order:
@@ -49,7 +50,10 @@ class DataHandlerPorts {
 //     nor handed back, the buffer is not counted and the throughput monitor
 //     is not consulted. Closing is set by then, so no hand-back is lost.
 //  2. Takes the block address from the header.
-//  3. Counts the buffer (BufferCount + 1), then Busy := PerformanceCheck().
+//  3. Counts the buffer (BufferCount + 1) and, unless restarting, gives its
+//     samples to Captured() whether or not they are processed below (a
+//     recording goes on while the display is frozen or busy); then
+//     Busy := PerformanceCheck().
 //  4. Unless frozen, restarting or busy, reads the block's 512 samples and
 //     processes them for the mode shown. Sonagraph: transform, take the
 //     magnitudes unaveraged into Spectrum, build SpecPoints. Spectrum:
@@ -62,5 +66,12 @@ class DataHandlerPorts {
 //  5. Unless Closing or Restarting, hands the header back to the device.
 // Restarting is read once, before step 4; Closing once, at step 5.
 void MMWimData(AnalyserState& state, DataHandlerPorts& ports, const WaveMessage& message);
+
+// Steps 3 and 4 for 512 samples that come from elsewhere than the capture
+// ring (a file played into the analyser): counted, given to Captured(),
+// checked by the throughput monitor, processed and drawn exactly as a
+// captured buffer. `block` holds BufferSamples samples in host byte order.
+// Nothing is handed back; the ring need not be live.
+void HandleBlock(AnalyserState& state, DataHandlerPorts& ports, const char* block);
 
 }  // namespace tavri

@@ -19,6 +19,8 @@
 #include "core/PixelHzMap.h"
 #include "display/Sonagraph.h"
 
+class QPainter;
+
 namespace tavri {
 
 class ImageView;
@@ -53,6 +55,11 @@ class Feature {
   // the buffer has been processed and before the refresh that may draw it.
   // Not called for a buffer left unprocessed (frozen, busy, restarting).
   virtual void BufferProcessed(const std::int16_t* /*samples*/, int /*count*/) {}
+  // Every buffer's samples as they arrive (`count` of them), processed or
+  // not: also while the display is frozen or the throughput monitor skips
+  // it; not while a rate change is pending. Recordings take their samples
+  // here, so they have no gaps.
+  virtual void BufferCaptured(const std::int16_t* /*samples*/, int /*count*/) {}
 
   // Spectrum mode, on the cleared picture, in this order: every feature's
   // PaintUnder; the live trace, drawn by the first feature whose PaintTrace
@@ -69,6 +76,12 @@ class Feature {
   // writer. `limit` is the rightmost column written; the writer advances
   // the state's SonaRow as the grey writer does.
   virtual bool WriteSonagraphRow(ImageView& /*image*/, std::int32_t /*limit*/, SonaLayout /*layout*/) { return false; }
+  // Drawn on the screen over the picture, never into it, in every mode,
+  // at each repaint of the display: `painter` takes the picture's logical
+  // pixels (width x height). Scales, labels and other marks that must not
+  // become part of a sonagraph's rows go here; a picture saved with its
+  // overlay is drawn through the same point onto a copy.
+  virtual void PaintOverlay(QPainter& /*painter*/, int /*width*/, int /*height*/) {}
   // The refresh's tracking, with the tracking buttons' mode (TrackFSK or
   // TrackCW; never TrackNone): a feature that places the cursors itself
   // returns true and the 512-bin tracking is skipped; the read-outs are

@@ -50,6 +50,7 @@ class CapturePorts final : public WaveMessageSink,
   void AddBuffer(WaveInHandle device, WaveHeader* header) override;
   BufferTap* Tap() override;                                        // the first feature that wants the buffer
   void Processed(const std::int16_t* samples, int count) override;  // every feature's BufferProcessed
+  void Captured(const std::int16_t* samples, int count) override;   // every feature's BufferCaptured
 
   // MonitorPorts
   std::uint32_t TimeGetTime() override;

@@ -119,6 +119,10 @@ void CapturePorts::Processed(const std::int16_t* samples, int count) {
   for (Feature* feature : form1_.features_) feature->BufferProcessed(samples, count);
 }
 
+void CapturePorts::Captured(const std::int16_t* samples, int count) {
+  for (Feature* feature : form1_.features_) feature->BufferCaptured(samples, count);
+}
+
 bool CapturePorts::RingLive() const {
   return form1_.waveDev_.RingLive();
 }

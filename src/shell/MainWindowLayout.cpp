@@ -1,12 +1,14 @@
 // TForm1: construction and placement of the areas, the toolbar and the
 // cursor bar.
 
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
 #include "core/ProgramCaption.h"
 #include "display/Colours.h"
+#include "features/Feature.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
@@ -51,6 +53,10 @@ TForm1::TForm1(WaveIn& waveIn)
 
   CursorDisplay = new ImageView(content_, ImageView::Fit::TopLeft);
   SpecDisplay = new ImageView(content_, ImageView::Fit::Stretch);
+  SpecDisplay->OnPaintOver = [this](QPainter& painter) {
+    const QImage& picture = SpecDisplay->Bitmap();
+    for (Feature* feature : features_) feature->PaintOverlay(painter, picture.width(), picture.height());
+  };
 
   Panel6 = new Panel(content_);
   Panel6->SetBevelInner(Bevel::Lowered);

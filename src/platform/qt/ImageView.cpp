@@ -128,10 +128,18 @@ void ImageView::paintEvent(QPaintEvent*) {
   const QImage& shown = device != nullptr ? *device : bitmap_;
   if (fit_ == Fit::Stretch) {
     painter.drawImage(rect(), shown);
+    if (OnPaintOver) {
+      painter.scale(static_cast<qreal>(width()) / bitmap_.width(), static_cast<qreal>(height()) / bitmap_.height());
+      OnPaintOver(painter);
+    }
     return;
   }
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.drawImage(QRect(QPoint(0, 0), bitmap_.size()), shown);
+  if (OnPaintOver) {
+    painter.setClipRect(QRect(QPoint(0, 0), bitmap_.size()));
+    OnPaintOver(painter);
+  }
 }
 
 // Qt sends every event to the widget a button was first pressed on until

@@ -63,6 +63,11 @@ class ImageView : public QWidget {
   // at a ratio of 1). This is what the control paints in place of the bitmap.
   const QImage* DeviceImage() const;
 
+  // Called at every repaint after the picture is shown, with a painter in
+  // the bitmap's logical pixels (scaled to the control for Fit::Stretch):
+  // what it draws is on the screen only, never in the bitmap.
+  std::function<void(QPainter& painter)> OnPaintOver;
+
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
   std::function<void(int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseUp;
