@@ -32,6 +32,9 @@ class KeepFeature final : public Feature {
 
   void LoadOptions(const OptionsStore& store) override;
   void StoreOptions(OptionsStore& store) const override;
+  // Processed buffers only, unlike a recording: the seconds kept end where
+  // the picture ends, so a snapshot of the frozen display is saved with the
+  // sound it shows, not with what came in after the freeze.
   void BufferProcessed(const std::int16_t* samples, int count) override;
   void FileSaved(const std::filesystem::path& path) override;
 

@@ -118,17 +118,18 @@ void RecordFeature::Stop(const QString& why) {
   }
 }
 
-void RecordFeature::BufferProcessed(const std::int16_t* samples, int count) {
+// Flushes and caption renewals are counted in input, not in refreshes: no
+// refresh comes while the display is frozen.
+void RecordFeature::BufferCaptured(const std::int16_t* samples, int count) {
   if (!writer_) return;
   if (host_.State().SampleRate != rate_) {
     Stop(QStringLiteral("the sample rate changed"));
     return;
   }
-  if (count > 0 && !writer_->Append({samples, static_cast<std::size_t>(count)})) Stop();
-}
-
-void RecordFeature::Refreshed() {
-  if (!writer_) return;
+  if (count > 0 && !writer_->Append({samples, static_cast<std::size_t>(count)})) {
+    Stop();
+    return;
+  }
   const std::int64_t frames = writer_->Frames();
   if (frames - flushedAt_ >= rate_ / FlushesPerSecond) {
     flushedAt_ = frames;

@@ -3,10 +3,12 @@
 // right-click menu or Ctrl+R starts and stops it. The file goes into the
 // snapshot folder as "tavri-YYYYMMDD-HHMMSS.wav" (or .flac, [Record] Format,
 // the "Recording" section's "Recording format"), 16-bit mono at the capture
-// rate, every processed buffer appended; it is handed to the disk about once
-// a second and stays a valid file if the program stops. While recording the
-// caption reads " - recording M:SS, N kB" (kB of 1000 bytes), renewed four
-// times a second of input.
+// rate, every captured buffer appended, also while the display is frozen or
+// the throughput monitor skips buffers, so that the file has no gaps; it is
+// handed to the disk about once a second of input and stays a valid file if
+// the program stops. While recording the caption reads
+// " - recording M:SS, N kB" (kB of 1000 bytes), renewed four times a second
+// of input.
 //
 // A write error, a change of rate or the input lost stops the recording,
 // closes the file validly and says so in the error box (name and reason).
@@ -44,8 +46,7 @@ class RecordFeature final : public Feature {
 
   void LoadOptions(const OptionsStore& store) override;
   void StoreOptions(OptionsStore& store) const override;
-  void BufferProcessed(const std::int16_t* samples, int count) override;
-  void Refreshed() override;
+  void BufferCaptured(const std::int16_t* samples, int count) override;
   void InputLost(bool lost) override;
 
  private:

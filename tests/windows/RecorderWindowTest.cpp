@@ -162,6 +162,64 @@ TEST_F(RecorderWindow, CtrlRAndTheMenuRecordTheInputWithTheCaptionShowingIt) {
   EXPECT_GE(StretchOfSignal(ReadBack(features->record->File()), 2000 * 8 + 8000), 0);
 }
 
+// The recording takes every buffer the device delivers: also while the
+// display is frozen and while the throughput monitor has buffers skipped
+// after a late batch. The kept seconds end where the frozen picture ends.
+// At 48000 Hz, where one batch of the monitor (46 buffers) outlasts the
+// eight capture buffers, so that a late batch loses no samples.
+TEST_F(RecorderWindow, RecordingGoesOnWhileFrozenAndWhileBuffersAreSkipped) {
+  constexpr std::uint32_t Rate = 48000;
+  SetKeep(1);
+  form2.Sample48->click();
+  Record(1200);
+  ASSERT_EQ(State().SampleRate, Rate);
+  const QColor buttonFace = form1.Over->Color();
+
+  test::TypeKey(form1, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(features->record->Recording());
+  std::uint32_t recordedMs = 0;
+  const auto record = [&](std::uint32_t ms, std::uint32_t stepMs = 8) {
+    Record(ms, stepMs);
+    recordedMs += ms;
+  };
+  record(400);
+
+  const std::vector<std::int16_t> keptAtFreeze = features->keep->Kept();
+  test::TypeKey(form1, Qt::Key_Space);
+  ASSERT_TRUE(form1.Onbutton->Down());
+  record(1000);
+  EXPECT_EQ(features->keep->Kept(), keptAtFreeze) << "nothing kept while frozen";
+  EXPECT_TRUE(form1.windowTitle().contains(QStringLiteral(" - recording 0:01, ")))
+      << "the caption counts on while frozen: " << form1.windowTitle().toStdString();
+  form1.Onbutton->click();
+  ASSERT_FALSE(form1.Onbutton->Down());
+  record(200);
+
+  // A late batch: the monitor's check falls into one 75 ms step, so that
+  // its batch took about 550 ms of the clock; the next batch is skipped.
+  for (int ms = 0; State().BufferCount != 45 && ms < 1000; ++ms) record(1, 1);
+  ASSERT_EQ(State().BufferCount, 45);
+  record(75, 75);
+  EXPECT_EQ(form1.Over->Color(), QColor(255, 0, 0)) << "the batch was late";
+  EXPECT_TRUE(State().Busy) << "buffers are being skipped";
+  const std::vector<std::int16_t> keptAtSkip = features->keep->Kept();
+  record(200);
+  EXPECT_EQ(features->keep->Kept(), keptAtSkip) << "skipped buffers are not kept";
+  record(600);
+  EXPECT_EQ(form1.Over->Color(), buttonFace) << "in time again";
+  test::TypeKey(form1, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_FALSE(features->record->Recording());
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+
+  const std::vector<std::int16_t> recorded = ReadBack(features->record->File(), Rate);
+  EXPECT_EQ(recorded.size() % 512, 0u) << "whole buffers";
+  const std::int64_t expected = std::int64_t{recordedMs} * Rate / 1000;
+  EXPECT_NEAR(static_cast<double>(recorded.size()), static_cast<double>(expected), 512)
+      << "every buffer delivered in " << recordedMs << " ms";
+  EXPECT_GE(StretchOfSignal(recorded, (1200 + recordedMs) * Rate / 1000 + Rate, Rate), 0)
+      << "the device's samples, without a gap";
+}
+
 // A lost input or a rate change ends the file cleanly and says so; the
 // kept seconds start afresh at a new rate.
 TEST_F(RecorderWindow, ALostInputOrARateChangeStopsTheRecordingWithAValidFile) {
