@@ -1,17 +1,30 @@
 #include "recording/AudioFileWriter.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <system_error>
 
 namespace tavri {
 
+// The file's descriptor is ours (libsndfile closes it with the file), so
+// that the disk can be synced on a worker thread: an fsync may take tens of
+// milliseconds, longer than the capture ring lasts at 48000 Hz, and must not
+// hold up the thread that takes the buffers.
 struct AudioFileWriter::Handle {
   SNDFILE* File = nullptr;
+  int Fd = -1;
+  std::future<int> Sync;  // the running or finished sync: 0 or its errno
+
+  // Waits for a sync under way; its errno, 0 when it succeeded or none ran.
+  int AwaitSync() { return Sync.valid() ? Sync.get() : 0; }
 };
 
 namespace {
@@ -40,9 +53,17 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::Create(const std::filesystem::
     return nullptr;
   }
   errno = 0;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = path.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
   const int saved = errno;
   if (file == nullptr) {
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     error = path.string() + ": " + Reason(nullptr, saved);
     return nullptr;
   }
@@ -50,6 +71,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::Create(const std::filesystem::
   sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
   auto handle = std::make_unique<Handle>();
   handle->File = file;
+  handle->Fd = fd;
   return std::unique_ptr<AudioFileWriter>(new AudioFileWriter(std::move(handle), path));
 }
 
@@ -63,6 +85,7 @@ AudioFileWriter::~AudioFileWriter() {
 void AudioFileWriter::Fail(const std::string& reason) {
   if (!error_) error_ = path_.string() + ": " + reason;
   if (handle_) {
+    handle_->AwaitSync();
     sf_close(handle_->File);
     handle_.reset();
   }
@@ -82,24 +105,31 @@ bool AudioFileWriter::Append(std::span<const std::int16_t> samples) {
   return true;
 }
 
+// The header is current after every block already; what is left is the
+// disk. The previous sync's failure is reported here; a sync still under
+// way is left to finish rather than waited for.
 bool AudioFileWriter::Flush() {
   if (!handle_) return false;
-  errno = 0;
-  sf_write_sync(handle_->File);
-  const int saved = errno;
-  if (sf_error(handle_->File) != SF_ERR_NO_ERROR || saved == ENOSPC || saved == EIO) {
-    Fail(Reason(handle_->File, saved));
-    return false;
+  std::future<int>& sync = handle_->Sync;
+  if (sync.valid()) {
+    if (sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    if (const int failed = sync.get(); failed != 0) {
+      Fail(std::strerror(failed));
+      return false;
+    }
   }
+  sync = std::async(std::launch::async, [fd = handle_->Fd] { return ::fsync(fd) == 0 ? 0 : errno; });
   return true;
 }
 
 bool AudioFileWriter::Close() {
   if (!handle_) return !error_;
+  const int synced = handle_->AwaitSync();
   errno = 0;
   const int result = sf_close(handle_->File);
   const int saved = errno;
   handle_.reset();
+  if (synced != 0 && !error_) error_ = path_.string() + ": " + std::strerror(synced);
   if (result != 0 && !error_)
     error_ = path_.string() + ": " + (saved != 0 ? std::strerror(saved) : sf_error_number(result));
   return !error_;

@@ -1,8 +1,9 @@
 #pragma once
 // Writes 16-bit mono samples to a WAV or FLAC file, one block at a time
 // (libsndfile does the formats). The WAV header is rewritten after every
-// block and Flush() hands what was written to the disk, so the file written
-// so far stays a valid file if the program stops later.
+// block, so the file written so far stays a valid file if the program stops
+// later, and Flush() has what was written synced to the disk on a worker
+// thread, without waiting for it.
 //
 // Every failure (the folder missing or not writable, the disk full) is kept
 // as "<path>: <reason>" for the user; after a failed write the file is
@@ -33,7 +34,9 @@ class AudioFileWriter {
   // Appends `samples`; false on a failure (Error() tells it; the file is
   // then closed) or once the file is closed.
   bool Append(std::span<const std::int16_t> samples);
-  // Hands what was written to the disk; false on a failure.
+  // Starts syncing what was written to the disk, unless a sync is still
+  // under way, and returns at once; false when the previous sync failed (the
+  // file is then closed, as after a failed write).
   bool Flush();
   // Finishes the file; false when that fails or an earlier step did.
   bool Close();
