@@ -157,7 +157,9 @@ void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, 
     if (const std::optional<PixelHzMap> map = source->CursorMap()) {
       tones.MarkHz = map->Hz(s.MarkPos);
       tones.SpaceHz = map->Hz(s.SpacePos);
-      tones.ToleranceHz = map->hzPerPixel;
+      // A pixel's width at the mark (on a logarithmic axis it grows with
+      // the frequency).
+      tones.ToleranceHz = map->Log() ? map->Hz(s.MarkPos + 1.0) - map->Hz(s.MarkPos) : map->hzPerPixel;
     }
     step.Buffer(samples, count, transformed, view, tones, s.SampleRate, clock.elapsed());
   } else {

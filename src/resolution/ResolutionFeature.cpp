@@ -26,7 +26,8 @@ PixelBuffer PixelsOf(QImage& bitmap) {
 
 // The pixel of `hz` in `span`, within 0..width (a cursor may stand at width).
 std::uint16_t CursorPixel(const SpanMap& span, double hz, int width) {
-  const double x = std::clamp(span.HzColumn(hz), 0.0, static_cast<double>(std::max(width, 0)));
+  const double column = span.HzColumn(hz);  // -inf or NaN below a logarithmic span's reach
+  const double x = std::isnan(column) ? 0.0 : std::clamp(column, 0.0, static_cast<double>(std::max(width, 0)));
   return static_cast<std::uint16_t>(Round(x));
 }
 
@@ -36,6 +37,7 @@ ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) :
   ResolutionSection::Handlers handlers;
   handlers.changed = [this](int length, WindowKind kind) { Apply(length, kind); };
   handlers.wholeBand = [this] { ShowWholeBand(); };
+  handlers.logFrequency = [this](bool on) { SetLogFrequency(on); };
   section_ = new ResolutionSection(std::move(handlers));
   window.AddSection(QStringLiteral("Resolution"), section_);
   navigator_ =
@@ -63,7 +65,7 @@ void ResolutionFeature::Apply(int length, WindowKind window) {
 // The display is 512 pixels as specified; a narrower window cuts it, a
 // wider one (a free window size) shows the span over its width.
 bool ResolutionFeature::Active() const {
-  if (!options_.DefaultTransform() || host_.DisplayWidth() > BinCount) return true;
+  if (!options_.DefaultTransform() || options_.logFrequency || host_.DisplayWidth() > BinCount) return true;
   const std::optional<SpanMap> span = Span();
   return span && !IsWholeBand(*span, BandHz());
 }
@@ -85,7 +87,7 @@ std::optional<SpanMap> ResolutionFeature::SpanOver(int columns) const {
   const double stop = options_.spanStopHz;
   const SpanMap stored =
       start >= 0 && stop > start ? SpanMap{start, stop, columns} : SpanFromOptions(start, stop, band, columns);
-  return ClampSpan(stored, band, BinHz());
+  return options_.logFrequency ? LogSpan(stored, band, BinHz()) : ClampSpan(stored, band, BinHz());
 }
 
 std::optional<SpanMap> ResolutionFeature::Span() const {
@@ -93,7 +95,7 @@ std::optional<SpanMap> ResolutionFeature::Span() const {
 }
 
 void ResolutionFeature::StoreSpan(const SpanMap& span) {
-  if (IsWholeBand(span, BandHz())) {
+  if (IsWholeBand(span, BandHz(), span.log ? LogLowestHz(BinHz()) : 0)) {
     options_.spanStartHz = 0;
     options_.spanStopHz = 0;
   } else {
@@ -121,6 +123,24 @@ void ResolutionFeature::ChangeSpan(const SpanMap& next) {
   host_.CursorsMoved();
 }
 
+// The cursors keep their frequencies where the new axis shows them; the
+// stored span is left as it is, so turning the axis back gives it again.
+void ResolutionFeature::SetLogFrequency(bool on) {
+  section_->SetLogFrequency(on);
+  if (options_.logFrequency == on) return;
+  const std::optional<SpanMap> old = Span();
+  options_.logFrequency = on;
+  const std::optional<SpanMap> shown = Span();
+  const ShownMode mode = host_.Shown();
+  if (old && shown && (mode == ShownMode::Spectrum || mode == ShownMode::Sonagraph)) {
+    const AnalyserState& state = host_.State();
+    const int width = host_.DisplayWidth();
+    host_.SetCursors(CursorPixel(*shown, old->ColumnHz(state.MarkPos), width),
+                     CursorPixel(*shown, old->ColumnHz(state.SpacePos), width));
+  }
+  host_.CursorsMoved();
+}
+
 void ResolutionFeature::ZoomAt(double factor, double anchorX) {
   if (const std::optional<SpanMap> span = Span()) ChangeSpan(ZoomSpan(*span, factor, anchorX, BandHz(), BinHz()));
 }
@@ -142,6 +162,7 @@ const LongSpectrum* ResolutionFeature::Long() const {
 void ResolutionFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadResolutionOptions(store);
   section_->SetChoice(options_.length, options_.window);
+  section_->SetLogFrequency(options_.logFrequency);
 }
 
 void ResolutionFeature::StoreOptions(OptionsStore& store) const {
@@ -232,8 +253,8 @@ void ResolutionFeature::Project(const SpanMap& span) {
 
 void ResolutionFeature::HoldPeaks(const SpanMap& span) {
   const TraceStyle style = Style();
-  const HeldKey key{span.startHz,    span.stopHz,     span.columns,       rate_,
-                    options_.length, options_.window, style.peaksCleared, style.peakHold};
+  const HeldKey key{span.startHz,    span.stopHz, span.columns,       rate_,         options_.length,
+                    options_.window, span.log,    style.peaksCleared, style.peakHold};
   if (!(key == heldKey_) || held_.size() != static_cast<std::size_t>(span.columns)) {
     held_.assign(static_cast<std::size_t>(span.columns), 0);
     heldKey_ = key;
@@ -333,7 +354,7 @@ std::optional<PixelHzMap> ResolutionFeature::CursorMap() const {
   if ((shown != ShownMode::Spectrum && shown != ShownMode::Sonagraph) || !Active()) return std::nullopt;
   const std::optional<SpanMap> span = Span();
   if (!span) return std::nullopt;
-  return PixelHzMap{span->startHz, span->HzPerColumn()};
+  return span->Pixels();
 }
 
 }  // namespace tavri

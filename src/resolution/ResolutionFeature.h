@@ -2,11 +2,12 @@
 // The resolution options as a feature of the main window: a longer
 // transform, a window function and a span of frequencies shown over the
 // display's columns, with their keys ([Analysis] Length and Window,
-// [Display] SpanStartHz and SpanStopHz), their section of the options window
-// and the span's zoom and pan.
+// [Display] SpanStartHz, SpanStopHz and LogFrequency), their section of the
+// options window and the span's zoom and pan.
 //
 // It is active while the transform is not the 512-point rectangular one,
-// the span is not the whole band, or the display is wider than 512 pixels;
+// the span is not the whole band, the frequency axis is logarithmic, or the
+// display is wider than 512 pixels;
 // while inactive every point does nothing and the display is the 512-bin one.
 // While active:
 //   buffers    each processed buffer goes into a LongSpectrum, computed at
@@ -68,6 +69,9 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   void ZoomAt(double factor, double anchorX);
   void Pan(double fraction);
   void ShowWholeBand();
+  // The frequency axis of spectrum and sonagraph logarithmic (on) or linear;
+  // the cursors keep their frequencies where the new axis shows them.
+  void SetLogFrequency(bool on);
   // A request of the wheel or keys (SpanNavigator), made on the span.
   void Request(const SpanRequest& request);
   ResolutionSection& Section() { return *section_; }
@@ -144,6 +148,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
     std::uint32_t rate = 0;
     int length = 0;
     WindowKind window = WindowKind::Rectangular;
+    bool log = false;
     std::uint32_t cleared = 0;
     bool on = false;
     friend bool operator==(const HeldKey&, const HeldKey&) = default;

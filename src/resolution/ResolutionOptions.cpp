@@ -12,6 +12,7 @@ constexpr auto LengthKey = "Analysis/Length";
 constexpr auto WindowKey = "Analysis/Window";
 constexpr auto SpanStartKey = "Display/SpanStartHz";
 constexpr auto SpanStopKey = "Display/SpanStopHz";
+constexpr auto LogFrequencyKey = "Display/LogFrequency";
 
 }  // namespace
 
@@ -27,6 +28,7 @@ ResolutionOptions LoadResolutionOptions(const OptionsStore& store) {
     options.spanStartHz = start;
     options.spanStopHz = stop;
   }
+  options.logFrequency = store.Flag(LogFrequencyKey, defaults.logFrequency);
   return options;
 }
 
@@ -35,6 +37,7 @@ void StoreResolutionOptions(const ResolutionOptions& options, OptionsStore& stor
   store.SetText(WindowKey, WindowName(options.window));
   store.SetReal(SpanStartKey, options.spanStartHz);
   store.SetReal(SpanStopKey, options.spanStopHz);
+  store.SetFlag(LogFrequencyKey, options.logFrequency);
 }
 
 }  // namespace tavri

@@ -7,6 +7,7 @@
 //   [Display]
 //   SpanStartHz=0           lowest frequency shown, Hz
 //   SpanStopHz=0            highest frequency shown, Hz; 0 and 0: the whole band
+//   LogFrequency=false      frequencies on a logarithmic axis (spectrum, sonagraph)
 //
 // Every default is the display as it is without the options (512 points,
 // no window, 0 Hz to the bandwidth), so a missing file changes nothing.
@@ -23,6 +24,7 @@ struct ResolutionOptions {
   WindowKind window = WindowKind::Rectangular;
   double spanStartHz = 0;
   double spanStopHz = 0;
+  bool logFrequency = false;
 
   // The specified transform: 512 points, no window.
   bool DefaultTransform() const { return length == MinTransformLength && window == WindowKind::Rectangular; }

@@ -1,5 +1,6 @@
 #include "resolution/ResolutionSection.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +50,9 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   wholeBand = new QPushButton(QStringLiteral("Whole &band"), this);
   wholeBand->setToolTip(QStringLiteral("Show every frequency from 0 Hz to the bandwidth again (key 0)"));
   wholeBand->setAutoDefault(false);
+  logFrequency = new QCheckBox(QStringLiteral("L&ogarithmic frequency axis"), this);
+  logFrequency->setToolTip(
+      QStringLiteral("Spread the spectrum and sonagraph by octaves and decades, so low and high tones get room alike"));
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(lengthLabel, 0, 0);
@@ -56,6 +60,7 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   layout->addWidget(windowLabel, 1, 0);
   layout->addWidget(window, 1, 1);
   layout->addWidget(wholeBand, 2, 0, 1, 2);
+  layout->addWidget(logFrequency, 3, 0, 1, 2);
 
   SetChoice(MinTransformLength, WindowKind::Rectangular);
 
@@ -64,6 +69,9 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   }
   connect(wholeBand, &QPushButton::clicked, this, [this] {
     if (handlers_.wholeBand) handlers_.wholeBand();
+  });
+  connect(logFrequency, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_ && handlers_.logFrequency) handlers_.logFrequency(on);
   });
 }
 
@@ -74,6 +82,12 @@ void ResolutionSection::SetChoice(int points, WindowKind kind) {
   const int windowIndex = window->findData(QString::fromStdString(std::string(WindowName(kind))));
   window->setCurrentIndex(windowIndex >= 0 ? windowIndex : 0);
   UpdateTips();
+  showing_ = false;
+}
+
+void ResolutionSection::SetLogFrequency(bool on) {
+  showing_ = true;
+  logFrequency->setChecked(on);
   showing_ = false;
 }
 

@@ -3,7 +3,8 @@
 // &length" and "&Window" choices and the "Whole &band" button, each with its
 // tooltip. A choice the user makes reaches the owner at once through
 // `changed` with the length and window shown; the button through
-// `wholeBand`. The tooltips tell the bin width and the narrowest tone
+// `wholeBand`; the "L&ogarithmic frequency axis" box through
+// `logFrequency`. The tooltips tell the bin width and the narrowest tone
 // spacing resolved at the rate given by SetSampleRate.
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 
 #include "core/WindowFunction.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -24,6 +26,7 @@ class ResolutionSection : public QWidget {
   struct Handlers {
     std::function<void(int length, WindowKind window)> changed;  // after each choice by the user
     std::function<void()> wholeBand;                             // "Whole band" pressed
+    std::function<void(bool on)> logFrequency;                   // the box checked or cleared by the user
   };
 
   explicit ResolutionSection(Handlers handlers, QWidget* parent = nullptr);
@@ -32,12 +35,15 @@ class ResolutionSection : public QWidget {
   void SetChoice(int length, WindowKind window);
   // The rate the tooltips speak of, Hz (0: none yet).
   void SetSampleRate(std::uint32_t rate);
+  // Shows the axis chosen without calling any handler.
+  void SetLogFrequency(bool on);
 
   QLabel* lengthLabel;
   QComboBox* length;  // item data: the number of points
   QLabel* windowLabel;
   QComboBox* window;  // item data: the window's name (WindowName)
   QPushButton* wholeBand;
+  QCheckBox* logFrequency;
 
  private:
   void UserChanged();

@@ -430,5 +430,104 @@ TEST_F(Resolution, ANarrowerBandwidthClampsTheSpanIntoTheBand) {
   EXPECT_DOUBLE_EQ(stored.spanStopHz, 2000);
 }
 
+// A logarithmic axis from the options file at 8000 Hz: 15.625 Hz (the first
+// bin) to 4000 Hz, eight octaves of 64 pixels. Tones at 250 and 1000 Hz
+// (in dB, 80 dB shown) stand where the map puts them, 1000 Hz as far from
+// 250 Hz as 250 Hz from 62.5 Hz; the cursors read through the same map, CW tracking lands
+// on the stronger tone, and the scale's ends name the span.
+TEST_F(Resolution, LogarithmicAxisPlacesTonesByRatioAndTheCursorsReadIt) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  ASSERT_TRUE(Feature().Active());
+  ASSERT_TRUE(Section().logFrequency->isChecked());
+  const SpanMap span = *Feature().Span();
+  ASSERT_TRUE(span.log);
+  EXPECT_DOUBLE_EQ(span.startHz, 15.625);
+  EXPECT_DOUBLE_EQ(span.stopHz, 4000);
+  const int at62 = X(62.5);
+  const int at250 = X(250);
+  const int at1000 = X(1000);
+  EXPECT_EQ(at62, 128) << "two octaves of eight, a quarter of the way";
+  EXPECT_EQ(at250, 256);
+  EXPECT_EQ(at1000, 384);
+
+  ShowDb(80);
+  backend.SetSignal(Tones(8000, {{250, -20}, {1000, -14}}));
+  const QImage& image = RecordAndDraw(400);
+  const int base = image.height() - 2;
+  EXPECT_NEAR(PeakTop(image, at250 - 2, at250 + 2), base * 20 / 80, base * 2 / 80) << "250 Hz at its column";
+  EXPECT_NEAR(PeakTop(image, at1000 - 2, at1000 + 2), base * 14 / 80, base * 2 / 80) << "1000 Hz at its column";
+  EXPECT_GT(PeakTop(image, 300, 370), base * 50 / 80) << "nothing between them (about 300 to 850 Hz)";
+  EXPECT_GT(PeakTop(image, 400, 511), base * 50 / 80) << "nothing above 1200 Hz";
+  EXPECT_EQ(form1.Label4->text(), QStringLiteral("15"));
+  EXPECT_EQ(form1.MaxAudioFreq->text(), QStringLiteral("4000"));
+
+  PlaceMark(at250);
+  EXPECT_NEAR(MarkReadout(), 250, 2);
+  PlaceMark(384);  // three quarters: 15.625 * 2^6
+  EXPECT_EQ(MarkReadout(), 1000);
+  PlaceMark(0);
+  EXPECT_EQ(MarkReadout(), 15);
+
+  form1.cwbutton->click();
+  RecordAndDraw(200);
+  EXPECT_NEAR(State().MarkPos, at1000, 1);
+  EXPECT_NEAR(MarkReadout(), 1000, 6) << "read through the logarithmic map";
+}
+
+// The box in the options window (Alt+O) turns the axis on and off; the
+// cursors keep their frequencies across, and the choice is written at
+// close. The stored span is the linear one throughout.
+TEST_F(Resolution, LogarithmicAxisBoxSwitchesTheAxisKeepingTheCursorsFrequencies) {
+  StartShown();
+  ASSERT_FALSE(Feature().Active());
+  PlaceMark(128);  // 1000 Hz
+  ASSERT_EQ(MarkReadout(), 1000);
+  test::TypeKey(form1, Qt::Key_F3);
+  ASSERT_TRUE(Dialog().isVisible());
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  ASSERT_TRUE(Feature().Options().logFrequency);
+  EXPECT_TRUE(Feature().Span()->log);
+  EXPECT_EQ(State().MarkPos, 384) << "1000 Hz on 15.625..4000 Hz";
+  EXPECT_EQ(MarkReadout(), 1000);
+
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  EXPECT_FALSE(Feature().Options().logFrequency);
+  EXPECT_FALSE(Feature().Span()->log);
+  EXPECT_EQ(State().MarkPos, 128);
+  EXPECT_EQ(MarkReadout(), 1000);
+  EXPECT_FALSE(Feature().Active()) << "off again: the display as specified";
+
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_TRUE(stored.logFrequency);
+  EXPECT_EQ(stored.spanStartHz, 0) << "the whole band, as 0, 0";
+  EXPECT_EQ(stored.spanStopHz, 0);
+}
+
+// The sonagraph on a logarithmic axis: its rows put the tone in the same
+// column as the spectrum does.
+TEST_F(Resolution, LogarithmicSonagraphRowsPutTheToneAtItsColumn) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  form1.SonaButton->click();
+  HandleEvents();
+  backend.SetSignal(Tones(8000, {{1000, -6}}));
+  for (int row = 0; row < 6; ++row) RecordAndDraw(70);
+  const QImage& image = form1.SpecDisplay->Bitmap();
+  const int x = X(1000);
+  int darkest = x;
+  for (int column = 0; column < image.width(); ++column) {
+    if (qGray(image.pixel(column, 0)) < qGray(image.pixel(darkest, 0))) darkest = column;
+  }
+  EXPECT_NEAR(darkest, x, 2);
+  EXPECT_LT(qGray(image.pixel(x, 0)), 128);
+  EXPECT_GT(qGray(image.pixel(X(3000), 0)), 240) << "near white far above the tone";
+}
+
 }  // namespace
 }  // namespace tavri
