@@ -38,6 +38,7 @@ ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) :
   handlers.changed = [this](int length, WindowKind kind) { Apply(length, kind); };
   handlers.wholeBand = [this] { ShowWholeBand(); };
   handlers.logFrequency = [this](bool on) { SetLogFrequency(on); };
+  handlers.rows = [this](double rowsPerSecond, RowCombine combine) { SetRows(rowsPerSecond, combine); };
   section_ = new ResolutionSection(std::move(handlers));
   window.AddSection(QStringLiteral("Resolution"), section_);
   navigator_ =
@@ -65,7 +66,9 @@ void ResolutionFeature::Apply(int length, WindowKind window) {
 // The display is 512 pixels as specified; a narrower window cuts it, a
 // wider one (a free window size) shows the span over its width.
 bool ResolutionFeature::Active() const {
-  if (!options_.DefaultTransform() || options_.logFrequency || host_.DisplayWidth() > BinCount) return true;
+  if (!options_.DefaultTransform() || options_.logFrequency || Paced() || host_.DisplayWidth() > BinCount) {
+    return true;
+  }
   const std::optional<SpanMap> span = Span();
   return span && !IsWholeBand(*span, BandHz());
 }
@@ -141,6 +144,23 @@ void ResolutionFeature::SetLogFrequency(bool on) {
   host_.CursorsMoved();
 }
 
+void ResolutionFeature::SetRows(double rowsPerSecond, RowCombine combine) {
+  options_.sonagraphRowsPerSecond = rowsPerSecond > 0 ? std::max(rowsPerSecond, MinRowsPerSecond) : 0;
+  options_.sonagraphRowCombine = combine;
+  section_->SetRows(options_.sonagraphRowsPerSecond, combine);
+  pacedRate_ = 0;  // configured again at the next buffer
+}
+
+// Sets the pacer up for the rate in force whenever the rate or the options
+// changed since.
+void ResolutionFeature::PaceRows() {
+  const std::uint32_t rate = host_.State().SampleRate;
+  if (rate == pacedRate_) return;
+  pacedRate_ = rate;
+  pacer_.Configure(options_.sonagraphRowsPerSecond, static_cast<double>(rate) / BufferSamples,
+                   options_.sonagraphRowCombine);
+}
+
 void ResolutionFeature::ZoomAt(double factor, double anchorX) {
   if (const std::optional<SpanMap> span = Span()) ChangeSpan(ZoomSpan(*span, factor, anchorX, BandHz(), BinHz()));
 }
@@ -163,6 +183,7 @@ void ResolutionFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadResolutionOptions(store);
   section_->SetChoice(options_.length, options_.window);
   section_->SetLogFrequency(options_.logFrequency);
+  section_->SetRows(options_.sonagraphRowsPerSecond, options_.sonagraphRowCombine);
 }
 
 void ResolutionFeature::StoreOptions(OptionsStore& store) const {
@@ -225,10 +246,18 @@ void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) 
     case ShownMode::Sonagraph:
       spectrum_->Compute(0);
       computed_ = true;
-      break;
+      if (Paced()) {
+        PaceRows();
+        if (const std::optional<SpanMap> span = Span()) {
+          Project(*span);
+          pacer_.Add(columns_);
+        }
+      }
+      return;
     case ShownMode::Waveform:
     case ShownMode::None: break;
   }
+  pacer_.Clear();  // a row is made of the sonagraph's own buffers only
 }
 
 // Made active on a frozen display, or with another length or window, there
@@ -303,18 +332,26 @@ bool ResolutionFeature::PaintWaveform(ImageView& image) {
   return true;
 }
 
-// Columns beyond `limit` are left as they are, as the 512-bin rows do.
+// Columns beyond `limit` are left as they are, as the 512-bin rows do. With
+// a row rate, the rows made since the last refresh, oldest first.
 bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) {
   if (!Active()) return false;
   const std::optional<SpanMap> span = Span();
   QImage& bitmap = image.Bitmap();
   if (!span || bitmap.isNull()) return false;
-  Project(*span);
-  const std::size_t shown = std::min(columns_.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
   const TraceStyle style = Style();
   const TraceScale scale{host_.State().SpecGainLevel, style.colourRows ? style.dbRange : 0};
-  DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(columns_.data(), shown), scale, style.colourRows,
-                      layout, host_.SonaRow());
+  const auto draw = [&](const std::vector<std::int32_t>& row) {
+    const std::size_t shown = std::min(row.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
+    DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(row.data(), shown), scale, style.colourRows,
+                        layout, host_.SonaRow());
+  };
+  if (Paced()) {
+    for (const std::vector<std::int32_t>& row : pacer_.Take()) draw(row);
+    return true;
+  }
+  Project(*span);
+  draw(columns_);
   return true;
 }
 

@@ -13,6 +13,8 @@ constexpr auto WindowKey = "Analysis/Window";
 constexpr auto SpanStartKey = "Display/SpanStartHz";
 constexpr auto SpanStopKey = "Display/SpanStopHz";
 constexpr auto LogFrequencyKey = "Display/LogFrequency";
+constexpr auto RowsPerSecondKey = "Display/SonagraphRowsPerSecond";
+constexpr auto RowCombineKey = "Display/SonagraphRowCombine";
 
 }  // namespace
 
@@ -29,6 +31,12 @@ ResolutionOptions LoadResolutionOptions(const OptionsStore& store) {
     options.spanStopHz = stop;
   }
   options.logFrequency = store.Flag(LogFrequencyKey, defaults.logFrequency);
+  const double rows = store.Real(RowsPerSecondKey, defaults.sonagraphRowsPerSecond);
+  if (rows == 0 || (std::isfinite(rows) && rows >= MinRowsPerSecond)) options.sonagraphRowsPerSecond = rows;
+  if (!ParseRowCombine(store.Text(RowCombineKey, RowCombineName(defaults.sonagraphRowCombine)),
+                       options.sonagraphRowCombine)) {
+    options.sonagraphRowCombine = defaults.sonagraphRowCombine;
+  }
   return options;
 }
 
@@ -38,6 +46,8 @@ void StoreResolutionOptions(const ResolutionOptions& options, OptionsStore& stor
   store.SetReal(SpanStartKey, options.spanStartHz);
   store.SetReal(SpanStopKey, options.spanStopHz);
   store.SetFlag(LogFrequencyKey, options.logFrequency);
+  store.SetReal(RowsPerSecondKey, options.sonagraphRowsPerSecond);
+  store.SetText(RowCombineKey, RowCombineName(options.sonagraphRowCombine));
 }
 
 }  // namespace tavri

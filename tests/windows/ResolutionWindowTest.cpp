@@ -5,6 +5,7 @@
 // the keys written at close. Pictures are read back from the drawing bitmap.
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -527,6 +528,117 @@ TEST_F(Resolution, LogarithmicSonagraphRowsPutTheToneAtItsColumn) {
   EXPECT_NEAR(darkest, x, 2);
   EXPECT_LT(qGray(image.pixel(x, 0)), 128);
   EXPECT_GT(qGray(image.pixel(X(3000), 0)), 240) << "near white far above the tone";
+}
+
+// A tone of `dbfs` at `hz` in the first `samples` samples of each second,
+// silence in the rest.
+SimulatedSignal Bursts(double rate, double hz, double dbfs, int samples) {
+  std::vector<std::int16_t> block(static_cast<std::size_t>(rate), 0);
+  for (int n = 0; n < samples; ++n) {
+    block[n] = test::Clip(Amplitude(dbfs) * std::sin(2 * std::numbers::pi * hz * n / rate));
+  }
+  return SimulatedSignal::Repeat(std::move(block));
+}
+
+class PacedSonagraph : public Resolution {
+ protected:
+  // Sweep (one row a line, SonaRow counting them), then sonagraph mode.
+  void ShowSweep() {
+    form2.SweepButton->click();
+    form1.SonaButton->click();
+    HandleEvents();
+    ASSERT_EQ(State().SonaRow, 0);
+  }
+  // The darkest grey of column x over rows from..to.
+  int Darkest(int x, int from, int to) {
+    const QImage& image = form1.SpecDisplay->Bitmap();
+    int darkest = 255;
+    for (int y = from; y <= to; ++y) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  }
+};
+
+// One row a second at 8000 Hz (15.625 buffers a row): 14 buffers make no
+// row yet, 31 buffers two; every buffer of the second's burst reaches a row.
+TEST_F(PacedSonagraph, RowsComeAtTheChosenRateAndHoldEveryBuffersTone) {
+  WriteOptionsText("[Display]\nSonagraphRowsPerSecond=1\n");
+  StartShown();
+  ASSERT_TRUE(Feature().Active());
+  EXPECT_DOUBLE_EQ(Section().rowsPerSecond->value(), 1);
+  ShowSweep();
+  backend.SetSignal(Bursts(8000, 1000, -6, 1024));
+  Record(900);  // 14 buffers
+  form1.Timer1Timer();
+  EXPECT_EQ(State().SonaRow, 0) << "no row before a second of buffers";
+  EXPECT_EQ(Darkest(X(1000), 0, 5), 255);
+  Record(1100);  // 31 buffers in all
+  form1.Timer1Timer();
+  EXPECT_EQ(State().SonaRow, 2);
+  EXPECT_LT(Darkest(X(1000), 0, 0), 128) << "the first second's burst";
+  EXPECT_LT(Darkest(X(1000), 1, 1), 128) << "the second's";
+  EXPECT_EQ(Darkest(X(1000), 2, 5), 255) << "nothing written below";
+  EXPECT_GT(Darkest(X(2500), 0, 1), 240) << "nothing far from the tone";
+}
+
+// A burst of one buffer in each second: the maximum shows it as strongly as
+// a steady tone would, the average of the row's 16 or so buffers far
+// weaker. The choice is made in the section (Alt+S, Alt+G) and written at
+// close.
+TEST_F(PacedSonagraph, MaximumKeepsAShortBurstAndAverageDilutesIt) {
+  StartShown();
+  ASSERT_FALSE(Feature().Active());
+  test::TypeKey(form1, Qt::Key_F3);
+  test::TypeKey(Dialog(), Qt::Key_S, Qt::AltModifier);
+  test::TypeKey(Dialog(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+  HandleEvents();
+  EXPECT_DOUBLE_EQ(Feature().Options().sonagraphRowsPerSecond, 2);
+  EXPECT_EQ(Feature().Options().sonagraphRowCombine, RowCombine::Maximum);
+  ASSERT_TRUE(Feature().Active());
+  form1.activateWindow();
+  QApplication::setActiveWindow(&form1);
+  ShowSweep();
+  backend.SetSignal(Bursts(8000, 1000, -12, 512));
+  Record(4000);  // 62 buffers, 7.8125 a row
+  form1.Timer1Timer();
+  const int first = State().SonaRow;
+  ASSERT_GE(first, 7) << "two rows a second";
+  ASSERT_LE(first, 8);
+  const int maximum = Darkest(X(1000), 0, first - 1);
+
+  test::TypeKey(form1, Qt::Key_F3);
+  test::TypeKey(Dialog(), Qt::Key_G, Qt::AltModifier);
+  test::TypeKey(Dialog(), Qt::Key_Down);
+  HandleEvents();
+  EXPECT_EQ(Feature().Options().sonagraphRowCombine, RowCombine::Average);
+  Record(4000);
+  form1.Timer1Timer();
+  ASSERT_GE(State().SonaRow, first + 7);
+  ASSERT_LE(State().SonaRow, first + 8);
+  const int average = Darkest(X(1000), first, State().SonaRow - 1);
+  EXPECT_LT(maximum, 128);
+  EXPECT_GT(average, maximum + 60) << "max " << maximum << ", average " << average;
+  EXPECT_LT(average, 255) << "but still there";
+
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(stored.sonagraphRowsPerSecond, 2);
+  EXPECT_EQ(stored.sonagraphRowCombine, RowCombine::Average);
+}
+
+TEST_F(PacedSonagraph, UnusableRowRatesAndCombinationsGiveTheDefaults) {
+  for (const char* text : {"[Display]\nSonagraphRowsPerSecond=-1\nSonagraphRowCombine=median\n",
+                           "[Display]\nSonagraphRowsPerSecond=0.05\nSonagraphRowCombine=\n",
+                           "[Display]\nSonagraphRowsPerSecond=nan\nSonagraphRowCombine=Max\n"}) {
+    WriteOptionsText(text);
+    const ResolutionOptions options = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+    EXPECT_EQ(options.sonagraphRowsPerSecond, 0) << text;
+    EXPECT_EQ(options.sonagraphRowCombine, RowCombine::Maximum) << text;
+  }
+  WriteOptionsText("[Display]\nSonagraphRowsPerSecond=0.1\nSonagraphRowCombine=average\n");
+  const ResolutionOptions slowest = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(slowest.sonagraphRowsPerSecond, 0.1);
+  EXPECT_EQ(slowest.sonagraphRowCombine, RowCombine::Average);
 }
 
 }  // namespace
