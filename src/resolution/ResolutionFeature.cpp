@@ -66,7 +66,8 @@ void ResolutionFeature::Apply(int length, WindowKind window) {
 // The display is 512 pixels as specified; a narrower window cuts it, a
 // wider one (a free window size) shows the span over its width.
 bool ResolutionFeature::Active() const {
-  if (!options_.DefaultTransform() || options_.logFrequency || Paced() || host_.DisplayWidth() > BinCount) {
+  const bool pacedRows = Paced() && host_.Shown() == ShownMode::Sonagraph;
+  if (!options_.DefaultTransform() || options_.logFrequency || pacedRows || host_.DisplayWidth() > BinCount) {
     return true;
   }
   const std::optional<SpanMap> span = Span();

@@ -8,8 +8,8 @@
 //
 // It is active while the transform is not the 512-point rectangular one,
 // the span is not the whole band, the frequency axis is logarithmic, the
-// sonagraph has a row rate of its own, or the display is wider than 512
-// pixels;
+// sonagraph is shown with a row rate of its own, or the display is wider
+// than 512 pixels;
 // while inactive every point does nothing and the display is the 512-bin one.
 // While active:
 //   buffers    each processed buffer goes into a LongSpectrum, computed at

@@ -563,9 +563,10 @@ class PacedSonagraph : public Resolution {
 TEST_F(PacedSonagraph, RowsComeAtTheChosenRateAndHoldEveryBuffersTone) {
   WriteOptionsText("[Display]\nSonagraphRowsPerSecond=1\n");
   StartShown();
-  ASSERT_TRUE(Feature().Active());
+  EXPECT_FALSE(Feature().Active()) << "the spectrum as specified: the rate is the sonagraph's";
   EXPECT_DOUBLE_EQ(Section().rowsPerSecond->value(), 1);
   ShowSweep();
+  ASSERT_TRUE(Feature().Active());
   backend.SetSignal(Bursts(8000, 1000, -6, 1024));
   Record(900);  // 14 buffers
   form1.Timer1Timer();
@@ -594,7 +595,6 @@ TEST_F(PacedSonagraph, MaximumKeepsAShortBurstAndAverageDilutesIt) {
   HandleEvents();
   EXPECT_DOUBLE_EQ(Feature().Options().sonagraphRowsPerSecond, 2);
   EXPECT_EQ(Feature().Options().sonagraphRowCombine, RowCombine::Maximum);
-  ASSERT_TRUE(Feature().Active());
   form1.activateWindow();
   QApplication::setActiveWindow(&form1);
   ShowSweep();
