@@ -166,8 +166,13 @@ void ResolutionFeature::ZoomAt(double factor, double anchorX) {
   if (const std::optional<SpanMap> span = Span()) ChangeSpan(ZoomSpan(*span, factor, anchorX, BandHz(), BinHz()));
 }
 
+// A logarithmic span stops at its lowest edge with its ratio kept (the clamp
+// knows the edge, the pan does not).
 void ResolutionFeature::Pan(double fraction) {
-  if (const std::optional<SpanMap> span = Span()) ChangeSpan(PanSpan(*span, fraction, BandHz()));
+  const std::optional<SpanMap> span = Span();
+  if (!span) return;
+  const SpanMap panned = PanSpan(*span, fraction, BandHz());
+  ChangeSpan(span->log ? ClampSpan(panned, BandHz(), BinHz()) : panned);
 }
 
 void ResolutionFeature::ShowWholeBand() {

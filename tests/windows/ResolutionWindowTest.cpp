@@ -510,6 +510,35 @@ TEST_F(Resolution, LogarithmicAxisBoxSwitchesTheAxisKeepingTheCursorsFrequencies
   EXPECT_EQ(stored.spanStopHz, 0);
 }
 
+// Zoom and pan on the logarithmic axis work in octaves: + divides the
+// octaves shown by 1.25 about the centre (250 Hz), and panning stops at the
+// lowest edge and at the band's top with the octaves kept.
+TEST_F(Resolution, LogarithmicAxisZoomsAndPansByOctaves) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  test::TypeKey(form1, Qt::Key_Plus);
+  const SpanMap zoomed = *Feature().Span();
+  ASSERT_TRUE(zoomed.log);
+  const double octaves = std::log2(zoomed.stopHz / zoomed.startHz);
+  EXPECT_NEAR(octaves, 8 / 1.25, 1e-9);
+  EXPECT_NEAR(zoomed.ColumnHz(256), 250, 1e-6) << "the centre keeps its frequency";
+  for (int n = 0; n < 20; ++n) test::TypeKey(form1, Qt::Key_Left, Qt::ControlModifier);
+  const SpanMap bottom = *Feature().Span();
+  EXPECT_DOUBLE_EQ(bottom.startHz, 15.625);
+  EXPECT_NEAR(std::log2(bottom.stopHz / bottom.startHz), octaves, 1e-9);
+  for (int n = 0; n < 20; ++n) test::TypeKey(form1, Qt::Key_Right, Qt::ControlModifier);
+  const SpanMap top = *Feature().Span();
+  EXPECT_DOUBLE_EQ(top.stopHz, 4000);
+  EXPECT_NEAR(std::log2(top.stopHz / top.startHz), octaves, 1e-9);
+  PlaceMark(0);
+  EXPECT_EQ(MarkReadout(), static_cast<int>(top.startHz));
+  test::TypeKey(form1, Qt::Key_0);
+  EXPECT_DOUBLE_EQ(Feature().Span()->startHz, 15.625);
+  EXPECT_DOUBLE_EQ(Feature().Span()->stopHz, 4000);
+  EXPECT_EQ(Feature().Options().spanStartHz, 0);
+  EXPECT_EQ(Feature().Options().spanStopHz, 0);
+}
+
 // The sonagraph on a logarithmic axis: its rows put the tone in the same
 // column as the spectrum does.
 TEST_F(Resolution, LogarithmicSonagraphRowsPutTheToneAtItsColumn) {
