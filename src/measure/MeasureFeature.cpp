@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "features/SpectrumSource.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
+#include "measure/TuningLines.h"
 #include "snapshot/SnapshotDialogs.h"
 
 namespace tavri {
@@ -42,6 +45,16 @@ class CloseWatcher : public QObject {
   std::function<void()> closed_;
 };
 
+// The targets' lines in the cursors' colours (mark green, space red),
+// dashed so that a cursor standing on its target still shows.
+const QColor TargetMarkColour(0, 128, 0);
+const QColor TargetSpaceColour(255, 0, 0);
+
+// The display's widgets repaint their overlays.
+void RepaintDisplay(FeatureHost& host) {
+  for (QWidget* widget : host.DisplayWidgets()) widget->update();
+}
+
 // A key on `window` that runs `run` while `context` lives.
 void AddShortcut(QWidget& window, const QKeySequence& key, QObject* context, std::function<void()> run) {
   QObject::connect(new QShortcut(key, &window), &QShortcut::activated, context, std::move(run));
@@ -53,6 +66,7 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
   view_ = new MeasurementWindow(&host.MainWindow());
   view_->SetTargetChanged([this](const TuningTarget& target) { TargetChanged(target); });
   view_->SetExportRequested([this] { ExportSpectrumCsv(); });
+  view_->SetTuningLinesChanged([this](bool on) { SetTuningLines(on); });
   view_->installEventFilter(new CloseWatcher(view_, [this] {
     if (!host_.Closing()) options_.visible = false;
   }));
@@ -97,6 +111,7 @@ void MeasureFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadMeasureOptions(store);
   SetStepTargets();
   view_->SetTarget(ShownTarget());
+  view_->SetTuningLines(options_.tuningLines);
   if (options_.visible) {
     menuAction_->trigger();
   } else {
@@ -131,6 +146,39 @@ void MeasureFeature::TargetChanged(const TuningTarget& target) {
     options_.fskShiftHz = std::max(target.ShiftHz, MinFskShiftHz);
   }
   SetStepTargets();
+  if (options_.tuningLines) RepaintDisplay(host_);
+}
+
+void MeasureFeature::SetTuningLines(bool on) {
+  options_.tuningLines = on;
+  RepaintDisplay(host_);
+}
+
+// The lines go where the cursors read their frequencies: the source's span
+// (linear or logarithmic) or whole 512-point bins from 0 Hz.
+void MeasureFeature::PaintOverlay(QPainter& painter, int width, int height) {
+  const ShownMode mode = host_.Shown();
+  if (!options_.tuningLines || (mode != ShownMode::Spectrum && mode != ShownMode::Sonagraph)) return;
+  const AnalyserState& state = host_.State();
+  std::optional<PixelHzMap> map = tap_.source != nullptr ? tap_.source->CursorMap() : std::nullopt;
+  if (!map) {
+    if (!(state.PixelsPerBin > 0) || !(state.HzPerBin > 0)) return;
+    map = PixelHzMap{0, state.HzPerBin / state.PixelsPerBin};
+  }
+  Kind tracking = Kind::None;
+  if (host_.Tracking() == TrackFSK) tracking = Kind::Fsk;
+  if (host_.Tracking() == TrackCW) tracking = Kind::Cw;
+  const TuningTargets targets{
+      .cwHz = options_.cwTargetHz, .fskCentreHz = options_.fskCentreHz, .fskShiftHz = options_.fskShiftHz};
+  painter.save();
+  for (const TuningLine& line : TuningLinesFor(tracking, shownTracking_, targets, *map, width)) {
+    QPen pen(line.role == TuningLine::Role::Space ? TargetSpaceColour : TargetMarkColour);
+    pen.setWidth(1);
+    pen.setDashPattern({4, 3});
+    painter.setPen(pen);
+    painter.drawLine(line.x, 0, line.x, height - 1);
+  }
+  painter.restore();
 }
 
 BufferTap* MeasureFeature::Tap() {
@@ -157,7 +205,9 @@ void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, 
     if (const std::optional<PixelHzMap> map = source->CursorMap()) {
       tones.MarkHz = map->Hz(s.MarkPos);
       tones.SpaceHz = map->Hz(s.SpacePos);
-      tones.ToleranceHz = map->hzPerPixel;
+      // A pixel's width at the mark (on a logarithmic axis it grows with
+      // the frequency).
+      tones.ToleranceHz = map->Log() ? map->Hz(s.MarkPos + 1.0) - map->Hz(s.MarkPos) : map->hzPerPixel;
     }
     step.Buffer(samples, count, transformed, view, tones, s.SampleRate, clock.elapsed());
   } else {

@@ -2,7 +2,11 @@
 // The measurement view ("Tavri Measurements") as a feature of the main
 // window: its window, keys and menu entry, the per-buffer measurement fed by
 // the data handler's tap, the figures shown after each refresh, the
-// [Measure] options and the CSV export of the averaged spectrum.
+// [Measure] options, the CSV export of the averaged spectrum and, while
+// [Measure] TuningLines is on, the tuning targets drawn over the spectrum
+// and sonagraph as dashed lines (the FSK mark and space targets in the
+// cursors' green and red, the CW target in green) through the frequency
+// map the cursors read.
 //
 // Keys: F4 shows or hides the view and Ctrl+E exports the spectrum (on the
 // main window and in the view); Ctrl+C in the view copies its figures as
@@ -59,6 +63,7 @@ class MeasureFeature final : public Feature {
   void StoreOptions(OptionsStore& store) const override;
   BufferTap* Tap() override;
   void Refreshed() override;
+  void PaintOverlay(QPainter& painter, int width, int height) override;
 
  private:
   // Hands each buffer to the measurement, with the tracked peaks.
@@ -78,6 +83,7 @@ class MeasureFeature final : public Feature {
   void TargetChanged(const TuningTarget& target);
   TuningTarget ShownTarget() const;
   void SetStepTargets();
+  void SetTuningLines(bool on);
 
   FeatureHost& host_;
   QPointer<MeasurementWindow> view_;  // a child of the main window

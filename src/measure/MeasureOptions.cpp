@@ -11,6 +11,7 @@ constexpr auto VisibleKey = "Measure/Visible";
 constexpr auto CwTargetKey = "Measure/CwTargetHz";
 constexpr auto FskCentreKey = "Measure/FskCentreHz";
 constexpr auto FskShiftKey = "Measure/FskShiftHz";
+constexpr auto TuningLinesKey = "Measure/TuningLines";
 
 // `value` when finite and within lo..hi, otherwise `fallback`.
 double Within(double value, double lo, double hi, double fallback) {
@@ -34,6 +35,7 @@ MeasureOptions LoadMeasureOptions(const OptionsStore& store) {
   options.cwTargetHz = store.Real(CwTargetKey, defaults.cwTargetHz);
   options.fskCentreHz = store.Real(FskCentreKey, defaults.fskCentreHz);
   options.fskShiftHz = store.Real(FskShiftKey, defaults.fskShiftHz);
+  options.tuningLines = store.Flag(TuningLinesKey, defaults.tuningLines);
   return ValidMeasureOptions(options);
 }
 
@@ -42,6 +44,7 @@ void StoreMeasureOptions(const MeasureOptions& options, OptionsStore& store) {
   store.SetReal(CwTargetKey, options.cwTargetHz);
   store.SetReal(FskCentreKey, options.fskCentreHz);
   store.SetReal(FskShiftKey, options.fskShiftHz);
+  store.SetFlag(TuningLinesKey, options.tuningLines);
 }
 
 }  // namespace tavri

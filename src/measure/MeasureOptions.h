@@ -7,6 +7,7 @@
 //   CwTargetHz=700          CW tuning target, 0 to 24000
 //   FskCentreHz=2210        FSK centre, 0 to 24000
 //   FskShiftHz=170          FSK shift, 1 to 24000
+//   TuningLines=false       the targets drawn as lines on the spectrum and sonagraph
 
 namespace tavri {
 
@@ -17,6 +18,7 @@ struct MeasureOptions {
   double cwTargetHz = 700;    // CW tuning target
   double fskCentreHz = 2210;  // FSK centre: 2125 / 2295 Hz RTTY tones
   double fskShiftHz = 170;    // FSK shift, mark to space
+  bool tuningLines = false;   // targets drawn on the display
 
   friend bool operator==(const MeasureOptions&, const MeasureOptions&) = default;
 };

@@ -1,5 +1,6 @@
 #include "measure/MeasurementWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -84,6 +85,15 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   targetShift_->installEventFilter(this);
   connect(targetShift_, &QDoubleSpinBox::valueChanged, this, [this] { EmitTarget(); });
 
+  tuningLines_ = new QCheckBox(QStringLiteral("Show targets on the &display"), this);
+  tuningLines_->setObjectName(QStringLiteral("tuningLines"));
+  tuningLines_->setToolTip(QStringLiteral(
+      "Dashed lines on the spectrum and sonagraph at the targets: the FSK mark and space, or the CW tone"));
+  connect(tuningLines_, &QCheckBox::toggled, this, [this](bool on) {
+    if (tuningLinesChanged_) tuningLinesChanged_(on);
+  });
+  layout->addWidget(tuningLines_);
+
   export_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
   export_->setObjectName(QStringLiteral("exportCsv"));
   export_->setToolTip(QStringLiteral("Save the averaged spectrum as CSV"));
@@ -91,6 +101,11 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     if (exportRequested_) exportRequested_();
   });
   layout->addWidget(export_);
+}
+
+void MeasurementWindow::SetTuningLines(bool on) {
+  const QSignalBlocker quiet(tuningLines_);
+  tuningLines_->setChecked(on);
 }
 
 QLabel* MeasurementWindow::AddRow(QFormLayout* form, const QString& name) {

@@ -13,6 +13,7 @@
 #include "measure/MeasurementFigures.h"
 #include "measure/TuningMeter.h"
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
@@ -29,6 +30,11 @@ class MeasurementWindow : public QWidget {
 
   // Called with the new target whenever a spin box changes.
   void SetTargetChanged(std::function<void(const TuningTarget&)> callback) { targetChanged_ = std::move(callback); }
+  // Called with the new state whenever "Show targets on the display" is
+  // checked or cleared by the user.
+  void SetTuningLinesChanged(std::function<void(bool)> callback) { tuningLinesChanged_ = std::move(callback); }
+  // Shows the box's state without calling its callback.
+  void SetTuningLines(bool on);
   // Called when "Export CSV..." is pressed.
   void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
   TuningTarget Target() const;
@@ -63,9 +69,11 @@ class MeasurementWindow : public QWidget {
   QLabel* inTune_;
   QDoubleSpinBox* targetCentre_;
   QDoubleSpinBox* targetShift_;
+  QCheckBox* tuningLines_;
   QPushButton* export_;
   std::function<void(const TuningTarget&)> targetChanged_;
   std::function<void()> exportRequested_;
+  std::function<void(bool)> tuningLinesChanged_;
 };
 
 }  // namespace tavri

@@ -41,7 +41,10 @@ void ProjectColumns(std::span<const double> magnitudes, double hzPerBin, const S
   // (SpanMap::ColumnHz), so a bin lies in the column a cursor on it reads.
   const Extended start = span.startHz;
   const Extended width = static_cast<Extended>(span.stopHz) - span.startHz;
-  const auto edge = [&](int x) { return (start + static_cast<Extended>(x) * width / span.columns) / hzPerBin; };
+  const auto edge = [&](int x) {
+    if (span.log) return static_cast<Extended>(span.ColumnHz(x)) / hzPerBin;
+    return (start + static_cast<Extended>(x) * width / span.columns) / hzPerBin;
+  };
 
   for (int x = 0; x < span.columns; ++x) {
     const Extended from = edge(x);

@@ -21,7 +21,8 @@ namespace tavri {
 // (k * hzPerBin) fall within its frequencies, so a narrow tone never
 // vanishes between pixels. Where no bin centre falls within a column (bins
 // wider than pixels) it shows the magnitude interpolated linearly between
-// the two bins around the column's centre frequency. Columns beyond the last
+// the two bins around the column's centre frequency (on a logarithmic span
+// the centre between its edges in bins). Columns beyond the last
 // bin show 0. out gets span.columns values, rounded to whole units.
 void ProjectColumns(std::span<const double> magnitudes, double hzPerBin, const SpanMap& span,
                     std::vector<std::int32_t>& out);

@@ -26,7 +26,8 @@ PixelBuffer PixelsOf(QImage& bitmap) {
 
 // The pixel of `hz` in `span`, within 0..width (a cursor may stand at width).
 std::uint16_t CursorPixel(const SpanMap& span, double hz, int width) {
-  const double x = std::clamp(span.HzColumn(hz), 0.0, static_cast<double>(std::max(width, 0)));
+  const double column = span.HzColumn(hz);  // -inf or NaN below a logarithmic span's reach
+  const double x = std::isnan(column) ? 0.0 : std::clamp(column, 0.0, static_cast<double>(std::max(width, 0)));
   return static_cast<std::uint16_t>(Round(x));
 }
 
@@ -36,6 +37,8 @@ ResolutionFeature::ResolutionFeature(FeatureHost& host, OptionsWindow& window) :
   ResolutionSection::Handlers handlers;
   handlers.changed = [this](int length, WindowKind kind) { Apply(length, kind); };
   handlers.wholeBand = [this] { ShowWholeBand(); };
+  handlers.logFrequency = [this](bool on) { SetLogFrequency(on); };
+  handlers.rows = [this](double rowsPerSecond, RowCombine combine) { SetRows(rowsPerSecond, combine); };
   section_ = new ResolutionSection(std::move(handlers));
   window.AddSection(QStringLiteral("Resolution"), section_);
   navigator_ =
@@ -63,7 +66,10 @@ void ResolutionFeature::Apply(int length, WindowKind window) {
 // The display is 512 pixels as specified; a narrower window cuts it, a
 // wider one (a free window size) shows the span over its width.
 bool ResolutionFeature::Active() const {
-  if (!options_.DefaultTransform() || host_.DisplayWidth() > BinCount) return true;
+  const bool pacedRows = Paced() && host_.Shown() == ShownMode::Sonagraph;
+  if (!options_.DefaultTransform() || options_.logFrequency || pacedRows || host_.DisplayWidth() > BinCount) {
+    return true;
+  }
   const std::optional<SpanMap> span = Span();
   return span && !IsWholeBand(*span, BandHz());
 }
@@ -85,7 +91,7 @@ std::optional<SpanMap> ResolutionFeature::SpanOver(int columns) const {
   const double stop = options_.spanStopHz;
   const SpanMap stored =
       start >= 0 && stop > start ? SpanMap{start, stop, columns} : SpanFromOptions(start, stop, band, columns);
-  return ClampSpan(stored, band, BinHz());
+  return options_.logFrequency ? LogSpan(stored, band, BinHz()) : ClampSpan(stored, band, BinHz());
 }
 
 std::optional<SpanMap> ResolutionFeature::Span() const {
@@ -93,7 +99,7 @@ std::optional<SpanMap> ResolutionFeature::Span() const {
 }
 
 void ResolutionFeature::StoreSpan(const SpanMap& span) {
-  if (IsWholeBand(span, BandHz())) {
+  if (IsWholeBand(span, BandHz(), span.log ? LogLowestHz(BinHz()) : 0)) {
     options_.spanStartHz = 0;
     options_.spanStopHz = 0;
   } else {
@@ -121,12 +127,52 @@ void ResolutionFeature::ChangeSpan(const SpanMap& next) {
   host_.CursorsMoved();
 }
 
+// The cursors keep their frequencies where the new axis shows them; the
+// stored span is left as it is, so turning the axis back gives it again.
+void ResolutionFeature::SetLogFrequency(bool on) {
+  section_->SetLogFrequency(on);
+  if (options_.logFrequency == on) return;
+  const std::optional<SpanMap> old = Span();
+  options_.logFrequency = on;
+  const std::optional<SpanMap> shown = Span();
+  const ShownMode mode = host_.Shown();
+  if (old && shown && (mode == ShownMode::Spectrum || mode == ShownMode::Sonagraph)) {
+    const AnalyserState& state = host_.State();
+    const int width = host_.DisplayWidth();
+    host_.SetCursors(CursorPixel(*shown, old->ColumnHz(state.MarkPos), width),
+                     CursorPixel(*shown, old->ColumnHz(state.SpacePos), width));
+  }
+  host_.CursorsMoved();
+}
+
+void ResolutionFeature::SetRows(double rowsPerSecond, RowCombine combine) {
+  options_.sonagraphRowsPerSecond = rowsPerSecond > 0 ? std::max(rowsPerSecond, MinRowsPerSecond) : 0;
+  options_.sonagraphRowCombine = combine;
+  section_->SetRows(options_.sonagraphRowsPerSecond, combine);
+  pacedRate_ = 0;  // configured again at the next buffer
+}
+
+// Sets the pacer up for the rate in force whenever the rate or the options
+// changed since.
+void ResolutionFeature::PaceRows() {
+  const std::uint32_t rate = host_.State().SampleRate;
+  if (rate == pacedRate_) return;
+  pacedRate_ = rate;
+  pacer_.Configure(options_.sonagraphRowsPerSecond, static_cast<double>(rate) / BufferSamples,
+                   options_.sonagraphRowCombine);
+}
+
 void ResolutionFeature::ZoomAt(double factor, double anchorX) {
   if (const std::optional<SpanMap> span = Span()) ChangeSpan(ZoomSpan(*span, factor, anchorX, BandHz(), BinHz()));
 }
 
+// A logarithmic span stops at its lowest edge with its ratio kept (the clamp
+// knows the edge, the pan does not).
 void ResolutionFeature::Pan(double fraction) {
-  if (const std::optional<SpanMap> span = Span()) ChangeSpan(PanSpan(*span, fraction, BandHz()));
+  const std::optional<SpanMap> span = Span();
+  if (!span) return;
+  const SpanMap panned = PanSpan(*span, fraction, BandHz());
+  ChangeSpan(span->log ? ClampSpan(panned, BandHz(), BinHz()) : panned);
 }
 
 void ResolutionFeature::ShowWholeBand() {
@@ -142,6 +188,8 @@ const LongSpectrum* ResolutionFeature::Long() const {
 void ResolutionFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadResolutionOptions(store);
   section_->SetChoice(options_.length, options_.window);
+  section_->SetLogFrequency(options_.logFrequency);
+  section_->SetRows(options_.sonagraphRowsPerSecond, options_.sonagraphRowCombine);
 }
 
 void ResolutionFeature::StoreOptions(OptionsStore& store) const {
@@ -204,10 +252,18 @@ void ResolutionFeature::BufferProcessed(const std::int16_t* samples, int count) 
     case ShownMode::Sonagraph:
       spectrum_->Compute(0);
       computed_ = true;
-      break;
+      if (Paced()) {
+        PaceRows();
+        if (const std::optional<SpanMap> span = Span()) {
+          Project(*span);
+          pacer_.Add(columns_);
+        }
+      }
+      return;
     case ShownMode::Waveform:
     case ShownMode::None: break;
   }
+  pacer_.Clear();  // a row is made of the sonagraph's own buffers only
 }
 
 // Made active on a frozen display, or with another length or window, there
@@ -232,8 +288,8 @@ void ResolutionFeature::Project(const SpanMap& span) {
 
 void ResolutionFeature::HoldPeaks(const SpanMap& span) {
   const TraceStyle style = Style();
-  const HeldKey key{span.startHz,    span.stopHz,     span.columns,       rate_,
-                    options_.length, options_.window, style.peaksCleared, style.peakHold};
+  const HeldKey key{span.startHz,    span.stopHz, span.columns,       rate_,         options_.length,
+                    options_.window, span.log,    style.peaksCleared, style.peakHold};
   if (!(key == heldKey_) || held_.size() != static_cast<std::size_t>(span.columns)) {
     held_.assign(static_cast<std::size_t>(span.columns), 0);
     heldKey_ = key;
@@ -282,18 +338,26 @@ bool ResolutionFeature::PaintWaveform(ImageView& image) {
   return true;
 }
 
-// Columns beyond `limit` are left as they are, as the 512-bin rows do.
+// Columns beyond `limit` are left as they are, as the 512-bin rows do. With
+// a row rate, the rows made since the last refresh, oldest first.
 bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) {
   if (!Active()) return false;
   const std::optional<SpanMap> span = Span();
   QImage& bitmap = image.Bitmap();
   if (!span || bitmap.isNull()) return false;
-  Project(*span);
-  const std::size_t shown = std::min(columns_.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
   const TraceStyle style = Style();
   const TraceScale scale{host_.State().SpecGainLevel, style.colourRows ? style.dbRange : 0};
-  DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(columns_.data(), shown), scale, style.colourRows,
-                      layout, host_.SonaRow());
+  const auto draw = [&](const std::vector<std::int32_t>& row) {
+    const std::size_t shown = std::min(row.size(), static_cast<std::size_t>(std::max(limit + 1, 0)));
+    DrawColumnSonagraph(PixelsOf(bitmap), std::span<const std::int32_t>(row.data(), shown), scale, style.colourRows,
+                        layout, host_.SonaRow());
+  };
+  if (Paced()) {
+    for (const std::vector<std::int32_t>& row : pacer_.Take()) draw(row);
+    return true;
+  }
+  Project(*span);
+  draw(columns_);
   return true;
 }
 
@@ -333,7 +397,7 @@ std::optional<PixelHzMap> ResolutionFeature::CursorMap() const {
   if ((shown != ShownMode::Spectrum && shown != ShownMode::Sonagraph) || !Active()) return std::nullopt;
   const std::optional<SpanMap> span = Span();
   if (!span) return std::nullopt;
-  return PixelHzMap{span->startHz, span->HzPerColumn()};
+  return span->Pixels();
 }
 
 }  // namespace tavri

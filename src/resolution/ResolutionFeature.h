@@ -2,11 +2,14 @@
 // The resolution options as a feature of the main window: a longer
 // transform, a window function and a span of frequencies shown over the
 // display's columns, with their keys ([Analysis] Length and Window,
-// [Display] SpanStartHz and SpanStopHz), their section of the options window
-// and the span's zoom and pan.
+// [Display] SpanStartHz, SpanStopHz, LogFrequency, SonagraphRowsPerSecond
+// and SonagraphRowCombine), their section of the options window and the
+// span's zoom and pan.
 //
 // It is active while the transform is not the 512-point rectangular one,
-// the span is not the whole band, or the display is wider than 512 pixels;
+// the span is not the whole band, the frequency axis is logarithmic, the
+// sonagraph is shown with a row rate of its own, or the display is wider
+// than 512 pixels;
 // while inactive every point does nothing and the display is the 512-bin one.
 // While active:
 //   buffers    each processed buffer goes into a LongSpectrum, computed at
@@ -15,7 +18,11 @@
 //   picture    the spectrum trace, the held peaks and the sonagraph rows are
 //              drawn from the spectrum's bins projected onto the span's
 //              columns (a column shows the largest bin within it), in the
-//              style the display options choose (SetTraceStyle), which then
+//              style the display options choose (SetTraceStyle); with a
+//              row rate, each processed buffer's columns go into the row
+//              under way and a refresh writes the rows made since the last
+//              one (none, one or several), so no buffer is lost and a
+//              frozen display adds no rows; the display options then
 //              leave the picture to this feature (it is their PictureTaker);
 //              the waveform of a display wider than 512 pixels is stretched
 //              over its width;
@@ -34,6 +41,7 @@
 #include "features/SpectrumSource.h"
 #include "features/TraceStyle.h"
 #include "resolution/ResolutionOptions.h"
+#include "resolution/RowPacer.h"
 #include "resolution/SpanMap.h"
 
 namespace tavri {
@@ -68,6 +76,12 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   void ZoomAt(double factor, double anchorX);
   void Pan(double fraction);
   void ShowWholeBand();
+  // The frequency axis of spectrum and sonagraph logarithmic (on) or linear;
+  // the cursors keep their frequencies where the new axis shows them.
+  void SetLogFrequency(bool on);
+  // The sonagraph's rows a second (0: one a refresh) and what a row of
+  // several buffers shows; the row under way starts again.
+  void SetRows(double rowsPerSecond, RowCombine combine);
   // A request of the wheel or keys (SpanNavigator), made on the span.
   void Request(const SpanRequest& request);
   ResolutionSection& Section() { return *section_; }
@@ -133,6 +147,13 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   std::uint32_t rate_ = 0;       // the rate and band the span was last clamped to
   double bandHz_ = 0;
 
+  // The sonagraph's rows at their own rate, and the rate and options they
+  // were set for.
+  bool Paced() const { return options_.sonagraphRowsPerSecond > 0; }
+  void PaceRows();
+  RowPacer pacer_;
+  std::uint32_t pacedRate_ = 0;
+
   std::vector<std::int32_t> columns_;
   std::vector<Point> points_;
 
@@ -144,6 +165,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
     std::uint32_t rate = 0;
     int length = 0;
     WindowKind window = WindowKind::Rectangular;
+    bool log = false;
     std::uint32_t cleared = 0;
     bool on = false;
     friend bool operator==(const HeldKey&, const HeldKey&) = default;

@@ -12,6 +12,9 @@ constexpr auto LengthKey = "Analysis/Length";
 constexpr auto WindowKey = "Analysis/Window";
 constexpr auto SpanStartKey = "Display/SpanStartHz";
 constexpr auto SpanStopKey = "Display/SpanStopHz";
+constexpr auto LogFrequencyKey = "Display/LogFrequency";
+constexpr auto RowsPerSecondKey = "Display/SonagraphRowsPerSecond";
+constexpr auto RowCombineKey = "Display/SonagraphRowCombine";
 
 }  // namespace
 
@@ -27,6 +30,13 @@ ResolutionOptions LoadResolutionOptions(const OptionsStore& store) {
     options.spanStartHz = start;
     options.spanStopHz = stop;
   }
+  options.logFrequency = store.Flag(LogFrequencyKey, defaults.logFrequency);
+  const double rows = store.Real(RowsPerSecondKey, defaults.sonagraphRowsPerSecond);
+  if (rows == 0 || (std::isfinite(rows) && rows >= MinRowsPerSecond)) options.sonagraphRowsPerSecond = rows;
+  if (!ParseRowCombine(store.Text(RowCombineKey, RowCombineName(defaults.sonagraphRowCombine)),
+                       options.sonagraphRowCombine)) {
+    options.sonagraphRowCombine = defaults.sonagraphRowCombine;
+  }
   return options;
 }
 
@@ -35,6 +45,9 @@ void StoreResolutionOptions(const ResolutionOptions& options, OptionsStore& stor
   store.SetText(WindowKey, WindowName(options.window));
   store.SetReal(SpanStartKey, options.spanStartHz);
   store.SetReal(SpanStopKey, options.spanStopHz);
+  store.SetFlag(LogFrequencyKey, options.logFrequency);
+  store.SetReal(RowsPerSecondKey, options.sonagraphRowsPerSecond);
+  store.SetText(RowCombineKey, RowCombineName(options.sonagraphRowCombine));
 }
 
 }  // namespace tavri

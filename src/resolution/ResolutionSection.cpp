@@ -1,12 +1,15 @@
 #include "resolution/ResolutionSection.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <string>
 
 #include "core/LongSpectrum.h"
@@ -24,6 +27,10 @@ QString WindowTitle(WindowKind kind) {
   }
   return {};
 }
+
+// The top of the rate box: above the fastest buffer rate (48000 / 512), so
+// any rate the buffers reach can be asked for.
+constexpr double MaxRowsPerSecondShown = 100;
 
 QString Hz(double hz) {
   return QString::number(hz, 'g', 4) + QStringLiteral(" Hz");
@@ -49,6 +56,32 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   wholeBand = new QPushButton(QStringLiteral("Whole &band"), this);
   wholeBand->setToolTip(QStringLiteral("Show every frequency from 0 Hz to the bandwidth again (key 0)"));
   wholeBand->setAutoDefault(false);
+  logFrequency = new QCheckBox(QStringLiteral("L&ogarithmic frequency axis"), this);
+  logFrequency->setToolTip(
+      QStringLiteral("Spread the spectrum and sonagraph by octaves and decades, so low and high tones get room alike"));
+  rowsLabel = new QLabel(QStringLiteral("&Sonagraph rows"), this);
+  rowsPerSecond = new QDoubleSpinBox(this);
+  rowsPerSecond->setRange(0, MaxRowsPerSecondShown);
+  rowsPerSecond->setDecimals(1);
+  rowsPerSecond->setSingleStep(0.5);
+  rowsPerSecond->setSuffix(QStringLiteral(" a second"));
+  rowsPerSecond->setSpecialValueText(QStringLiteral("Every buffer"));
+  rowsLabel->setBuddy(rowsPerSecond);
+  const QString rowsTip = QStringLiteral(
+      "Rows the sonagraph adds a second, from one every 10 s (0.1) up to one a buffer; every buffer counts "
+      "towards a row, so slow rows show long stretches of time without losing anything");
+  rowsPerSecond->setToolTip(rowsTip);
+  rowsLabel->setToolTip(rowsTip);
+  combineLabel = new QLabel(QStringLiteral("Each row &gives"), this);
+  combine = new QComboBox(this);
+  combine->addItem(QStringLiteral("Maximum of its buffers"), QStringLiteral("max"));
+  combine->addItem(QStringLiteral("Average of its buffers"), QStringLiteral("average"));
+  combineLabel->setBuddy(combine);
+  const QString combineTip = QStringLiteral(
+      "A row that covers several buffers shows, frequency by frequency, the strongest of them (short bursts stay "
+      "visible) or their average (steady tones stand out of the noise)");
+  combine->setToolTip(combineTip);
+  combineLabel->setToolTip(combineTip);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(lengthLabel, 0, 0);
@@ -56,6 +89,11 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   layout->addWidget(windowLabel, 1, 0);
   layout->addWidget(window, 1, 1);
   layout->addWidget(wholeBand, 2, 0, 1, 2);
+  layout->addWidget(logFrequency, 3, 0, 1, 2);
+  layout->addWidget(rowsLabel, 4, 0);
+  layout->addWidget(rowsPerSecond, 4, 1);
+  layout->addWidget(combineLabel, 5, 0);
+  layout->addWidget(combine, 5, 1);
 
   SetChoice(MinTransformLength, WindowKind::Rectangular);
 
@@ -65,6 +103,11 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   connect(wholeBand, &QPushButton::clicked, this, [this] {
     if (handlers_.wholeBand) handlers_.wholeBand();
   });
+  connect(logFrequency, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_ && handlers_.logFrequency) handlers_.logFrequency(on);
+  });
+  connect(rowsPerSecond, &QDoubleSpinBox::valueChanged, this, [this] { RowsChanged(); });
+  connect(combine, &QComboBox::currentIndexChanged, this, [this] { RowsChanged(); });
 }
 
 void ResolutionSection::SetChoice(int points, WindowKind kind) {
@@ -75,6 +118,28 @@ void ResolutionSection::SetChoice(int points, WindowKind kind) {
   window->setCurrentIndex(windowIndex >= 0 ? windowIndex : 0);
   UpdateTips();
   showing_ = false;
+}
+
+void ResolutionSection::SetLogFrequency(bool on) {
+  showing_ = true;
+  logFrequency->setChecked(on);
+  showing_ = false;
+}
+
+void ResolutionSection::SetRows(double rows, RowCombine kind) {
+  showing_ = true;
+  rowsPerSecond->setValue(rows);
+  combine->setCurrentIndex(std::max(combine->findData(QString::fromUtf8(RowCombineName(kind))), 0));
+  showing_ = false;
+}
+
+// A rate the box shows between 0 and the slowest is read as the slowest.
+void ResolutionSection::RowsChanged() {
+  if (showing_ || !handlers_.rows) return;
+  const double value = rowsPerSecond->value();
+  RowCombine kind = RowCombine::Maximum;
+  ParseRowCombine(combine->currentData().toString().toStdString(), kind);
+  handlers_.rows(value > 0 ? std::max(value, MinRowsPerSecond) : 0, kind);
 }
 
 void ResolutionSection::SetSampleRate(std::uint32_t rate) {

@@ -10,8 +10,9 @@ namespace {
 std::string CursorText(std::uint16_t pos, double pixelsPerBin, double hzPerBin, const std::optional<PixelHzMap>& map) {
   std::string text = "Cursor: ";
   if (!(pixelsPerBin > 0)) return text;
-  const Extended hz = map ? map->startHz + static_cast<Extended>(pos) * map->hzPerPixel
-                          : static_cast<Extended>(pos) / pixelsPerBin * hzPerBin;
+  const Extended hz = !map         ? static_cast<Extended>(pos) / pixelsPerBin * hzPerBin
+                      : map->Log() ? static_cast<Extended>(map->Hz(pos))
+                                   : map->startHz + static_cast<Extended>(pos) * map->hzPerPixel;
   // Trunc needs a value within the 64-bit range; the scales of a running
   // analyser give a few tens of kHz at most.
   if (!(std::fabs(hz) < 9.0e18L)) return text;

@@ -4,6 +4,7 @@
 // the [Measure] options, and the CSV export by its key; a long spectrum
 // handed in through a spectrum source in place of the 512-point one.
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "features/SpectrumSource.h"
 #include "measure/MeasureFeature.h"
 #include "measure/MeasurementWindow.h"
+#include "resolution/ResolutionFeature.h"
 #include "settings/OptionsStore.h"
 #include "snapshot/ScriptedDialogs.h"
 #include "support/KeyTyping.h"
@@ -337,6 +339,59 @@ TEST_F(MeasurementView, ExportAsksBeforeReplacingAFile) {
   test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_TRUE(old.readAll().startsWith("rate_hz,8000"));
+}
+
+// Columns of the display as shown on the screen (the picture with the
+// features' overlays) holding `colour`, and how many of its rows do.
+int RowsOf(const QImage& shown, int x, QRgb colour) {
+  int rows = 0;
+  for (int y = 0; y < shown.height(); ++y) rows += shown.pixel(x, y) == colour ? 1 : 0;
+  return rows;
+}
+
+// "Show targets on the display" (Alt+D in the view): dashed lines at the
+// FSK mark and space targets (2125 and 2295 Hz: x 272 and 294 at 8000 Hz),
+// at the CW target (700 Hz: x 90) while CW is tracked, and on a
+// logarithmic axis where that axis puts them; never in the picture itself.
+TEST_F(MeasurementView, TuningLinesShowTheTargetsWhereTheCursorsWouldReadThem) {
+  const QRgb green = qRgb(0, 128, 0);
+  const QRgb red = qRgb(255, 0, 0);
+  const auto shown = [this] { return form1.SpecDisplay->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  ASSERT_EQ(State().SampleRate, 8000u);
+  Measure(2);
+  EXPECT_EQ(RowsOf(shown(), 272, green), 0) << "off by default";
+
+  test::TypeKey(form1, Qt::Key_F4);
+  auto* box = View().findChild<QCheckBox*>(QStringLiteral("tuningLines"));
+  ASSERT_NE(box, nullptr);
+  test::TypeKey(View(), Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(box->isChecked());
+  EXPECT_TRUE(Feature().Options().tuningLines);
+  QImage image = shown();
+  const int height = image.height();
+  EXPECT_GT(RowsOf(image, 272, green), height / 3) << "the mark target";
+  EXPECT_LT(RowsOf(image, 272, green), height) << "dashed";
+  EXPECT_GT(RowsOf(image, 294, red), height / 3) << "the space target";
+  EXPECT_EQ(RowsOf(image, 90, green), 0) << "no CW line without CW";
+  EXPECT_EQ(form1.SpecDisplay->Bitmap().pixel(272, height / 2) & 0xffffff, 0xffffffu) << "the picture stays clean";
+
+  form1.cwbutton->click();
+  Measure(2);
+  image = shown();
+  EXPECT_GT(RowsOf(image, 90, green), height / 3) << "the CW target";
+  EXPECT_EQ(RowsOf(image, 272, green), 0);
+  EXPECT_EQ(RowsOf(image, 294, red), 0);
+
+  // A logarithmic axis (15.625 .. 4000 Hz, 64 pixels an octave): 700 Hz
+  // 5.49 octaves up.
+  features->resolution->SetLogFrequency(true);
+  Measure(2);
+  image = shown();
+  EXPECT_GT(RowsOf(image, 351, green), height / 3);
+  EXPECT_EQ(RowsOf(image, 90, green), 0);
+
+  form1.close();
+  EXPECT_TRUE(LoadMeasureOptions(ReadOptionsStore(ProgramFolder() / "tavri.ini")).tuningLines);
 }
 
 }  // namespace

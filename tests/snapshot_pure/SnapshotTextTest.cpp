@@ -70,6 +70,20 @@ TEST(SnapshotTextTest, AnnotationReadsTheCursorsThroughASpanMap) {
   EXPECT_EQ(a.mark, "Cursor: ");
 }
 
+// A logarithmic span: 10 Hz at pixel 0, one decade every 200 pixels.
+TEST(SnapshotTextTest, AnnotationReadsTheCursorsThroughALogarithmicMap) {
+  AnalyserState state;
+  state.SampleRate = 48000;
+  state.HzPerBin = 93.75;
+  state.PixelsPerBin = 2;
+  state.MarkPos = 400;
+  state.SpacePos = 500;
+  const PixelHzMap span{10, 0, 1.0 / 200};
+  const Annotation a = ComputeAnnotation(state, span);
+  EXPECT_EQ(a.mark, "Cursor: 1000");
+  EXPECT_EQ(a.space, "Cursor: 3162");  // 10^3.5
+}
+
 TEST(SnapshotTextTest, CursorsWithoutScalesShowNoNumber) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const double pixelsPerBin : {0.0, -2.0, nan}) {

@@ -5,6 +5,7 @@
 // the keys written at close. Pictures are read back from the drawing bitmap.
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -428,6 +429,245 @@ TEST_F(Resolution, ANarrowerBandwidthClampsTheSpanIntoTheBand) {
   const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
   EXPECT_DOUBLE_EQ(stored.spanStartHz, 1200);
   EXPECT_DOUBLE_EQ(stored.spanStopHz, 2000);
+}
+
+// A logarithmic axis from the options file at 8000 Hz: 15.625 Hz (the first
+// bin) to 4000 Hz, eight octaves of 64 pixels. Tones at 250 and 1000 Hz
+// (in dB, 80 dB shown) stand where the map puts them, 1000 Hz as far from
+// 250 Hz as 250 Hz from 62.5 Hz; the cursors read through the same map, CW tracking lands
+// on the stronger tone, and the scale's ends name the span.
+TEST_F(Resolution, LogarithmicAxisPlacesTonesByRatioAndTheCursorsReadIt) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  ASSERT_TRUE(Feature().Active());
+  ASSERT_TRUE(Section().logFrequency->isChecked());
+  const SpanMap span = *Feature().Span();
+  ASSERT_TRUE(span.log);
+  EXPECT_DOUBLE_EQ(span.startHz, 15.625);
+  EXPECT_DOUBLE_EQ(span.stopHz, 4000);
+  const int at62 = X(62.5);
+  const int at250 = X(250);
+  const int at1000 = X(1000);
+  EXPECT_EQ(at62, 128) << "two octaves of eight, a quarter of the way";
+  EXPECT_EQ(at250, 256);
+  EXPECT_EQ(at1000, 384);
+
+  ShowDb(80);
+  backend.SetSignal(Tones(8000, {{250, -20}, {1000, -14}}));
+  const QImage& image = RecordAndDraw(400);
+  const int base = image.height() - 2;
+  EXPECT_NEAR(PeakTop(image, at250 - 2, at250 + 2), base * 20 / 80, base * 2 / 80) << "250 Hz at its column";
+  EXPECT_NEAR(PeakTop(image, at1000 - 2, at1000 + 2), base * 14 / 80, base * 2 / 80) << "1000 Hz at its column";
+  EXPECT_GT(PeakTop(image, 300, 370), base * 50 / 80) << "nothing between them (about 300 to 850 Hz)";
+  EXPECT_GT(PeakTop(image, 400, 511), base * 50 / 80) << "nothing above 1200 Hz";
+  EXPECT_EQ(form1.Label4->text(), QStringLiteral("15"));
+  EXPECT_EQ(form1.MaxAudioFreq->text(), QStringLiteral("4000"));
+
+  PlaceMark(at250);
+  EXPECT_NEAR(MarkReadout(), 250, 2);
+  PlaceMark(384);  // three quarters: 15.625 * 2^6
+  EXPECT_EQ(MarkReadout(), 1000);
+  PlaceMark(0);
+  EXPECT_EQ(MarkReadout(), 15);
+
+  form1.cwbutton->click();
+  RecordAndDraw(200);
+  EXPECT_NEAR(State().MarkPos, at1000, 1);
+  EXPECT_NEAR(MarkReadout(), 1000, 6) << "read through the logarithmic map";
+}
+
+// The box in the options window (Alt+O) turns the axis on and off; the
+// cursors keep their frequencies across, and the choice is written at
+// close. The stored span is the linear one throughout.
+TEST_F(Resolution, LogarithmicAxisBoxSwitchesTheAxisKeepingTheCursorsFrequencies) {
+  StartShown();
+  ASSERT_FALSE(Feature().Active());
+  PlaceMark(128);  // 1000 Hz
+  ASSERT_EQ(MarkReadout(), 1000);
+  test::TypeKey(form1, Qt::Key_F3);
+  ASSERT_TRUE(Dialog().isVisible());
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  ASSERT_TRUE(Feature().Options().logFrequency);
+  EXPECT_TRUE(Feature().Span()->log);
+  EXPECT_EQ(State().MarkPos, 384) << "1000 Hz on 15.625..4000 Hz";
+  EXPECT_EQ(MarkReadout(), 1000);
+
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  EXPECT_FALSE(Feature().Options().logFrequency);
+  EXPECT_FALSE(Feature().Span()->log);
+  EXPECT_EQ(State().MarkPos, 128);
+  EXPECT_EQ(MarkReadout(), 1000);
+  EXPECT_FALSE(Feature().Active()) << "off again: the display as specified";
+
+  test::TypeKey(Dialog(), Qt::Key_O, Qt::AltModifier);
+  HandleEvents();
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_TRUE(stored.logFrequency);
+  EXPECT_EQ(stored.spanStartHz, 0) << "the whole band, as 0, 0";
+  EXPECT_EQ(stored.spanStopHz, 0);
+}
+
+// Zoom and pan on the logarithmic axis work in octaves: + divides the
+// octaves shown by 1.25 about the centre (250 Hz), and panning stops at the
+// lowest edge and at the band's top with the octaves kept.
+TEST_F(Resolution, LogarithmicAxisZoomsAndPansByOctaves) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  test::TypeKey(form1, Qt::Key_Plus);
+  const SpanMap zoomed = *Feature().Span();
+  ASSERT_TRUE(zoomed.log);
+  const double octaves = std::log2(zoomed.stopHz / zoomed.startHz);
+  EXPECT_NEAR(octaves, 8 / 1.25, 1e-9);
+  EXPECT_NEAR(zoomed.ColumnHz(256), 250, 1e-6) << "the centre keeps its frequency";
+  for (int n = 0; n < 20; ++n) test::TypeKey(form1, Qt::Key_Left, Qt::ControlModifier);
+  const SpanMap bottom = *Feature().Span();
+  EXPECT_DOUBLE_EQ(bottom.startHz, 15.625);
+  EXPECT_NEAR(std::log2(bottom.stopHz / bottom.startHz), octaves, 1e-9);
+  for (int n = 0; n < 20; ++n) test::TypeKey(form1, Qt::Key_Right, Qt::ControlModifier);
+  const SpanMap top = *Feature().Span();
+  EXPECT_DOUBLE_EQ(top.stopHz, 4000);
+  EXPECT_NEAR(std::log2(top.stopHz / top.startHz), octaves, 1e-9);
+  PlaceMark(0);
+  EXPECT_EQ(MarkReadout(), static_cast<int>(top.startHz));
+  test::TypeKey(form1, Qt::Key_0);
+  EXPECT_DOUBLE_EQ(Feature().Span()->startHz, 15.625);
+  EXPECT_DOUBLE_EQ(Feature().Span()->stopHz, 4000);
+  EXPECT_EQ(Feature().Options().spanStartHz, 0);
+  EXPECT_EQ(Feature().Options().spanStopHz, 0);
+}
+
+// The sonagraph on a logarithmic axis: its rows put the tone in the same
+// column as the spectrum does.
+TEST_F(Resolution, LogarithmicSonagraphRowsPutTheToneAtItsColumn) {
+  WriteOptionsText("[Display]\nLogFrequency=true\n");
+  StartShown();
+  form1.SonaButton->click();
+  HandleEvents();
+  backend.SetSignal(Tones(8000, {{1000, -6}}));
+  for (int row = 0; row < 6; ++row) RecordAndDraw(70);
+  const QImage& image = form1.SpecDisplay->Bitmap();
+  const int x = X(1000);
+  int darkest = x;
+  for (int column = 0; column < image.width(); ++column) {
+    if (qGray(image.pixel(column, 0)) < qGray(image.pixel(darkest, 0))) darkest = column;
+  }
+  EXPECT_NEAR(darkest, x, 2);
+  EXPECT_LT(qGray(image.pixel(x, 0)), 128);
+  EXPECT_GT(qGray(image.pixel(X(3000), 0)), 240) << "near white far above the tone";
+}
+
+// A tone of `dbfs` at `hz` in the first `samples` samples of each second,
+// silence in the rest.
+SimulatedSignal Bursts(double rate, double hz, double dbfs, int samples) {
+  std::vector<std::int16_t> block(static_cast<std::size_t>(rate), 0);
+  for (int n = 0; n < samples; ++n) {
+    block[n] = test::Clip(Amplitude(dbfs) * std::sin(2 * std::numbers::pi * hz * n / rate));
+  }
+  return SimulatedSignal::Repeat(std::move(block));
+}
+
+class PacedSonagraph : public Resolution {
+ protected:
+  // Sweep (one row a line, SonaRow counting them), then sonagraph mode.
+  void ShowSweep() {
+    form2.SweepButton->click();
+    form1.SonaButton->click();
+    HandleEvents();
+    ASSERT_EQ(State().SonaRow, 0);
+  }
+  // The darkest grey of column x over rows from..to.
+  int Darkest(int x, int from, int to) {
+    const QImage& image = form1.SpecDisplay->Bitmap();
+    int darkest = 255;
+    for (int y = from; y <= to; ++y) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  }
+};
+
+// One row a second at 8000 Hz (15.625 buffers a row): 14 buffers make no
+// row yet, 31 buffers two; every buffer of the second's burst reaches a row.
+TEST_F(PacedSonagraph, RowsComeAtTheChosenRateAndHoldEveryBuffersTone) {
+  WriteOptionsText("[Display]\nSonagraphRowsPerSecond=1\n");
+  StartShown();
+  EXPECT_FALSE(Feature().Active()) << "the spectrum as specified: the rate is the sonagraph's";
+  EXPECT_DOUBLE_EQ(Section().rowsPerSecond->value(), 1);
+  ShowSweep();
+  ASSERT_TRUE(Feature().Active());
+  backend.SetSignal(Bursts(8000, 1000, -6, 1024));
+  Record(900);  // 14 buffers
+  form1.Timer1Timer();
+  EXPECT_EQ(State().SonaRow, 0) << "no row before a second of buffers";
+  EXPECT_EQ(Darkest(X(1000), 0, 5), 255);
+  Record(1100);  // 31 buffers in all
+  form1.Timer1Timer();
+  EXPECT_EQ(State().SonaRow, 2);
+  EXPECT_LT(Darkest(X(1000), 0, 0), 128) << "the first second's burst";
+  EXPECT_LT(Darkest(X(1000), 1, 1), 128) << "the second's";
+  EXPECT_EQ(Darkest(X(1000), 2, 5), 255) << "nothing written below";
+  EXPECT_GT(Darkest(X(2500), 0, 1), 240) << "nothing far from the tone";
+}
+
+// A burst of one buffer in each second: the maximum shows it as strongly as
+// a steady tone would, the average of the row's 16 or so buffers far
+// weaker. The choice is made in the section (Alt+S, Alt+G) and written at
+// close.
+TEST_F(PacedSonagraph, MaximumKeepsAShortBurstAndAverageDilutesIt) {
+  StartShown();
+  ASSERT_FALSE(Feature().Active());
+  test::TypeKey(form1, Qt::Key_F3);
+  test::TypeKey(Dialog(), Qt::Key_S, Qt::AltModifier);
+  test::TypeKey(Dialog(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+  HandleEvents();
+  EXPECT_DOUBLE_EQ(Feature().Options().sonagraphRowsPerSecond, 2);
+  EXPECT_EQ(Feature().Options().sonagraphRowCombine, RowCombine::Maximum);
+  form1.activateWindow();
+  QApplication::setActiveWindow(&form1);
+  ShowSweep();
+  backend.SetSignal(Bursts(8000, 1000, -12, 512));
+  Record(4000);  // 62 buffers, 7.8125 a row
+  form1.Timer1Timer();
+  const int first = State().SonaRow;
+  ASSERT_GE(first, 7) << "two rows a second";
+  ASSERT_LE(first, 8);
+  const int maximum = Darkest(X(1000), 0, first - 1);
+
+  test::TypeKey(form1, Qt::Key_F3);
+  test::TypeKey(Dialog(), Qt::Key_G, Qt::AltModifier);
+  test::TypeKey(Dialog(), Qt::Key_Down);
+  HandleEvents();
+  EXPECT_EQ(Feature().Options().sonagraphRowCombine, RowCombine::Average);
+  Record(4000);
+  form1.Timer1Timer();
+  ASSERT_GE(State().SonaRow, first + 7);
+  ASSERT_LE(State().SonaRow, first + 8);
+  const int average = Darkest(X(1000), first, State().SonaRow - 1);
+  EXPECT_LT(maximum, 128);
+  EXPECT_GT(average, maximum + 60) << "max " << maximum << ", average " << average;
+  EXPECT_LT(average, 255) << "but still there";
+
+  form1.close();
+  const ResolutionOptions stored = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(stored.sonagraphRowsPerSecond, 2);
+  EXPECT_EQ(stored.sonagraphRowCombine, RowCombine::Average);
+}
+
+TEST_F(PacedSonagraph, UnusableRowRatesAndCombinationsGiveTheDefaults) {
+  for (const char* text : {"[Display]\nSonagraphRowsPerSecond=-1\nSonagraphRowCombine=median\n",
+                           "[Display]\nSonagraphRowsPerSecond=0.05\nSonagraphRowCombine=\n",
+                           "[Display]\nSonagraphRowsPerSecond=nan\nSonagraphRowCombine=Max\n"}) {
+    WriteOptionsText(text);
+    const ResolutionOptions options = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+    EXPECT_EQ(options.sonagraphRowsPerSecond, 0) << text;
+    EXPECT_EQ(options.sonagraphRowCombine, RowCombine::Maximum) << text;
+  }
+  WriteOptionsText("[Display]\nSonagraphRowsPerSecond=0.1\nSonagraphRowCombine=average\n");
+  const ResolutionOptions slowest = LoadResolutionOptions(ReadOptionsStore(OptionsFile()));
+  EXPECT_DOUBLE_EQ(slowest.sonagraphRowsPerSecond, 0.1);
+  EXPECT_EQ(slowest.sonagraphRowCombine, RowCombine::Average);
 }
 
 }  // namespace
