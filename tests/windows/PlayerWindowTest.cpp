@@ -28,6 +28,7 @@
 #include "player/PlayerWindow.h"
 #include "recorder/RecordFeature.h"
 #include "recording/AudioFileWriter.h"
+#include "settings/ConfigFile.h"
 #include "shell/Shortcuts.h"
 #include "snapshot/ScriptedDialogs.h"
 #include "support/KeyTyping.h"
@@ -341,6 +342,25 @@ TEST_F(PlayerWindowTest, AFileThatBreaksWhilePlayingStopsWithItsReason) {
   HandleEvents();
   EXPECT_TRUE(LiveCaptureRuns());
   EXPECT_EQ(State().SampleRate, 8000u);
+}
+
+// The main window's close ends the playing; the settings are written as
+// after any close, with the rate memory of the live input.
+TEST_F(PlayerWindowTest, ClosingTheMainWindowEndsThePlaying) {
+  form2.Sample22->click();
+  Record(200);
+  const std::uint16_t liveBandwidth = State().SpecData.SpecBW;  // 5512: a quarter of 22050
+  ASSERT_TRUE(Player().Open(WriteTone("last.wav", 96000, 1000, 2)));
+  form1.close();
+  HandleEvents();
+  EXPECT_TRUE(form1.HasClosed());
+  EXPECT_FALSE(Player().IsOpen());
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(backend.IsOpen());
+  TSpecData saved;
+  ASSERT_EQ(ReadSpecData(saved, ConfigFile(), SliderMaxima{100, 100, 100}), 0);
+  EXPECT_EQ(saved.SpecRate, 22050);
+  EXPECT_EQ(saved.SpecBW, liveBandwidth);
 }
 
 }  // namespace
