@@ -28,9 +28,10 @@
 #                                  device pointing at a server that does not
 #                                  exist), no PulseAudio or JACK server and
 #                                  a configuration home of its own
-#   e2e_start_program BINARY       copies BINARY into the work folder's app/
-#                                  and starts it there; its settings file is
-#                                  then $e2e_app/tavri.cfg
+#   e2e_start_program BINARY [ARG...]
+#                                  copies BINARY into the work folder's app/
+#                                  and starts it there with the ARGs; its
+#                                  settings file is then $e2e_app/tavri.cfg
 #   e2e_wait_window REGEX SECONDS  prints the id of a visible window whose
 #                                  title matches REGEX
 #   e2e_wait_window_gone REGEX SECONDS
@@ -189,13 +190,14 @@ e2e_without_sound_server() {
 
 e2e_start_program() {
   local binary="$1"
+  shift
   cp "$binary" "$e2e_app/tavri"
   (
     cd "$e2e_app" || exit 1
     export QT_QPA_PLATFORM="$e2e_qt_platform"
     unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
     e2e_runtime_dir
-    exec "${e2e_pdeath[@]}" ./tavri
+    exec "${e2e_pdeath[@]}" ./tavri "$@"
   ) >"$e2e_artifacts/program.log" 2>&1 &
   e2e_program_pid=$!
   e2e_log "program started (pid $e2e_program_pid)"

@@ -59,12 +59,12 @@ struct AnalyserState {
 
   std::uint16_t MarkPos = 0;        // mark cursor x, pixels
   std::uint16_t SpacePos = 0;       // space cursor x, pixels
-  std::uint16_t HalfRate = 0;       // Trunc(SampleRate / 2)
+  std::uint32_t HalfRate = 0;       // Trunc(SampleRate / 2)
   std::uint16_t SpecGainLevel = 0;  // spectrum/sonagraph gain 1..100
   std::uint16_t WaveGainLevel = 0;  // waveform gain 1..100
-  std::uint16_t SampleRate = 0;     // Hz: 8000, 11025, 22050, 44100 or 48000
+  std::uint32_t SampleRate = 0;     // Hz: a capture rate, or a played file's (8000..192000)
   std::uint16_t AvgCount = 0;       // buffers averaged; 0 and 1: no averaging
-  std::uint16_t Bandwidth = 0;      // displayed bandwidth, Hz
+  std::uint32_t Bandwidth = 0;      // displayed bandwidth, Hz
 };
 
 }  // namespace tavri

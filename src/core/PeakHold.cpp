@@ -12,7 +12,7 @@ void PeakHold::Clear() {
   peaks_.fill(0);
 }
 
-void PeakHold::BuildTrace(std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale, int displayHeight,
+void PeakHold::BuildTrace(std::uint32_t halfRate, std::uint32_t bandwidth, const TraceScale& scale, int displayHeight,
                           Polyline& out) const {
   BuildSpectrumTrace(peaks_, halfRate, bandwidth, scale, displayHeight, out);
 }

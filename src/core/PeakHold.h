@@ -21,7 +21,7 @@ class PeakHold {
 
   // The peaks as a polyline with the live trace's geometry and scale
   // (BuildSpectrumTrace).
-  void BuildTrace(std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale, int displayHeight,
+  void BuildTrace(std::uint32_t halfRate, std::uint32_t bandwidth, const TraceScale& scale, int displayHeight,
                   Polyline& out) const;
 
  private:

@@ -4,14 +4,14 @@
 
 namespace tavri {
 
-double BinStep(std::uint16_t halfRate, std::uint16_t bandwidth) {
+double BinStep(std::uint32_t halfRate, std::uint32_t bandwidth) {
   if (bandwidth == 0) return 2.0;  // bandwidth taken as halfRate
   const double step = static_cast<Extended>(halfRate) / (static_cast<Extended>(bandwidth) / 2);
   return step == 0 ? 1.0 : step;
 }
 
 void ApplyScales(AnalyserState& s) {
-  s.HalfRate = static_cast<std::uint16_t>(Trunc(static_cast<Extended>(s.SampleRate) / 2));
+  s.HalfRate = static_cast<std::uint32_t>(Trunc(static_cast<Extended>(s.SampleRate) / 2));
   if (s.Bandwidth == 0) s.Bandwidth = s.HalfRate;
   s.HzPerBin = static_cast<double>(static_cast<Extended>(s.HalfRate) / 256);
   s.PixelsPerBin = static_cast<double>(static_cast<Extended>(s.SampleRate) / s.Bandwidth);

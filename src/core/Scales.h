@@ -13,7 +13,7 @@ namespace tavri {
 // precision and held as a double. A result of 0 (halfRate 0) becomes 1. A
 // bandwidth of 0 is taken as halfRate (the Nyquist bandwidth), so the step
 // is 2; it never divides by zero. A bin b is drawn at x = Round(b * BinStep).
-double BinStep(std::uint16_t halfRate, std::uint16_t bandwidth);
+double BinStep(std::uint32_t halfRate, std::uint32_t bandwidth);
 
 // Recomputes HalfRate, HzPerBin, PixelsPerBin and MaxDisplayFreq from
 // s.SampleRate and s.Bandwidth, in that order. The caller has set SampleRate

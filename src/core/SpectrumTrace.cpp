@@ -8,7 +8,7 @@ namespace {
 
 // The shared walk: yOf(value) gives a bin's y.
 template <class YOf>
-void Walk(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, int displayHeight, Polyline& out,
+void Walk(const Bins& values, std::uint32_t halfRate, std::uint32_t bandwidth, int displayHeight, Polyline& out,
           YOf yOf) {
   const std::int32_t base = displayHeight - 2;
   const double binStep = BinStep(halfRate, bandwidth);
@@ -34,7 +34,7 @@ std::int32_t TracePixelScale::Y(std::int32_t value) const {
   return static_cast<std::int32_t>(Trunc(base_ - static_cast<Extended>(value) * factor_));
 }
 
-void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
+void BuildSpectrumTrace(const Bins& values, std::uint32_t halfRate, std::uint32_t bandwidth, const TraceScale& scale,
                         int displayHeight, Polyline& out) {
   const TracePixelScale pixels(scale, displayHeight);
   Walk(values, halfRate, bandwidth, displayHeight, out, [&](std::int32_t value) { return pixels.Y(value); });

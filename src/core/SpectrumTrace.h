@@ -41,7 +41,7 @@ class TracePixelScale {
 // Builds `out` from `values`. Linear: y = Trunc(base - value * 0.04 /
 // (102 - gain)), y may be negative. dB: y = DbY(value, DbWindowFor(gain,
 // dbRange), displayHeight), always within 0..base.
-void BuildSpectrumTrace(const Bins& values, std::uint16_t halfRate, std::uint16_t bandwidth, const TraceScale& scale,
+void BuildSpectrumTrace(const Bins& values, std::uint32_t halfRate, std::uint32_t bandwidth, const TraceScale& scale,
                         int displayHeight, Polyline& out);
 
 }  // namespace tavri

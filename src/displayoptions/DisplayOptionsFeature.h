@@ -78,7 +78,7 @@ class DisplayOptionsFeature final : public Feature, public TraceStyleSource {
   DisplayOptionsSection* section_;  // owned by the options window
   DisplayOptions options_;
   PeakHold peakHold_;
-  std::uint16_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
+  std::uint32_t peakHalfRate_ = 0;  // HalfRate the held peaks were taken at
   Polyline points_{};               // dB or peak-hold trace being drawn
   const PictureTaker* taker_ = nullptr;
   std::uint32_t peaksCleared_ = 0;  // ClearPeaks calls, for the TraceStyle

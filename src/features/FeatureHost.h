@@ -37,8 +37,12 @@ class FeatureHost {
   // raised. The places are kept in the options file with the settings
   // window's.
   virtual void ShowHelperWindow(const QString& name, QWidget& window) = 0;
-  // Text after the main window's built caption ("Tavri V2.01"); empty: none.
-  virtual void SetCaptionSuffix(const QString& suffix) = 0;
+  // One part of the text after the main window's built caption ("Tavri
+  // V2.01"), owned by the feature that sets it under `key` (its name, e.g.
+  // "Player", "Record"); empty `text` removes the part. The parts follow the
+  // caption in the order of their keys, each written as the owner gave it
+  // (" - name.wav"), so several owners' parts stand side by side.
+  virtual void SetCaptionPart(const QString& key, const QString& text) = 0;
   // The display's widgets: the picture (SpecDisplay) and the cursor strip
   // over it. Both start at the window's left edge, so an x on either is an
   // x of the picture, in its pixels.
@@ -105,6 +109,25 @@ class FeatureHost {
   virtual void KeepAcceptedRate() = 0;
   // Samples per second of capture now.
   virtual std::uint32_t SampleRate() const = 0;
+
+  // BufferSamples samples from elsewhere than capture (a file played), taken
+  // exactly as a captured buffer: counted, given to every feature's
+  // BufferCaptured, checked by the throughput monitor, processed for the
+  // mode shown and drawn, then every feature's DataHandled.
+  virtual void FeedBlock(const std::int16_t* samples) = 0;
+  // The analyser runs at `rate` (Hz, up to 192000) in place of the checked
+  // rate button's, showing the whole band (bandwidth rate / 2), until
+  // ClearSourceRate: scales, read-outs and the scale label are recomputed,
+  // the throughput measurement restarts, the settings window's rate buttons
+  // are disabled and `note` ("File: 16000 Hz") shown by them. The per-mode
+  // rate and bandwidth memory is left alone.
+  virtual void SetSourceRate(std::uint32_t rate, const QString& note) = 0;
+  // The checked rate button's rate again, with its bandwidth memory; the
+  // rate buttons' note back to the built one. The buttons stay disabled
+  // until ProbeRates.
+  virtual void ClearSourceRate() = 0;
+  // Starts a new throughput measurement, e.g. after fed blocks paused.
+  virtual void RestartThroughput() = 0;
 };
 
 }  // namespace tavri

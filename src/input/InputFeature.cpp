@@ -117,7 +117,7 @@ void InputFeature::ShowFallbackNotice(const QString& notice) {
 }
 
 void InputFeature::UpdateCaption() {
-  host_.SetCaptionSuffix(missing_ ? NoInputCaption : notice_);
+  host_.SetCaptionPart(QStringLiteral("Input"), missing_ ? NoInputCaption : notice_);
 }
 
 }  // namespace tavri

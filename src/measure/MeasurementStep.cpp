@@ -33,7 +33,7 @@ TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
   return {.Tracking = peaks.Tracking, .MarkHz = hz(peaks.MarkBin), .SpaceHz = hz(peaks.SpaceBin), .ToleranceHz = binHz};
 }
 
-int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth) {
+int CursorBin(std::uint16_t x, std::uint32_t halfRate, std::uint32_t bandwidth) {
   return static_cast<int>(Round(static_cast<Extended>(x) / BinStep(halfRate, bandwidth)));
 }
 

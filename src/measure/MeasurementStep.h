@@ -46,7 +46,7 @@ TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate);
 
 // The bin a tracked cursor at pixel x stands for: Round(x / BinStep), the
 // inverse of the tracking's placing.
-int CursorBin(std::uint16_t x, std::uint16_t halfRate, std::uint16_t bandwidth);
+int CursorBin(std::uint16_t x, std::uint32_t halfRate, std::uint32_t bandwidth);
 
 class MeasurementStep {
  public:

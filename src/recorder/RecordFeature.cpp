@@ -110,7 +110,7 @@ void RecordFeature::Stop(const QString& why) {
   const std::optional<std::string> error = writer_->Error();
   writer_.reset();
   action_->setChecked(false);
-  host_.SetCaptionSuffix({});
+  host_.SetCaptionPart(QStringLiteral("Record"), {});
   if (error) {
     host_.Dialogs().ShowError(QStringLiteral("Recording stopped: %1").arg(QString::fromStdString(*error)));
   } else if (!why.isEmpty()) {
@@ -146,10 +146,10 @@ void RecordFeature::BufferCaptured(const std::int16_t* samples, int count) {
 
 void RecordFeature::ShowProgress() {
   const std::int64_t seconds = rate_ > 0 ? writer_->Frames() / rate_ : 0;
-  host_.SetCaptionSuffix(QStringLiteral(" - recording %1:%2, %3 kB")
-                             .arg(seconds / 60)
-                             .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                             .arg(writer_->Bytes() / 1000));
+  host_.SetCaptionPart(QStringLiteral("Record"), QStringLiteral(" - recording %1:%2, %3 kB")
+                                                     .arg(seconds / 60)
+                                                     .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                                     .arg(writer_->Bytes() / 1000));
 }
 
 void RecordFeature::InputLost(bool lost) {

@@ -56,6 +56,9 @@ class TForm2 : public QWidget {
   void CheckRate(std::uint16_t rate);
   // Enables or disables the button of `rate`; no button, no change.
   void EnableRate(std::uint32_t rate, bool enabled);
+  // The sampling group's title: `note` ("File: 16000 Hz") while the rate
+  // comes from elsewhere than the rate buttons; empty: "Sampling" as built.
+  void SetRateNote(const QString& note);
 
   // Bandwidth slider (Hz) and the two sliders a display mode greys.
   int BandwidthPosition() const;

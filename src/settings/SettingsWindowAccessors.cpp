@@ -1,6 +1,8 @@
 // TForm2: the named accessors through which other windows read and set the
 // settings this window holds.
 
+#include <QGroupBox>
+
 #include "core/SampleRates.h"
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/RadioButton.h"
@@ -39,6 +41,10 @@ void TForm2::EnableRate(std::uint32_t rate, bool enabled) {
   if (RadioButton* button = RateButton(rate)) {
     button->setEnabled(enabled);
   }
+}
+
+void TForm2::SetRateNote(const QString& note) {
+  SamplingGroup->setTitle(note.isEmpty() ? QStringLiteral("Sampling") : note);
 }
 
 int TForm2::BandwidthPosition() const {

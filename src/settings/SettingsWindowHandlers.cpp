@@ -15,7 +15,7 @@ namespace tavri {
 namespace {
 
 // Trunc(rate / divisor), the division in extended precision.
-int RateFraction(std::uint16_t rate, int divisor) {
+int RateFraction(std::uint32_t rate, int divisor) {
   return static_cast<int>(Trunc(static_cast<Extended>(rate) / divisor));
 }
 
@@ -71,12 +71,12 @@ void TForm2::AudioBandwidthChange() {
 // A rate button became checked (by the user or by a mode switch).
 void TForm2::SampleClick(RadioButton* sender) {
   AnalyserState& state = analyser_.State();
-  state.SampleRate = static_cast<std::uint16_t>(sender->Tag);
+  state.SampleRate = static_cast<std::uint32_t>(sender->Tag);
   analyser_.SetBW();
   BandwidthCheck(static_cast<std::uint16_t>(AudioBandwidth->Position()));
   analyser_.SelectBW();
   AudioBandwidthChange();
-  analyser_.SelectSampleRate(state.SampleRate);
+  analyser_.SelectSampleRate(static_cast<std::uint16_t>(state.SampleRate));
   analyser_.SamplerateChange();
   cbNyquistClick();
 }

@@ -19,7 +19,7 @@ class FeatureHostPorts final : public FeatureHost {
   QWidget& SettingsWindow() override;
   void AddMenuAction(QAction& action) override;
   void ShowHelperWindow(const QString& name, QWidget& window) override;
-  void SetCaptionSuffix(const QString& suffix) override;
+  void SetCaptionPart(const QString& key, const QString& text) override;
   std::vector<QWidget*> DisplayWidgets() override;
   void SetFreeWindowSize(bool free) override;
 
@@ -48,6 +48,11 @@ class FeatureHostPorts final : public FeatureHost {
   void ProbeRates() override;
   void KeepAcceptedRate() override;
   std::uint32_t SampleRate() const override;
+
+  void FeedBlock(const std::int16_t* samples) override;
+  void SetSourceRate(std::uint32_t rate, const QString& note) override;
+  void ClearSourceRate() override;
+  void RestartThroughput() override;
 
  private:
   TForm1& form1_;

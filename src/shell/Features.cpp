@@ -8,6 +8,7 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "player/PlayerFeature.h"
 #include "recorder/KeepFeature.h"
 #include "recorder/RecordFeature.h"
 #include "recorder/RecorderSection.h"
@@ -78,6 +79,10 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   options.AddSection(QStringLiteral("Recording"), recording);
   features->keep = &Add<KeepFeature>(*features, form1, host, *recording);
   features->record = &Add<RecordFeature>(*features, form1, host, *recording);
+
+  // An audio file played into the analyser in place of the input: its menu
+  // entry, Ctrl+Shift+O, drops on the main window and the Player window.
+  features->player = &Add<PlayerFeature>(*features, form1, host);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

@@ -19,6 +19,7 @@ class InputFeature;
 class KeepFeature;
 class MeasureFeature;
 class OptionsWindow;
+class PlayerFeature;
 class RecordFeature;
 class ResolutionFeature;
 class TForm1;
@@ -43,6 +44,7 @@ class Features {
   FreeSizeFeature* freeSize = nullptr;      // a main window of any size
   KeepFeature* keep = nullptr;              // the last seconds of input
   RecordFeature* record = nullptr;          // recording the input
+  PlayerFeature* player = nullptr;          // an audio file played in place of the input
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,7 +235,13 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::optional<PixelHzMap> FeatureCursorMap() const;
   void FeatureFileSaved(const std::filesystem::path& path);
   std::vector<Feature*> features_;
-  QString baseCaption_;  // the caption as built, before a feature's suffix
+  QString baseCaption_;                      // the caption as built, before the features' parts
+  std::map<QString, QString> captionParts_;  // by owner's key, in key order
+  // A block fed by a feature (FeatureHost::FeedBlock).
+  void FeedBlock(const std::int16_t* samples);
+  // The rate of a source other than capture, which GetValues takes in place
+  // of the checked rate button's (FeatureHost::SetSourceRate).
+  std::optional<std::uint32_t> sourceRate_;
 
   // Construction and placement (MainWindowLayout.cpp).
   void BuildToolbar();

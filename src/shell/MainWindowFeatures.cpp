@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/DataHandler.h"
 #include "core/SampleRates.h"
 #include "core/Scales.h"
 #include "platform/qt/ImageView.h"
@@ -55,6 +56,16 @@ void TForm1::FeatureFileSaved(const std::filesystem::path& path) {
   for (Feature* feature : features_) feature->FileSaved(path);
 }
 
+// As MMWimData: no feature takes in bins of the old rate while a rate change
+// is pending.
+void TForm1::FeedBlock(const std::int16_t* samples) {
+  const bool restarting = state_.Restarting;
+  HandleBlock(state_, ports_, reinterpret_cast<const char*>(samples));
+  if (!restarting) {
+    for (Feature* feature : features_) feature->DataHandled();
+  }
+}
+
 QWidget& FeatureHostPorts::MainWindow() {
   return form1_;
 }
@@ -72,9 +83,16 @@ void FeatureHostPorts::ShowHelperWindow(const QString& name, QWidget& window) {
   form1_.helperPlaces_.Show(name, window);
 }
 
-void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
+void FeatureHostPorts::SetCaptionPart(const QString& key, const QString& text) {
   if (form1_.baseCaption_.isEmpty()) form1_.baseCaption_ = form1_.windowTitle();
-  form1_.setWindowTitle(form1_.baseCaption_ + suffix);
+  if (text.isEmpty()) {
+    form1_.captionParts_.erase(key);
+  } else {
+    form1_.captionParts_[key] = text;
+  }
+  QString caption = form1_.baseCaption_;
+  for (const auto& [owner, part] : form1_.captionParts_) caption += part;
+  form1_.setWindowTitle(caption);
 }
 
 std::vector<QWidget*> FeatureHostPorts::DisplayWidgets() {
@@ -191,6 +209,31 @@ void FeatureHostPorts::KeepAcceptedRate() {
 
 std::uint32_t FeatureHostPorts::SampleRate() const {
   return form1_.state_.SampleRate;
+}
+
+void FeatureHostPorts::FeedBlock(const std::int16_t* samples) {
+  form1_.FeedBlock(samples);
+}
+
+void FeatureHostPorts::SetSourceRate(std::uint32_t rate, const QString& note) {
+  form1_.sourceRate_ = rate;
+  for (RadioButton* button : form2_.RateButtons()) button->setEnabled(false);
+  form2_.SetRateNote(note);
+  form1_.GetValues();
+  form1_.DisplayCursorValue();
+  form1_.ports_.PerformanceReset();
+}
+
+void FeatureHostPorts::ClearSourceRate() {
+  form1_.sourceRate_.reset();
+  form2_.SetRateNote({});
+  form1_.GetValues();
+  form1_.DisplayCursorValue();
+  form1_.ports_.PerformanceReset();
+}
+
+void FeatureHostPorts::RestartThroughput() {
+  form1_.ports_.PerformanceReset();
 }
 
 }  // namespace tavri

@@ -87,7 +87,7 @@ void TForm1::SwitchMode(const DisplayModeSwitch& to) {
   TSpecData& memory = state_.SpecData;
   memory.Mode = to.mode;
   if (to.rateSelectedLast) {
-    state_.Bandwidth = static_cast<std::uint16_t>(Trunc(static_cast<Extended>(memory.*to.rate) / 2));
+    state_.Bandwidth = static_cast<std::uint32_t>(Trunc(static_cast<Extended>(memory.*to.rate) / 2));
   } else {
     SetSampleRate(memory.*to.rate);
   }
@@ -181,10 +181,16 @@ void TForm1::SelectBW() {
   }
 }
 
+// While a source other than capture sets the rate (a file played), its
+// whole band is shown and the bandwidth memory stays for the live input.
 bool TForm1::GetValues() {
   const std::uint16_t rate = form2_->CheckedRate();
   state_.SampleRate = rate;
   SetBW();
+  if (sourceRate_) {
+    state_.SampleRate = *sourceRate_;
+    state_.Bandwidth = static_cast<std::uint32_t>(Trunc(static_cast<Extended>(*sourceRate_) / 2));
+  }
   ApplyScales(state_);
   const bool waveformLabel = !(Specbutton->Down() || SonaButton->Down());
   MaxAudioFreq->SetCaption(QString::fromStdString(MaxAudioFreqText(state_, waveformLabel)));

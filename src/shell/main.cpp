@@ -1,10 +1,13 @@
 // Program entry: the command-line modes, which need no display, or else the
-// application, the sound source, the four windows in their order of
+// application (with an audio file to play as its one argument), the sound source, the four windows in their order of
 // creation, the splash, the main window's start-up and then the event loop,
 // which lasts until the main window has closed.
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 
+#include <filesystem>
 #include <iostream>
 #include <span>
 
@@ -13,6 +16,7 @@
 #include "input/InputPorts.h"
 #include "platform/audio/SoundInputs.h"
 #include "platform/qt/NormalWindow.h"
+#include "player/PlayerFeature.h"
 #include "settings/SettingsWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/Features.h"
@@ -68,5 +72,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   form1.show();
+  // `tavri FILE`: the file is played once the event loop runs, as one
+  // opened from the menu would be.
+  if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
+    const std::filesystem::path file(QFile::encodeName(arguments.at(1)).toStdString());
+    QTimer::singleShot(0, features->player, [&features, file] { features->player->Open(file); });
+  }
   return QApplication::exec();
 }

@@ -44,9 +44,13 @@ entry_value() {
 # program once.
 [ "$(entry_value Categories)" = "AudioVideo;Audio;" ] ||
   fail "desktop entry: Categories is '$(entry_value Categories)'"
-# A launcher runs Exec's command through PATH and looks the icon up by name
-# in the icon theme: both must name the files installed here.
-[ "$(entry_value Exec)" = "$(basename "$program")" ] || fail "desktop entry: Exec '$(entry_value Exec)' is not the installed program"
+# A launcher runs Exec's command through PATH, with the file it opens the
+# program with in place of %f, and looks the icon up by name in the icon
+# theme: both must name the files installed here.
+[ "$(entry_value Exec)" = "$(basename "$program") %f" ] ||
+  fail "desktop entry: Exec '$(entry_value Exec)' is not the installed program with the file opened"
+[ "$(entry_value MimeType)" = "audio/x-wav;audio/flac;audio/ogg;audio/mpeg;" ] ||
+  fail "desktop entry: MimeType is '$(entry_value MimeType)'"
 [ "$(entry_value Icon)" = "$(basename "$icon" .svg)" ] || fail "desktop entry: Icon '$(entry_value Icon)' is not the installed icon"
 # Neither errors nor hints (desktop-file-validate exits 0 on hints).
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate not found (desktop-file-utils)"
