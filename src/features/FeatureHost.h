@@ -100,9 +100,14 @@ class FeatureHost {
   // Shuts capture down as a rate change does, every setting kept.
   virtual void SuspendCapture() = 0;
   // Reopens capture at the rate chosen by then; the result of the open.
+  // While another source feeds the analyser (SetSourceRate) capture stays
+  // suspended and the result is MMSYSERR_ALLOCATED: the source's owner
+  // resumes capture when it ends.
   virtual MMRESULT ResumeCapture() = 0;
   // Probes the five rates on the input chosen now and enables the settings
-  // window's rate buttons accordingly.
+  // window's rate buttons accordingly; nothing while another source feeds
+  // the analyser (its rate buttons stay disabled). KeepAcceptedRate then
+  // does nothing either.
   virtual void ProbeRates() = 0;
   // After ProbeRates: the checked rate stays if the input accepts it, else
   // the lowest rate it accepts is checked (running its handler).

@@ -77,7 +77,9 @@ void InputFeature::ChooseInput(const std::string& id) {
   }
   host_.ProbeRates();
   host_.KeepAcceptedRate();
-  ShowInputLost(host_.ResumeCapture() != MMSYSERR_NOERROR);
+  // While a file feeds the analyser the input chosen waits for it to end.
+  const MMRESULT resumed = host_.ResumeCapture();
+  if (resumed != MMSYSERR_ALLOCATED) ShowInputLost(resumed != MMSYSERR_NOERROR);
 }
 
 void InputFeature::RefreshInputs() {
@@ -95,8 +97,13 @@ void InputFeature::ShowInputLost(bool lost) {
 }
 
 void InputFeature::CheckInputRecovery() {
-  if (!host_.CaptureSuspended() || host_.Closing()) {
+  if (host_.Closing()) {
     recoveryTimer_.stop();
+    return;
+  }
+  // Capture was resumed from elsewhere (a file played meanwhile ended).
+  if (!host_.CaptureSuspended()) {
+    ShowInputLost(false);
     return;
   }
   switch (inputs_.CheckRecovery(host_.SampleRate())) {

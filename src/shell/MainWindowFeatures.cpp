@@ -186,10 +186,12 @@ void FeatureHostPorts::SuspendCapture() {
 }
 
 MMRESULT FeatureHostPorts::ResumeCapture() {
+  if (form1_.sourceRate_) return MMSYSERR_ALLOCATED;
   return form1_.lifecycle_.ResumeCapture();
 }
 
 void FeatureHostPorts::ProbeRates() {
+  if (form1_.sourceRate_) return;
   form1_.lifecycle_.DriverGetSampleRate();
 }
 
@@ -202,7 +204,7 @@ void FeatureHostPorts::KeepAcceptedRate() {
       return static_cast<std::uint32_t>(b->Tag) == rate && b->isEnabled();
     });
   };
-  if (accepts(form1_.state_.SampleRate)) return;
+  if (form1_.sourceRate_ || accepts(form1_.state_.SampleRate)) return;
   const auto lowest = std::find_if(SampleRateTable.begin(), SampleRateTable.end(), accepts);
   if (lowest != SampleRateTable.end()) form2_.CheckRate(static_cast<std::uint16_t>(*lowest));
 }

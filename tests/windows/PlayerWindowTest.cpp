@@ -24,6 +24,8 @@
 #include <string>
 
 #include "WindowsFixture.h"
+#include "input/InputFeature.h"
+#include "platform/audio/InputDevices.h"
 #include "player/PlayerFeature.h"
 #include "player/PlayerWindow.h"
 #include "recorder/RecordFeature.h"
@@ -151,6 +153,26 @@ TEST_F(PlayerWindowTest, ClosingGivesTheLiveInputBackAtTheCheckedRate) {
   EXPECT_EQ(form2.SamplingGroup->title(), QStringLiteral("Sampling"));
   EXPECT_TRUE(form2.Sample11->isChecked());
   for (const RadioButton* button : form2.RateButtons()) EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(LiveBuffersArrive());
+}
+
+// Choosing an input while a file plays leaves the file the only source;
+// the input chosen takes over once the file is closed.
+TEST_F(PlayerWindowTest, AnInputChosenWhileAFilePlaysWaitsForTheFileToClose) {
+  Record(200);
+  const QString caption = form1.windowTitle();
+  ASSERT_TRUE(Player().Open(WriteTone("a.wav", 16000, 1000, 1)));
+  features->input->ChooseInput(std::string(DefaultInputId));
+  HandleEvents();
+  EXPECT_FALSE(backend.IsRunning());
+  EXPECT_EQ(State().SampleRate, 16000u);
+  EXPECT_EQ(form2.SamplingGroup->title(), QStringLiteral("File: 16000 Hz"));
+  for (const RadioButton* button : form2.RateButtons()) EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(form1.windowTitle().endsWith(QStringLiteral(" - a.wav"))) << form1.windowTitle().toStdString();
+  Window().CloseButton->click();
+  HandleEvents();
+  EXPECT_TRUE(LiveCaptureRuns());
+  EXPECT_EQ(form1.windowTitle(), caption);
   EXPECT_TRUE(LiveBuffersArrive());
 }
 
