@@ -2,6 +2,7 @@
 // ports the features reach the windows and capture through.
 
 #include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "settings/OptionsStore.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FeatureHostPorts.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
@@ -75,6 +77,10 @@ void FeatureHostPorts::ShowHelperWindow(const QString& name, QWidget& window) {
 void FeatureHostPorts::SetCaptionSuffix(const QString& suffix) {
   if (form1_.baseCaption_.isEmpty()) form1_.baseCaption_ = form1_.windowTitle();
   form1_.setWindowTitle(form1_.baseCaption_ + suffix);
+}
+
+void FeatureHostPorts::AddMenuEntry(const QString& menu, QAction& action) {
+  if (QMenu* part = MainMenuPart(form1_, menu)) part->addAction(&action);
 }
 
 std::vector<QWidget*> FeatureHostPorts::DisplayWidgets() {
