@@ -3,7 +3,7 @@
 // display (the cursors and their drag, the cursor bar, tracking, freeze and
 // save, the "Over" indicator, the sonagraph's Flow and Sweep, averaging),
 // as read-only text that can be searched and copied. Created hidden; the
-// menu's "Keys and display" shows it.
+// menu's "Keys and display" shows it; Escape closes it.
 
 #include <QWidget>
 

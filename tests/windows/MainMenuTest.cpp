@@ -116,7 +116,10 @@ TEST_F(MainMenu, HelpShowsTheKeysAndHowToUseTheDisplay) {
                              "Over", "Flow", "Sweep", "Averaging", "Modern view"}) {
     EXPECT_TRUE(text.contains(QString::fromLatin1(needed))) << needed;
   }
-  help->close();
+  help->activateWindow();
+  QApplication::setActiveWindow(help);
+  test::TypeKey(*help, Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible()) << "Escape closes it";
   Entry(HelpMenu, "Keys and display...")->trigger();
   EXPECT_EQ(form1.findChildren<QWidget*>(HelpWindow::Name).size(), 1) << "one help window, shown again";
   EXPECT_TRUE(help->isVisible());
