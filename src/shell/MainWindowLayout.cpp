@@ -3,8 +3,10 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ProgramCaption.h"
 #include "display/Colours.h"
@@ -63,6 +65,8 @@ TForm1::TForm1(WaveIn& waveIn)
   Panel6->SetBevelInner(Bevel::Lowered);
   Panel3 = new Panel(content_);
   Panel3->SetBevelInner(Bevel::Raised);
+  Panel6->setAccessibleName(QStringLiteral("Cursor bar"));
+  Panel3->setAccessibleName(QStringLiteral("Toolbar"));
 
   BuildToolbar();
   BuildCursorBar();
@@ -165,6 +169,12 @@ void TForm1::BuildCursorBar() {
   SpaceLabel = readout(412, 41, SpaceColour);
   SpaceLabel->setAccessibleName(QStringLiteral("Space cursor"));
   Label3 = label(456, "Hz");
+  for (const auto& [arrows, cursor] :
+       {std::pair{MarkUpDown, QStringLiteral("Mark cursor")}, std::pair{SpaceUpDown, QStringLiteral("Space cursor")}}) {
+    arrows->setAccessibleName(cursor + QStringLiteral(" steps"));
+    arrows->PreviousArrow()->setAccessibleName(cursor + QStringLiteral(" one pixel left"));
+    arrows->NextArrow()->setAccessibleName(cursor + QStringLiteral(" one pixel right"));
+  }
   MarkLabel->setAccessibleDescription(Label1->Caption());  // the unit, read after the value
   SpaceLabel->setAccessibleDescription(Label3->Caption());
   MaxAudioFreq = label(500, "0");

@@ -6,11 +6,15 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "TestPixels.h"
 #include "WindowsFixture.h"
+#include "platform/qt/UpDown.h"
 #include "shell/Shortcuts.h"
 #include "support/Contrast.h"
 #include "support/KeyTyping.h"
@@ -66,7 +70,40 @@ TEST_F(Accessibility, ToolbarButtonsAreNamedByTheirHintsWithoutKeys) {
   EXPECT_FALSE(Accessible(form1.WaveButton).state().checked);
   EXPECT_TRUE(Accessible(form1.SaveButton).state().disabled);
   EXPECT_EQ(Name(form1.Over), QStringLiteral("Buffer Missed Indicator"));
+  EXPECT_EQ(Name(form1.MarkUpDown->PreviousArrow()), QStringLiteral("Mark cursor one pixel left"));
+  EXPECT_EQ(Name(form1.SpaceUpDown->NextArrow()), QStringLiteral("Space cursor one pixel right"));
+  EXPECT_EQ(Name(form1.MenuButton), QStringLiteral("Menu"));
+  EXPECT_EQ(Accessible(form1.Panel3).role(), QAccessible::Pane) << "the toolbar holds controls";
+  EXPECT_EQ(Name(form1.Panel3), QStringLiteral("Toolbar"));
   EXPECT_EQ(Name(form1.Panel1), MakerName) << "the link panel reads as its caption";
+}
+
+// Every control of both windows, walked through the accessibility tree as
+// a screen reader walks it, has a name.
+void ExpectNamedControls(QAccessibleInterface& node, QStringList& unnamed) {
+  static const QAccessible::Role controls[] = {QAccessible::Button, QAccessible::CheckBox,   QAccessible::RadioButton,
+                                               QAccessible::Slider, QAccessible::ButtonMenu, QAccessible::StaticText};
+  if (!node.state().invisible &&
+      std::find(std::begin(controls), std::end(controls), node.role()) != std::end(controls) &&
+      node.text(QAccessible::Name).trimmed().isEmpty()) {
+    unnamed << (node.object() != nullptr ? QString::fromLatin1(node.object()->metaObject()->className()) : QString()) +
+                   QStringLiteral(" at ") + QString::number(node.rect().x()) + QLatin1Char(',') +
+                   QString::number(node.rect().y());
+  }
+  for (int i = 0; i < node.childCount(); ++i) {
+    if (QAccessibleInterface* child = node.child(i)) ExpectNamedControls(*child, unnamed);
+  }
+}
+
+TEST_F(Accessibility, EveryControlOfBothWindowsHasAName) {
+  form2.show();
+  HandleEvents();
+  for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2)}) {
+    QStringList unnamed;
+    ExpectNamedControls(Accessible(window), unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << window->windowTitle().toStdString() << ": "
+                                   << unnamed.join(QStringLiteral("; ")).toStdString();
+  }
 }
 
 // First run: 8000 Hz, bandwidth 4000, mark at 50 (390.625 Hz), space at 100

@@ -13,6 +13,12 @@ class PanelAccessible : public QAccessibleWidget {
  public:
   explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
 
+  // A panel that holds controls (a toolbar, a bar of read-outs) is a pane.
+  QAccessible::Role role() const override {
+    return widget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr ? QAccessible::Pane
+                                                                                           : QAccessible::StaticText;
+  }
+
   QString text(QAccessible::Text kind) const override {
     const auto& panel = static_cast<const Panel&>(*widget());
     switch (kind) {

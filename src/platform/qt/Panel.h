@@ -3,7 +3,8 @@
 // and an inner bevel, a face colour and a caption drawn in a font colour with
 // centred on one line.
 //
-// To assistive technology a panel is a piece of static text: its name is
+// To assistive technology a panel is a piece of static text (a pane when
+// it holds controls): its name is
 // its accessible name when one is set (what the panel shows, e.g. "Mark
 // cursor"), else its caption; its value is its caption, and a new caption
 // is announced as a value change.
