@@ -29,6 +29,14 @@ void DisplayOptionsFeature::Apply(const DisplayOptions& options) {
   options_ = options;
 }
 
+void DisplayOptionsFeature::SetModern(bool modern) {
+  DisplayOptions options = options_;
+  options.dbSpectrum = modern;
+  options.colourSonagraph = modern;
+  Apply(options);
+  section_->SetOptions(options_);
+}
+
 TraceStyle DisplayOptionsFeature::Style() const {
   return TraceStyle{options_.dbSpectrum, options_.dbRange, options_.colourSonagraph, options_.peakHold, peaksCleared_};
 }

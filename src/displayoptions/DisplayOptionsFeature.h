@@ -30,6 +30,7 @@
 #include "core/SpectrumTrace.h"
 #include "displayoptions/DisplayOptions.h"
 #include "features/Feature.h"
+#include "features/ModernView.h"
 #include "features/TraceStyle.h"
 
 namespace tavri {
@@ -38,7 +39,7 @@ class DisplayOptionsSection;
 class FeatureHost;
 class OptionsWindow;
 
-class DisplayOptionsFeature final : public Feature, public TraceStyleSource {
+class DisplayOptionsFeature final : public Feature, public TraceStyleSource, public ModernViewPart {
  public:
   // Adds the section to `window` and the H key to the main window; both
   // `host` and `window` must outlive the feature.
@@ -62,6 +63,11 @@ class DisplayOptionsFeature final : public Feature, public TraceStyleSource {
   void SetPictureTaker(const PictureTaker* taker) { taker_ = taker; }
 
   TraceStyle Style() const override;
+
+  // ModernViewPart: the dB trace and the colour sonagraph, both on or both
+  // off, shown in the section as well.
+  bool IsModern() const override { return options_.dbSpectrum && options_.colourSonagraph; }
+  void SetModern(bool modern) override;
 
   void LoadOptions(const OptionsStore& store) override;
   void StoreOptions(OptionsStore& store) const override;

@@ -55,6 +55,11 @@ class FeatureHost {
   // the normal size cut to the built limits.
   virtual void SetFreeWindowSize(bool free) = 0;
 
+  // Adds an entry to the menu button's menu `menu` ("View", "Options",
+  // "Measurements" or "Help"), after those there. An action with a key of
+  // its own keeps it; the menu shows it.
+  virtual void AddMenuEntry(const QString& menu, QAction& action) = 0;
+
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;
   virtual ShownMode Shown() const = 0;

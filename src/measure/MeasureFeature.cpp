@@ -86,6 +86,7 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
     view_->activateWindow();
   });
   host.AddMenuAction(*menuAction_);
+  host.AddMenuEntry(QStringLiteral("Measurements"), *menuAction_);
 
   for (QWidget* window : {&host.MainWindow(), static_cast<QWidget*>(view_)}) {
     AddShortcut(*window, QKeySequence(Qt::Key_F4), view_, [this] { ToggleView(); });

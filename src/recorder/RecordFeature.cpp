@@ -50,6 +50,7 @@ RecordFeature::RecordFeature(FeatureHost& host, RecorderSection& section) : host
   action_->setToolTip(QStringLiteral("Record the input to a file in the snapshot folder (Ctrl+R)"));
   host_.MainWindow().addAction(action_);
   host_.AddMenuAction(*action_);
+  host_.AddMenuEntry(QStringLiteral("Measurements"), *action_);
   // triggered: the user's click or key; the check mark follows Recording().
   QObject::connect(action_, &QAction::triggered, action_, [this] { Toggle(); });
   section_.SetFormat(format_);

@@ -63,6 +63,15 @@ void ResolutionFeature::Apply(int length, WindowKind window) {
   host_.CursorsMoved();
 }
 
+void ResolutionFeature::SetModern(bool modern) {
+  if (modern) {
+    Apply(ModernLength, WindowKind::Hann);
+  } else {
+    Apply(MinTransformLength, WindowKind::Rectangular);
+  }
+  section_->SetChoice(options_.length, options_.window);
+}
+
 // The display is 512 pixels as specified; a narrower window cuts it, a
 // wider one (a free window size) shows the span over its width.
 bool ResolutionFeature::Active() const {

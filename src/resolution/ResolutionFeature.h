@@ -38,6 +38,7 @@
 
 #include "core/LongSpectrum.h"
 #include "features/Feature.h"
+#include "features/ModernView.h"
 #include "features/SpectrumSource.h"
 #include "features/TraceStyle.h"
 #include "resolution/ResolutionOptions.h"
@@ -52,7 +53,7 @@ class ResolutionSection;
 class SpanNavigator;
 struct SpanRequest;
 
-class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker {
+class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker, public ModernViewPart {
  public:
   // Adds the section to `window`; both `host` and `window` must outlive the
   // feature.
@@ -93,6 +94,12 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   const LongSpectrum* Long() const override;
   // PictureTaker: while active.
   bool PictureTaken() const override { return Active(); }
+
+  // ModernViewPart: 4096 points through the Hann window, or the 512-point
+  // rectangular transform as built; shown in the section as well.
+  static constexpr int ModernLength = 4096;
+  bool IsModern() const override { return options_.length == ModernLength && options_.window == WindowKind::Hann; }
+  void SetModern(bool modern) override;
 
   void LoadOptions(const OptionsStore& store) override;
   void StoreOptions(OptionsStore& store) const override;

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include <utility>
+
 #include "platform/qt/CheckBox.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/Label.h"
@@ -26,9 +28,12 @@ QGroupBox* Group(const char* title, QWidget* parent, int x, int y, int width, in
   return group;
 }
 
+// `name` says what the slider sets, for assistive technology; its value
+// panel is named after it.
 TrackBar* Slider(QWidget* parent, int x, int y, int width, int min, int max, int position, int frequency,
-                 const char* hint) {
+                 const char* hint, const char* name) {
   auto* slider = new TrackBar(parent);
+  slider->setAccessibleName(QString::fromLatin1(name));
   slider->setGeometry(x, y, width, 26);
   slider->SetMax(max);
   slider->SetMin(min);
@@ -82,6 +87,12 @@ TForm2::TForm2(AnalyserPorts& analyser)
   BuildSamplingGroup();
   BuildSonagraphGroup();
   BuildSpeedGroup();
+  // Each value panel is read out under its slider's name.
+  for (const auto& [slider, panel] :
+       {std::pair{SpecGain, pSpecGain}, std::pair{AudioBandwidth, pBandwidth}, std::pair{AVG, pAVG},
+        std::pair{Wavegain, pWavegain}, std::pair{tbSpeed, pSpeed}}) {
+    panel->setAccessibleName(slider->accessibleName());
+  }
   BindHandlers();
 }
 
@@ -91,23 +102,27 @@ void TForm2::BuildSpectrumGroup() {
   SpectrumGroup = Group("Spectrum", FrameGroup, 8, 8, 160, 180);
   SpecGainLabel = new Label(QStringLiteral("Gain"), SpectrumGroup, 8, 20);
   pSpecGain = ValuePanel(SpectrumGroup, 112, 18, "000");
-  SpecGain = Slider(SpectrumGroup, 4, 36, 152, 1, 100, 1, 10, "Slide to adjust Spectrum and Sona display gain");
+  SpecGain = Slider(SpectrumGroup, 4, 36, 152, 1, 100, 1, 10, "Slide to adjust Spectrum and Sona display gain",
+                    "Spectrum and sonagraph gain");
 
   BandwidthLabel = new Label(QStringLiteral("Bandwidth"), SpectrumGroup, 8, 64);
   pBandwidth = ValuePanel(SpectrumGroup, 112, 62, "000");
-  AudioBandwidth = Slider(SpectrumGroup, 4, 80, 152, 1024, 24000, 1024, 2048, "Slide to adjust display bandwidth");
+  AudioBandwidth = Slider(SpectrumGroup, 4, 80, 152, 1024, 24000, 1024, 2048, "Slide to adjust display bandwidth",
+                          "Display bandwidth");
   cbNyquist = Check(SpectrumGroup, 8, 106, 144, "Nyquist Bandwidth", false, "Set bandwidth to Sample Rate / 2");
 
   AVGLabel = new Label(QStringLiteral("Averaging"), SpectrumGroup, 8, 128);
   pAVG = ValuePanel(SpectrumGroup, 112, 126, "000");
-  AVG = Slider(SpectrumGroup, 4, 144, 152, 1, 100, 1, 10, "Slide to adjust averaging of Spectrum display");
+  AVG = Slider(SpectrumGroup, 4, 144, 152, 1, 100, 1, 10, "Slide to adjust averaging of Spectrum display",
+               "Spectrum averaging");
 }
 
 void TForm2::BuildWaveformGroup() {
   WaveformGroup = Group("Waveform", FrameGroup, 8, 192, 160, 90);
   WavegainLabel = new Label(QStringLiteral("Gain"), WaveformGroup, 8, 20);
   pWavegain = ValuePanel(WaveformGroup, 112, 18, "000");
-  Wavegain = Slider(WaveformGroup, 4, 36, 152, 1, 100, 1, 10, "Slide to adjust display gain of Waveform");
+  Wavegain =
+      Slider(WaveformGroup, 4, 36, 152, 1, 100, 1, 10, "Slide to adjust display gain of Waveform", "Waveform gain");
   cbTrigger = Check(WaveformGroup, 8, 64, 144, "Trigger Waveform", true, "Trigger on highest point of waveform");
 }
 
@@ -134,7 +149,8 @@ void TForm2::BuildSonagraphGroup() {
 
 void TForm2::BuildSpeedGroup() {
   SpeedGroup = Group("Display Update Speed", FrameGroup, 8, 286, 256, 52);
-  tbSpeed = Slider(SpeedGroup, 4, 20, 92, 50, 500, 100, 50, "Slide to adjust the display update speed");
+  tbSpeed = Slider(SpeedGroup, 4, 20, 92, 50, 500, 100, 50, "Slide to adjust the display update speed",
+                   "Display update interval");
   tbSpeed->setEnabled(false);
   pSpeed = ValuePanel(SpeedGroup, 98, 24, "0000");
   cbSampleSpeed =

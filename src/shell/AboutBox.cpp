@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/qt/Panel.h"
@@ -45,7 +46,29 @@ QFont DialogFont() {
 
 }  // namespace
 
-TAboutBox::TAboutBox(int splashMs) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TAboutBox::TAboutBox(int splashMs) : TAboutBox(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  Timer1->SetInterval(splashMs);
+  Timer1->SetEnabled(true);
+}
+
+TAboutBox* TAboutBox::OnRequest(QWidget& owner) {
+  auto* box =
+      new TAboutBox(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setObjectName(RequestName);
+  constexpr int ButtonBand = 34;
+  box->setFixedSize(ClientWidth, ClientHeight + ButtonBand);
+  box->OkButton = new QPushButton(QStringLiteral("OK"), box);
+  box->OkButton->setGeometry(ClientWidth - 10 - 75, ClientHeight, 75, 25);
+  box->OkButton->setDefault(true);
+  QObject::connect(box->OkButton, &QPushButton::clicked, box, &QDialog::accept);
+  box->move(owner.geometry().center() - QPoint(ClientWidth / 2, (ClientHeight + ButtonBand) / 2));
+  box->show();
+  box->OkButton->setFocus();
+  return box;
+}
+
+TAboutBox::TAboutBox(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags) {
   setWindowTitle(QStringLiteral("About"));
   setFont(DialogFont());
   setFixedSize(ClientWidth, ClientHeight);
@@ -72,8 +95,6 @@ TAboutBox::TAboutBox(int splashMs) : QDialog(nullptr, Qt::Dialog | Qt::Customize
 
   Timer1 = new Timer(this);
   Timer1->OnTimer = [this] { Timer1Timer(); };
-  Timer1->SetInterval(splashMs);
-  Timer1->SetEnabled(true);
 }
 
 // The splash is shown once, so the timer stops with it rather than ticking

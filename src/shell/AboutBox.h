@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 namespace tavri {
 
@@ -21,13 +22,24 @@ class TAboutBox : public QDialog {
   // shorter one. The timer runs from creation.
   explicit TAboutBox(int splashMs = SplashMs);
 
+  // The About box at the user's request, at any time: the same face over
+  // `owner`, without the timer, with a close box and an "OK" button under
+  // the panel (Escape closes it too). Shown without blocking; deleted when
+  // closed; its object name is RequestName. Returns the box shown.
+  static TAboutBox* OnRequest(QWidget& owner);
+  static inline const QString RequestName = QStringLiteral("aboutBox");
+
   // Hides the box and ends its modal display with result 1.
   void Timer1Timer();
 
   Panel* Panel1;
+  QPushButton* OkButton = nullptr;  // only on request
   QLabel* ProgramIcon;
   QLabel* ProductName;
   Timer* Timer1;
+
+ private:
+  TAboutBox(QWidget* owner, Qt::WindowFlags flags);
 };
 
 }  // namespace tavri

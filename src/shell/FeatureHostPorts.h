@@ -22,6 +22,7 @@ class FeatureHostPorts final : public FeatureHost {
   void SetCaptionPart(const QString& key, const QString& text) override;
   std::vector<QWidget*> DisplayWidgets() override;
   void SetFreeWindowSize(bool free) override;
+  void AddMenuEntry(const QString& menu, QAction& action) override;
 
   const AnalyserState& State() const override;
   ShownMode Shown() const override;

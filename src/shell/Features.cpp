@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "access/CursorKeysFeature.h"
+#include "access/ModernViewFeature.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
@@ -46,6 +48,9 @@ OptionsWindow& BuildOptionsWindow(FeatureHost& host) {
   open->setToolTip(QStringLiteral("Display and input options (F3)"));
   QObject::connect(open, &QAction::triggered, window, show);
   host.AddMenuAction(*open);
+  open->setShortcut(QKeySequence(Qt::Key_F3));  // shown in the menus; the window-wide keys below act
+  open->setShortcutContext(Qt::WidgetShortcut);
+  host.AddMenuEntry(QStringLiteral("Options"), *open);
   for (QWidget* on : {&host.MainWindow(), &host.SettingsWindow()}) {
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), on), &QShortcut::activated, window, show);
   }
@@ -83,6 +88,16 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   // An audio file played into the analyser in place of the input: its menu
   // entry, Ctrl+Shift+O, drops on the main window and the Player window.
   features->player = &Add<PlayerFeature>(*features, form1, host);
+
+  // The display as a control: its focus, its name and the cursor keys.
+  features->cursorKeys = &Add<CursorKeysFeature>(*features, form1, host);
+
+  // "Modern view": the display options' dB trace and colour rows and the
+  // resolution's Hann window at 4096 points, set together. Hook: the scales
+  // join as one more part (AddPart) where they are wired.
+  features->modernView = &Add<ModernViewFeature>(*features, form1, host);
+  features->modernView->AddPart(*features->displayOptions);
+  features->modernView->AddPart(*features->resolution);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

@@ -13,9 +13,11 @@
 
 namespace tavri {
 
+class CursorKeysFeature;
 class DisplayOptionsFeature;
 class FreeSizeFeature;
 class InputFeature;
+class ModernViewFeature;
 class KeepFeature;
 class MeasureFeature;
 class OptionsWindow;
@@ -45,6 +47,9 @@ class Features {
   KeepFeature* keep = nullptr;              // the last seconds of input
   RecordFeature* record = nullptr;          // recording the input
   PlayerFeature* player = nullptr;          // an audio file played in place of the input
+
+  CursorKeysFeature* cursorKeys = nullptr;  // the display's focus and cursor keys
+  ModernViewFeature* modernView = nullptr;  // the View menu's "Modern view"
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -195,6 +195,7 @@ class TForm1 : public QWidget, public AnalyserPorts {
   SpeedButton* SaveButton;    // saves the frozen picture; enabled only while frozen
   SpeedButton* OpenButton;    // opens a saved picture in the image viewer
   Panel* Panel1;              // link panel: the maker's name, its address under the mouse
+  SpeedButton* MenuButton;    // opens the menu of shell/MainMenu.h
   SpeedButton* Onbutton;      // freeze: while down no buffer is processed
   Panel* Over;                // missed-buffer indicator: red while buffers come late
 

@@ -166,6 +166,7 @@ std::uint32_t CapturePorts::TimeGetTime() {
 void CapturePorts::SetOverLate(bool late) {
   Panel& over = *form1_.Over;
   over.SetColor(late ? LateColour : over.palette().color(QPalette::Button));
+  over.setAccessibleDescription(late ? QStringLiteral("Buffers missed") : QString());
 }
 
 bool CapturePorts::SampleSpeedChecked() const {

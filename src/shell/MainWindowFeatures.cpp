@@ -2,6 +2,7 @@
 // ports the features reach the windows and capture through.
 
 #include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "settings/OptionsStore.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FeatureHostPorts.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 
 namespace tavri {
@@ -93,6 +95,10 @@ void FeatureHostPorts::SetCaptionPart(const QString& key, const QString& text) {
   QString caption = form1_.baseCaption_;
   for (const auto& [owner, part] : form1_.captionParts_) caption += part;
   form1_.setWindowTitle(caption);
+}
+
+void FeatureHostPorts::AddMenuEntry(const QString& menu, QAction& action) {
+  if (QMenu* part = MainMenuPart(form1_, menu)) part->addAction(&action);
 }
 
 std::vector<QWidget*> FeatureHostPorts::DisplayWidgets() {

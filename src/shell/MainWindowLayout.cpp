@@ -3,8 +3,10 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ProgramCaption.h"
 #include "display/Colours.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/SpeedButton.h"
 #include "platform/qt/Timer.h"
 #include "platform/qt/UpDown.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "shell/ToolbarGlyphs.h"
 
@@ -62,6 +65,8 @@ TForm1::TForm1(WaveIn& waveIn)
   Panel6->SetBevelInner(Bevel::Lowered);
   Panel3 = new Panel(content_);
   Panel3->SetBevelInner(Bevel::Raised);
+  Panel6->setAccessibleName(QStringLiteral("Cursor bar"));
+  Panel3->setAccessibleName(QStringLiteral("Toolbar"));
 
   BuildToolbar();
   BuildCursorBar();
@@ -83,6 +88,7 @@ void TForm1::BuildToolbar() {
     auto* made = new SpeedButton(Panel3);
     made->setGeometry(x, 3, 23, 23);
     made->SetHint(QString::fromLatin1(hint));
+    made->setAccessibleName(QString::fromLatin1(hint).trimmed());  // the hint as built, without its keys
     made->SetGlyph(glyph);
     return made;
   };
@@ -107,7 +113,9 @@ void TForm1::BuildToolbar() {
   OpenButton = button(194, "View saved image (Bitmap)", OpenGlyph());
 
   Panel1 = new Panel(Panel3);
-  Panel1->setGeometry(228, 4, 225, 21);
+  // Moved left and narrowed (from x 228, 225 wide) to make room for the
+  // menu button; the web address shown under the mouse still fits.
+  Panel1->setGeometry(221, 4, 212, 21);
   Panel1->SetBevelInner(Bevel::Raised);
   Panel1->SetBevelOuter(Bevel::Lowered);
   QFont linkFont = font();
@@ -116,6 +124,8 @@ void TForm1::BuildToolbar() {
   Panel1->setFont(linkFont);
   Panel1->SetFontColor(LinkGrey);
   Panel1->SetCaption(MakerName);
+
+  MenuButton = button(436, "Menu", MenuGlyph());
 
   Onbutton = button(462, "Freeze display (to save image)", FreezeGlyph());
   Onbutton->SetGroupIndex(3);
@@ -126,6 +136,7 @@ void TForm1::BuildToolbar() {
   Over->SetBevelOuter(Bevel::None);
   Over->SetBorderSingle(true);
   Over->setToolTip(QStringLiteral("Buffer Missed Indicator"));
+  Over->setAccessibleName(Over->toolTip());
 }
 
 void TForm1::BuildCursorBar() {
@@ -148,13 +159,24 @@ void TForm1::BuildCursorBar() {
   Label4 = label(4, "0");
   MarkUpDown = arrows(105);
   MarkLabel = readout(136, 41, MarkColour);
+  MarkLabel->setAccessibleName(QStringLiteral("Mark cursor"));
   Label1 = label(180, "Hz");
   Label10 = label(222, "Shift");
   Panel5 = readout(252, 51, Qt::black);
+  Panel5->setAccessibleName(QStringLiteral("Shift"));
   Label5 = label(308, "Hz");
   SpaceUpDown = arrows(381);
   SpaceLabel = readout(412, 41, SpaceColour);
+  SpaceLabel->setAccessibleName(QStringLiteral("Space cursor"));
   Label3 = label(456, "Hz");
+  for (const auto& [arrows, cursor] :
+       {std::pair{MarkUpDown, QStringLiteral("Mark cursor")}, std::pair{SpaceUpDown, QStringLiteral("Space cursor")}}) {
+    arrows->setAccessibleName(cursor + QStringLiteral(" steps"));
+    arrows->PreviousArrow()->setAccessibleName(cursor + QStringLiteral(" one pixel left"));
+    arrows->NextArrow()->setAccessibleName(cursor + QStringLiteral(" one pixel right"));
+  }
+  MarkLabel->setAccessibleDescription(Label1->Caption());  // the unit, read after the value
+  SpaceLabel->setAccessibleDescription(Label3->Caption());
   MaxAudioFreq = label(500, "0");
   MaxAudioFreq->SetRightJustify(true);
   // Right edge at the bar's last column: five digits then stay a space clear
@@ -184,6 +206,7 @@ void TForm1::BindHandlers() {
   SpaceUpDown->OnClick = [this](UpDownButton direction) { MarkUpDownClick(SpaceUpDown, direction); };
   SaveButton->OnClick = [this] { SaveButtonClick(); };
   OpenButton->OnClick = [this] { OpenButtonClick(); };
+  BuildMainMenu(*this);
 }
 
 int TForm1::OuterWidth() const {

@@ -7,6 +7,7 @@
 #include "core/Scales.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
+#include "platform/qt/Panel.h"
 #include "platform/qt/SpeedButton.h"
 #include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
@@ -124,6 +125,9 @@ ShownMode TForm1::Shown() const {
 void TForm1::SetUnitLabels(const QString& unit) {
   Label1->SetCaption(unit);
   Label3->SetCaption(unit);
+  // Read aloud after the read-outs' values.
+  MarkLabel->setAccessibleDescription(unit);
+  SpaceLabel->setAccessibleDescription(unit);
 }
 
 void TForm1::SetTrackingEnabled(bool enabled) {

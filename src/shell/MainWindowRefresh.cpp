@@ -154,6 +154,7 @@ void TForm1::DisplayCursorValue() {
   MarkLabel->SetCaption(QString::fromStdString(texts.mark));
   SpaceLabel->SetCaption(QString::fromStdString(texts.space));
   Panel5->SetCaption(QString::fromStdString(texts.shift));
+  Panel5->setAccessibleName(Label10->Caption().trimmed());
 }
 
 }  // namespace tavri

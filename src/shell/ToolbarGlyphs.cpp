@@ -207,4 +207,10 @@ QIcon FreezeGlyph() {
   return icon;
 }
 
+QIcon MenuGlyph() {
+  return TwoLooks([](QPainter& painter) {
+    for (int y : {3, 7, 11}) painter.fillRect(2, y, 12, 2, Qt::black);
+  });
+}
+
 }  // namespace tavri

@@ -16,5 +16,6 @@ QIcon SettingsGlyph();
 QIcon SaveGlyph();
 QIcon OpenGlyph();
 QIcon FreezeGlyph();
+QIcon MenuGlyph();  // three bars: the menu button
 
 }  // namespace tavri

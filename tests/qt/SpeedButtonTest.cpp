@@ -8,10 +8,12 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/qt/SpeedButton.h"
+#include "support/Contrast.h"
 
 namespace tavri {
 namespace {
@@ -146,6 +148,48 @@ TEST(SpeedButtonPicture, ShowsTheLookOfEachState) {
   button.SetDown(false);
   button.setEnabled(false);
   EXPECT_EQ(CentreOf(button), QColor(Qt::gray).rgb() & 0xFFFFFF) << "disabled";
+}
+
+// The lowest contrast, over the pixels of a ring `inset` pixels inside the
+// edge, between two pictures of the same button.
+double LowestRingContrast(const QImage& a, const QImage& b, int inset) {
+  double lowest = 21;
+  const QRect ring = a.rect().adjusted(inset, inset, -inset, -inset);
+  for (int x = ring.left() + 1; x < ring.right(); ++x) {
+    for (int y : {ring.top(), ring.bottom()}) {
+      lowest = std::min(lowest, test::ContrastRatio(a.pixelColor(x, y), b.pixelColor(x, y)));
+    }
+  }
+  for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+    for (int x : {ring.left(), ring.right()}) {
+      lowest = std::min(lowest, test::ContrastRatio(a.pixelColor(x, y), b.pixelColor(x, y)));
+    }
+  }
+  return lowest;
+}
+
+// A latched button must be told from a released one by more than its glyph:
+// its edge differs from the released edge, and from the bar around it, by
+// at least 3:1, for a toggle and for a member of an exclusive group alike.
+TEST(SpeedButtonPicture, DownDiffersFromUpByAtLeastThreeToOne) {
+  ASSERT_NEAR(test::ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  ASSERT_NEAR(test::ContrastRatio(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
+  for (const int group : {3, 5}) {
+    QWidget bar;
+    SpeedButton button(&bar);
+    button.resize(23, 23);
+    button.SetGroupIndex(group);
+    button.SetAllowAllUp(true);
+    button.SetGlyph(QIcon(Solid(Qt::blue)));
+    const QImage up = button.grab().toImage();
+    button.SetDown(true);
+    const QImage down = button.grab().toImage();
+    SCOPED_TRACE(group);
+    for (int inset : {0, 1}) EXPECT_GE(LowestRingContrast(up, down, inset), 3.0) << "inset " << inset;
+    const QColor around = bar.palette().color(QPalette::Window);
+    EXPECT_GE(test::ContrastRatio(down.pixelColor(0, 11), around), 3.0) << "down edge against the bar";
+    EXPECT_EQ(CentreOf(button), QColor(Qt::blue).rgb() & 0xFFFFFF) << "the glyph still shows";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,40 @@
 #include "platform/qt/Panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tavri {
 
 namespace {
+
+class PanelAccessible : public QAccessibleWidget {
+ public:
+  explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+  // A panel that holds controls (a toolbar, a bar of read-outs) is a pane.
+  QAccessible::Role role() const override {
+    return widget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr ? QAccessible::Pane
+                                                                                           : QAccessible::StaticText;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const auto& panel = static_cast<const Panel&>(*widget());
+    switch (kind) {
+      case QAccessible::Name: return panel.accessibleName().isEmpty() ? panel.Caption() : panel.accessibleName();
+      case QAccessible::Value: return panel.Caption();
+      default: return QAccessibleWidget::text(kind);
+    }
+  }
+};
+
+// Panel has no meta-object of its own, so the factory is asked with
+// "QWidget" and tells a panel by its type.
+QAccessibleInterface* PanelFactory(const QString& /*key*/, QObject* object) {
+  if (auto* panel = dynamic_cast<Panel*>(object)) return new PanelAccessible(panel);
+  return nullptr;
+}
 
 // One pixel of bevel along the edges of rect, then rect shrinks by one:
 // top and left in the first colour, right and bottom in the second.
@@ -25,12 +54,21 @@ void Frame(QPainter& painter, QRect& rect, const QColor& topLeft, const QColor& 
 Panel::Panel(QWidget* parent)
     : QWidget(parent), color_(palette().color(QPalette::Button)), fontColor_(palette().color(QPalette::ButtonText)) {
   setMouseTracking(true);
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&PanelFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
 }
 
 void Panel::SetCaption(const QString& caption) {
   if (caption_ != caption) {
     caption_ = caption;
     update();
+    if (QAccessible::isActive()) {
+      QAccessibleValueChangeEvent changed(this, caption_);
+      QAccessible::updateAccessibility(&changed);
+    }
   }
 }
 

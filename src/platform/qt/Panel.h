@@ -3,6 +3,12 @@
 // and an inner bevel, a face colour and a caption drawn in a font colour with
 // centred on one line.
 //
+// To assistive technology a panel is a piece of static text (a pane when
+// it holds controls): its name is
+// its accessible name when one is set (what the panel shows, e.g. "Mark
+// cursor"), else its caption; its value is its caption, and a new caption
+// is announced as a value change.
+//
 // OnMouseMove runs only while the mouse moves over the panel's bare surface,
 // not over a control placed on it; OnClick runs for a left-button press and
 // release on the panel.

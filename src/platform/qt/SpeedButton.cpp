@@ -5,6 +5,24 @@
 
 namespace tavri {
 
+namespace {
+
+// A button that is down shows a light face inside a dark frame two pixels
+// wide. The style's own sunken face differs too little from a raised one to
+// be told apart at a glance; this frame stands out from a raised face and
+// from the toolbar around it by more than 3:1 in contrast, and the glyphs
+// (dark or saturated lines) stay readable on the light face.
+const QColor DownFace{214, 228, 247};
+const QColor DownFrame{31, 78, 140};
+constexpr int DownFrameWidth = 2;
+
+void PaintDownFace(QPainter& painter, const QRect& rect) {
+  painter.fillRect(rect, DownFrame);
+  painter.fillRect(rect.adjusted(DownFrameWidth, DownFrameWidth, -DownFrameWidth, -DownFrameWidth), DownFace);
+}
+
+}  // namespace
+
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
   setFocusPolicy(Qt::NoFocus);
   setIconSize(QSize(16, 16));
@@ -60,7 +78,11 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.icon = QIcon();
   option.text.clear();
-  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  if (isChecked()) {
+    PaintDownFace(painter, rect());
+  } else {
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
 
   QIcon::Mode mode = QIcon::Normal;
   if (!isEnabled()) {

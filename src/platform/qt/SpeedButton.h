@@ -16,7 +16,9 @@
 // The picture is a QIcon drawn in one of four looks: up (Normal, Off),
 // disabled (Disabled), held under the mouse while up (Active, Off) and down
 // (Normal, On). An icon that lacks a look falls back to the Normal one, so a
-// two-look icon (Normal and Disabled) is enough for most buttons.
+// two-look icon (Normal and Disabled) is enough for most buttons. A button
+// that is down has a face of its own, a light face in a dark frame, that
+// tells it from an up button at a glance (contrast above 3:1).
 
 #include <QToolButton>
 
