@@ -51,6 +51,14 @@ class FeatureHost {
   // the normal size cut to the built limits.
   virtual void SetFreeWindowSize(bool free) = 0;
 
+  // Shows `widget` in the toolbar just left of the freeze button, as wide as
+  // it is (at most ToolbarWidgetMaxWidth) and as tall as the maker's panel,
+  // which gives up that width and a 4-pixel gap; the toolbar becomes the
+  // widget's parent. nullptr gives the panel its built width back and hides
+  // the widget shown before. One widget at a time.
+  virtual void ShowInToolbar(QWidget* widget) = 0;
+  static constexpr int ToolbarWidgetMaxWidth = 120;
+
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;
   virtual ShownMode Shown() const = 0;

@@ -20,8 +20,8 @@ constexpr double LevelWindowS = 0.3;
 constexpr std::int64_t ClipHoldMs = 2000;
 
 struct InputLevels {
-  std::optional<double> PeakDbfs;  // none before any sample; minus infinity for silence
-  std::optional<double> RmsDbfs;
+  std::optional<double> PeakDbfs = std::nullopt;  // none before any sample; minus infinity for silence
+  std::optional<double> RmsDbfs = std::nullopt;
   std::int64_t Clips = 0;  // clipped samples since the meter started
   bool Clipping = false;   // a clip within the last ClipHoldMs
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "measure/ClockCalibration.h"
 #include "settings/OptionsStore.h"
 
 namespace tavri {
@@ -11,6 +12,9 @@ constexpr auto VisibleKey = "Measure/Visible";
 constexpr auto CwTargetKey = "Measure/CwTargetHz";
 constexpr auto FskCentreKey = "Measure/FskCentreHz";
 constexpr auto FskShiftKey = "Measure/FskShiftHz";
+constexpr auto LevelMeterKey = "Measure/LevelMeter";
+constexpr auto LogIntervalKey = "Measure/LogIntervalS";
+constexpr auto ClockPpmKey = "Measure/ClockPpm";
 
 // `value` when finite and within lo..hi, otherwise `fallback`.
 double Within(double value, double lo, double hi, double fallback) {
@@ -24,6 +28,8 @@ MeasureOptions ValidMeasureOptions(MeasureOptions options) {
   options.cwTargetHz = Within(options.cwTargetHz, 0, MaxMeasureHz, defaults.cwTargetHz);
   options.fskCentreHz = Within(options.fskCentreHz, 0, MaxMeasureHz, defaults.fskCentreHz);
   options.fskShiftHz = Within(options.fskShiftHz, MinFskShiftHz, MaxMeasureHz, defaults.fskShiftHz);
+  options.logIntervalS = Within(options.logIntervalS, MinLogIntervalS, MaxLogIntervalS, defaults.logIntervalS);
+  options.clockPpm = Within(options.clockPpm, -MaxClockPpm, MaxClockPpm, defaults.clockPpm);
   return options;
 }
 
@@ -34,6 +40,9 @@ MeasureOptions LoadMeasureOptions(const OptionsStore& store) {
   options.cwTargetHz = store.Real(CwTargetKey, defaults.cwTargetHz);
   options.fskCentreHz = store.Real(FskCentreKey, defaults.fskCentreHz);
   options.fskShiftHz = store.Real(FskShiftKey, defaults.fskShiftHz);
+  options.levelMeter = store.Flag(LevelMeterKey, defaults.levelMeter);
+  options.logIntervalS = store.Real(LogIntervalKey, defaults.logIntervalS);
+  options.clockPpm = store.Real(ClockPpmKey, defaults.clockPpm);
   return ValidMeasureOptions(options);
 }
 
@@ -42,6 +51,9 @@ void StoreMeasureOptions(const MeasureOptions& options, OptionsStore& store) {
   store.SetReal(CwTargetKey, options.cwTargetHz);
   store.SetReal(FskCentreKey, options.fskCentreHz);
   store.SetReal(FskShiftKey, options.fskShiftHz);
+  store.SetFlag(LevelMeterKey, options.levelMeter);
+  store.SetReal(LogIntervalKey, options.logIntervalS);
+  store.SetReal(ClockPpmKey, options.clockPpm);
 }
 
 }  // namespace tavri
