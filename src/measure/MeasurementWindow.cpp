@@ -157,7 +157,7 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   calibrate_ = new QPushButton(QStringLiteral("&Calibrate"), this);
   calibrate_->setObjectName(QStringLiteral("calibrate"));
   calibrate_->setToolTip(QStringLiteral("Take the sound card's clock error from the tracked CW tone"));
-  clearCalibration_ = new QPushButton(QStringLiteral("C&lear"), this);
+  clearCalibration_ = new QPushButton(QStringLiteral("Cle&ar"), this);
   clearCalibration_->setObjectName(QStringLiteral("clearCalibration"));
   clearCalibration_->setToolTip(QStringLiteral("Forget the clock calibration"));
   calibration->addWidget(referenceLabel);
