@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "measure/InputLevels.h"
+#include "measure/SpectrumCsv.h"
 #include "support/ToneSignals.h"
 
 namespace tavri {
@@ -143,6 +145,34 @@ TEST(InputLevels, ClipsAreCountedAndHeldForTwoSeconds) {
   meter.Reset(Rate);
   EXPECT_EQ(meter.Levels(lastClipMs).Clips, 0);
   EXPECT_FALSE(meter.Levels(lastClipMs).Clipping);
+}
+
+// The export's level lines: only when levels are given, after the header's
+// other lines and before the column line; silence as "-inf".
+TEST(InputLevels, TheExportWritesTheLevelsBeforeTheColumnLine) {
+  const std::vector<double> magnitudes(257, 1);
+  SpectrumCsvHeader header{.SampleRate = 8000, .Time = "t"};
+  const std::string plain = SpectrumCsv(header, magnitudes);
+  EXPECT_EQ(plain.find("peak_dbfs"), std::string::npos);
+  EXPECT_EQ(plain.find("clips"), std::string::npos);
+
+  header.Levels = InputLevels{.PeakDbfs = -6.0206, .RmsDbfs = -9.031, .Clips = 12, .Clipping = true};
+  header.Window = WindowKind::Hann;
+  const std::string text = SpectrumCsv(header, magnitudes);
+  const std::size_t levels =
+      text.find("window,hann\npeak_dbfs,-6.02\nrms_dbfs,-9.03\nclips,12\nfrequency_hz,magnitude,db\n");
+  EXPECT_NE(levels, std::string::npos) << text.substr(0, 200);
+  // Everything else as without the levels.
+  header.Levels.reset();
+  std::string without = text;
+  without.erase(without.find("peak_dbfs"), std::string("peak_dbfs,-6.02\nrms_dbfs,-9.03\nclips,12\n").size());
+  EXPECT_EQ(without, SpectrumCsv(header, magnitudes));
+
+  header.Levels = InputLevels{.PeakDbfs = -std::numeric_limits<double>::infinity(),
+                              .RmsDbfs = -std::numeric_limits<double>::infinity()};
+  EXPECT_NE(SpectrumCsv(header, magnitudes).find("peak_dbfs,-inf\nrms_dbfs,-inf\nclips,0\n"), std::string::npos);
+  header.Levels = InputLevels{};
+  EXPECT_NE(SpectrumCsv(header, magnitudes).find("peak_dbfs,\nrms_dbfs,\nclips,0\n"), std::string::npos);
 }
 
 }  // namespace
