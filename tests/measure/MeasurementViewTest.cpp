@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -504,11 +505,14 @@ TEST_F(MeasurementView, TheLogWritesTheShownFiguresEveryInterval) {
                   .contains(QRegularExpression(QStringLiteral("^tavri-log-\\d{8}-\\d{6}Z\\.csv$"))))
       << Feature().LogPath().toStdString();
   const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+  QElapsedTimer logging;
+  logging.start();
   for (int i = 0; i < 10; ++i) {
     Measure(1);
     QTest::qWait(100);
   }
   log.click();
+  const qint64 loggedMs = logging.elapsed();
   EXPECT_FALSE(Feature().Logging());
   EXPECT_EQ(log.text(), QStringLiteral("Start &log"));
 
@@ -516,7 +520,7 @@ TEST_F(MeasurementView, TheLogWritesTheShownFiguresEveryInterval) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 1 + 3) << "the header and a row each 0.2 s of about 1.6 s";
-  EXPECT_LE(lines.size(), 1 + 10);
+  EXPECT_LE(lines.size(), 1 + loggedMs / 200 + 1) << "no more than a row each 0.2 s";
   const QStringList columns = lines[0].split(QLatin1Char(','));
   const auto column = [&](const QStringList& row, const char* name) {
     const qsizetype at = columns.indexOf(QString::fromLatin1(name));
