@@ -59,6 +59,13 @@ class FeatureHost {
   // "Measurements" or "Help"), after those there. An action with a key of
   // its own keeps it; the menu shows it.
   virtual void AddMenuEntry(const QString& menu, QAction& action) = 0;
+  // Shows `widget` in the toolbar just left of the freeze button, as wide as
+  // it is (at most ToolbarWidgetMaxWidth) and as tall as the maker's panel,
+  // which gives up that width and a 4-pixel gap; the toolbar becomes the
+  // widget's parent. nullptr gives the panel its built width back and hides
+  // the widget shown before. One widget at a time.
+  virtual void ShowInToolbar(QWidget* widget) = 0;
+  static constexpr int ToolbarWidgetMaxWidth = 120;
 
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;

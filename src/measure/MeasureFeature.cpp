@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPen>
+#include <QProgressBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +22,7 @@
 #include "core/Modes.h"
 #include "features/FeatureHost.h"
 #include "features/SpectrumSource.h"
+#include "measure/ClockCalibration.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningLines.h"
@@ -88,6 +93,12 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
   host.AddMenuAction(*menuAction_);
   host.AddMenuEntry(QStringLiteral("Measurements"), *menuAction_);
 
+  view_->SetCalibrateRequested([this](double referenceHz) { Calibrate(referenceHz); });
+  view_->SetClearRequested([this] { ClearCalibration(); });
+  view_->SetLogRequested([this](bool on) { SetLogging(on); });
+  logTimer_ = new QTimer(view_);
+  QObject::connect(logTimer_, &QTimer::timeout, view_, [this] { WriteLogRow(); });
+
   for (QWidget* window : {&host.MainWindow(), static_cast<QWidget*>(view_)}) {
     AddShortcut(*window, QKeySequence(Qt::Key_F4), view_, [this] { ToggleView(); });
     AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_E), view_, [this] { ExportSpectrumCsv(); });
@@ -95,9 +106,11 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
 }
 
 // The view goes first, and with it every connection that reaches this
-// feature.
+// feature; the toolbar's meter goes with it.
 MeasureFeature::~MeasureFeature() {
+  log_.Close();
   delete view_.data();
+  delete toolbarMeter_.data();
 }
 
 void MeasureFeature::ToggleView() {
@@ -113,6 +126,8 @@ void MeasureFeature::LoadOptions(const OptionsStore& store) {
   SetStepTargets();
   view_->SetTarget(ShownTarget());
   view_->SetTuningLines(options_.tuningLines);
+  if (Logging()) logTimer_->setInterval(static_cast<int>(options_.logIntervalS * 1000));
+  ShowLevelMeter();
   if (options_.visible) {
     menuAction_->trigger();
   } else {
@@ -183,7 +198,7 @@ void MeasureFeature::PaintOverlay(QPainter& painter, int width, int height) {
 }
 
 BufferTap* MeasureFeature::Tap() {
-  return view_ != nullptr && view_->isVisible() ? &tap_ : nullptr;
+  return view_ != nullptr && (view_->isVisible() || Logging()) ? &tap_ : nullptr;
 }
 
 void MeasureFeature::MeasureTap::Tapped(const std::int16_t* samples, int count, bool transformed) {
@@ -223,7 +238,124 @@ void MeasureFeature::Refreshed() {
     shownTracking_ = figures.Tracking;
     view_->SetTarget(ShownTarget());
   }
-  view_->ShowFigures(figures);
+  view_->ShowFigures(ShownFigures());
+}
+
+MeasurementFigures MeasureFeature::ShownFigures() const {
+  MeasurementFigures figures = CalibratedFigures(tap_.step.Figures(), options_.clockPpm, ShownTarget().CentreHz);
+  figures.Levels = levels_.Levels(tap_.clock.elapsed());
+  figures.ClockPpm = options_.clockPpm;
+  return figures;
+}
+
+void MeasureFeature::BufferCaptured(const std::int16_t* samples, int count) {
+  const std::uint32_t rate = host_.SampleRate();
+  if (rate != levelsRate_) {
+    levels_.Reset(rate);
+    levelsRate_ = rate;
+  }
+  levels_.Add(samples, count, tap_.clock.elapsed());
+}
+
+// The toolbar's meter follows every buffer, frozen display or not.
+void MeasureFeature::DataHandled() {
+  UpdateToolbarMeter();
+}
+
+void MeasureFeature::ShowLevelMeter() {
+  if (!options_.levelMeter) {
+    if (toolbarMeter_ != nullptr) host_.ShowInToolbar(nullptr);
+    return;
+  }
+  if (toolbarMeter_ == nullptr) {
+    toolbarMeter_ = new QProgressBar;
+    toolbarMeter_->setObjectName(QStringLiteral("toolbarLevel"));
+    toolbarMeter_->setRange(-600, 0);  // tenths of a dB, -60 to 0 dBFS
+    toolbarMeter_->setTextVisible(true);
+    toolbarMeter_->setToolTip(QStringLiteral("Input peak level, dBFS (red: clipping)"));
+    toolbarMeter_->resize(72, 21);
+  }
+  host_.ShowInToolbar(toolbarMeter_);
+  UpdateToolbarMeter();
+}
+
+void MeasureFeature::UpdateToolbarMeter() {
+  if (toolbarMeter_ == nullptr || !options_.levelMeter) return;
+  const InputLevels levels = levels_.Levels(tap_.clock.elapsed());
+  const double peak = levels.PeakDbfs.value_or(-HUGE_VAL);
+  toolbarMeter_->setValue(static_cast<int>(std::lround(std::clamp(peak, -60.0, 0.0) * 10)));
+  QString text = !levels.PeakDbfs               ? QStringLiteral("-")
+                 : std::isinf(*levels.PeakDbfs) ? QStringLiteral("silent")
+                                                : QString::number(*levels.PeakDbfs, 'f', 1) + QStringLiteral(" dB");
+  if (levels.Clipping) text = QStringLiteral("CLIP");
+  toolbarMeter_->setFormat(text);
+  QPalette palette = toolbarMeter_->palette();
+  palette.setColor(QPalette::Highlight, levels.Clipping ? QColor(Qt::red) : QColor(0, 160, 0));
+  toolbarMeter_->setPalette(palette);
+}
+
+void MeasureFeature::Calibrate(double referenceHz) {
+  const MeasurementFigures& raw = tap_.step.Figures();
+  if (raw.Tracking != Kind::Cw || !raw.PitchHz || !(referenceHz > 0)) {
+    host_.Dialogs().ShowError(
+        QStringLiteral("Calibrate needs the CW tone tracked: turn on CW tracking on the "
+                       "reference tone and keep the measurement view open."));
+    return;
+  }
+  const double ppm = ClockPpm(*raw.PitchHz, referenceHz);
+  if (!(std::fabs(ppm) <= MaxClockPpm)) {
+    host_.Dialogs().ShowError(QStringLiteral("The tracked tone (%1 Hz) lies too far from %2 Hz for a clock error: "
+                                             "more than %3 ppm.")
+                                  .arg(QString::number(*raw.PitchHz, 'f', 1), QString::number(referenceHz, 'f', 3))
+                                  .arg(MaxClockPpm));
+    return;
+  }
+  options_.clockPpm = ppm;
+  Refreshed();
+}
+
+void MeasureFeature::ClearCalibration() {
+  options_.clockPpm = 0;
+  Refreshed();
+}
+
+void MeasureFeature::SetLogging(bool on) {
+  if (!on) {
+    logTimer_->stop();
+    log_.Close();
+    view_->SetLogging(false);
+    return;
+  }
+  if (Logging()) return;
+  const QString name = QStringLiteral("tavri-log-%1.csv")
+                           .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss'Z'")));
+  logPath_ = QDir(QFile::decodeName(host_.SnapshotFolder().c_str())).filePath(name);
+  if (!log_.Open(QFile::encodeName(logPath_).toStdString())) {
+    host_.Dialogs().ShowError(
+        QStringLiteral("Cannot write the log %1: %2").arg(logPath_, QString::fromLocal8Bit(log_.Error().c_str())));
+    view_->SetLogging(false);
+    return;
+  }
+  view_->SetLogging(true);
+  if (!log_.Write(MeasurementLogHeader())) {
+    LogFailed(QStringLiteral("its header"));
+    return;
+  }
+  logTimer_->start(static_cast<int>(options_.logIntervalS * 1000));
+}
+
+void MeasureFeature::WriteLogRow() {
+  if (!Logging()) return;
+  const std::string time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  if (!log_.Write(MeasurementLogRow(time, ShownFigures()))) LogFailed(QStringLiteral("a row"));
+}
+
+void MeasureFeature::LogFailed(const QString& what) {
+  const QString error = QString::fromLocal8Bit(log_.Error().c_str());
+  SetLogging(false);
+  host_.Dialogs().ShowError(QStringLiteral("Cannot write %1 of the log %2: %3\nThe log has stopped; the rows "
+                                           "written before are kept.")
+                                .arg(what, logPath_, error));
 }
 
 // Export freezes a running display first, so the saved spectrum is the one
@@ -259,6 +391,7 @@ void MeasureFeature::ExportSpectrumCsv() {
   header.WaveformGain = state.WaveGainLevel;
   header.TrackMode = host_.Tracking();
   header.Time = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+  if (options_.levelMeter) header.Levels = levels_.Levels(tap_.clock.elapsed());
   const LongSpectrum* spectrum = tap_.source != nullptr ? tap_.source->Long() : nullptr;
   std::string text;
   if (spectrum != nullptr) {

@@ -13,24 +13,37 @@
 // text. The measurement runs only while the view is shown; hidden, the data
 // handler gets no tap and transforms as before.
 //
+// The input levels are measured on every captured buffer; with
+// [Measure] LevelMeter on they are also shown in the main window's toolbar
+// and written into the export's header. The log ("Start log" in the view)
+// writes the figures as shown into the snapshot folder every
+// [Measure] LogIntervalS seconds; the clock calibration corrects every
+// frequency shown and logged by [Measure] ClockPpm (the export's bins
+// stay at the card's own frequencies).
+//
 // With a spectrum source whose Long() gives a spectrum (a longer transform
 // or a window), the measurement and the export use that spectrum in place of
 // the analyser state's 512-point one.
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 
 #include "core/DataHandler.h"
 #include "features/Feature.h"
+#include "measure/InputLevels.h"
 #include "measure/MeasureOptions.h"
 #include "measure/MeasurementFigures.h"
+#include "measure/MeasurementLog.h"
 #include "measure/MeasurementStep.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/TuningMeter.h"
 
 class QAction;
+class QProgressBar;
+class QTimer;
 
 namespace tavri {
 
@@ -64,6 +77,23 @@ class MeasureFeature final : public Feature {
   BufferTap* Tap() override;
   void Refreshed() override;
   void PaintOverlay(QPainter& painter, int width, int height) override;
+  void BufferCaptured(const std::int16_t* samples, int count) override;
+  void DataHandled() override;
+
+  // The figures as the view shows them now: the measurement's, with the
+  // input levels, corrected by the clock calibration.
+  MeasurementFigures ShownFigures() const;
+  // Takes the clock error from the tracked CW tone's pitch read against
+  // referenceHz ("Calibrate"); a message box says why when no CW tone is
+  // tracked or the error would exceed MaxClockPpm.
+  void Calibrate(double referenceHz);
+  void ClearCalibration();
+  // Starts the log in the snapshot folder (a message box when the file
+  // cannot be written) or stops it.
+  void SetLogging(bool on);
+  bool Logging() const { return log_.IsOpen(); }
+  // The log file being written, or the last one.
+  const QString& LogPath() const { return logPath_; }
 
  private:
   // Hands each buffer to the measurement, with the tracked peaks.
@@ -84,6 +114,11 @@ class MeasureFeature final : public Feature {
   TuningTarget ShownTarget() const;
   void SetStepTargets();
   void SetTuningLines(bool on);
+  void WriteLogRow();
+  // Stops the log after a failed write, with a message box.
+  void LogFailed(const QString& what);
+  void ShowLevelMeter();
+  void UpdateToolbarMeter();
 
   FeatureHost& host_;
   QPointer<MeasurementWindow> view_;  // a child of the main window
@@ -91,6 +126,12 @@ class MeasureFeature final : public Feature {
   MeasureOptions options_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
   MeasureTap tap_;
+  LevelMeter levels_;
+  std::uint32_t levelsRate_ = 0;  // the rate levels_ was reset for
+  LogFile log_;
+  QString logPath_;
+  QTimer* logTimer_ = nullptr;           // owned by the view
+  QPointer<QProgressBar> toolbarMeter_;  // owned by the toolbar once shown
 };
 
 }  // namespace tavri

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "measure/ClockCalibration.h"
 #include "settings/OptionsStore.h"
 
 namespace tavri {
@@ -12,6 +13,9 @@ constexpr auto CwTargetKey = "Measure/CwTargetHz";
 constexpr auto FskCentreKey = "Measure/FskCentreHz";
 constexpr auto FskShiftKey = "Measure/FskShiftHz";
 constexpr auto TuningLinesKey = "Measure/TuningLines";
+constexpr auto LevelMeterKey = "Measure/LevelMeter";
+constexpr auto LogIntervalKey = "Measure/LogIntervalS";
+constexpr auto ClockPpmKey = "Measure/ClockPpm";
 
 // `value` when finite and within lo..hi, otherwise `fallback`.
 double Within(double value, double lo, double hi, double fallback) {
@@ -25,6 +29,8 @@ MeasureOptions ValidMeasureOptions(MeasureOptions options) {
   options.cwTargetHz = Within(options.cwTargetHz, 0, MaxMeasureHz, defaults.cwTargetHz);
   options.fskCentreHz = Within(options.fskCentreHz, 0, MaxMeasureHz, defaults.fskCentreHz);
   options.fskShiftHz = Within(options.fskShiftHz, MinFskShiftHz, MaxMeasureHz, defaults.fskShiftHz);
+  options.logIntervalS = Within(options.logIntervalS, MinLogIntervalS, MaxLogIntervalS, defaults.logIntervalS);
+  options.clockPpm = Within(options.clockPpm, -MaxClockPpm, MaxClockPpm, defaults.clockPpm);
   return options;
 }
 
@@ -36,6 +42,9 @@ MeasureOptions LoadMeasureOptions(const OptionsStore& store) {
   options.fskCentreHz = store.Real(FskCentreKey, defaults.fskCentreHz);
   options.fskShiftHz = store.Real(FskShiftKey, defaults.fskShiftHz);
   options.tuningLines = store.Flag(TuningLinesKey, defaults.tuningLines);
+  options.levelMeter = store.Flag(LevelMeterKey, defaults.levelMeter);
+  options.logIntervalS = store.Real(LogIntervalKey, defaults.logIntervalS);
+  options.clockPpm = store.Real(ClockPpmKey, defaults.clockPpm);
   return ValidMeasureOptions(options);
 }
 
@@ -45,6 +54,9 @@ void StoreMeasureOptions(const MeasureOptions& options, OptionsStore& store) {
   store.SetReal(FskCentreKey, options.fskCentreHz);
   store.SetReal(FskShiftKey, options.fskShiftHz);
   store.SetFlag(TuningLinesKey, options.tuningLines);
+  store.SetFlag(LevelMeterKey, options.levelMeter);
+  store.SetReal(LogIntervalKey, options.logIntervalS);
+  store.SetReal(ClockPpmKey, options.clockPpm);
 }
 
 }  // namespace tavri

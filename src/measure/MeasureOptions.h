@@ -8,6 +8,10 @@
 //   FskCentreHz=2210        FSK centre, 0 to 24000
 //   FskShiftHz=170          FSK shift, 1 to 24000
 //   TuningLines=false       the targets drawn as lines on the spectrum and sonagraph
+//   LevelMeter=false        input level meter in the main window's toolbar,
+//                           and the levels in the spectrum export
+//   LogIntervalS=1          seconds between the measurement log's rows, 0.1 to 3600
+//   ClockPpm=0              sound card clock correction, -10000 to 10000 ppm
 
 namespace tavri {
 
@@ -19,6 +23,9 @@ struct MeasureOptions {
   double fskCentreHz = 2210;  // FSK centre: 2125 / 2295 Hz RTTY tones
   double fskShiftHz = 170;    // FSK shift, mark to space
   bool tuningLines = false;   // targets drawn on the display
+  bool levelMeter = false;    // the level meter beside the main window's indicators
+  double logIntervalS = 1;    // seconds between log rows
+  double clockPpm = 0;        // the sound card's clock error; 0: uncalibrated
 
   friend bool operator==(const MeasureOptions&, const MeasureOptions&) = default;
 };
@@ -27,10 +34,15 @@ struct MeasureOptions {
 // Nyquist band; a shift of at least 1 Hz.
 constexpr double MaxMeasureHz = 24000;
 constexpr double MinFskShiftHz = 1;
+// Limits of the log interval, seconds.
+constexpr double MinLogIntervalS = 0.1;
+constexpr double MaxLogIntervalS = 3600;
 
 // `options` with every field that is out of range replaced by its default:
 // a CW target or FSK centre outside 0..MaxMeasureHz, a shift outside
-// MinFskShiftHz..MaxMeasureHz, and any frequency that is not a finite number.
+// MinFskShiftHz..MaxMeasureHz, a log interval outside
+// MinLogIntervalS..MaxLogIntervalS, a clock error beyond MaxClockPpm either
+// side, and any number that is not finite.
 MeasureOptions ValidMeasureOptions(MeasureOptions options);
 
 // The [Measure] keys; a key that is missing, malformed or out of range gives

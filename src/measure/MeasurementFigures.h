@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "measure/Distortion.h"
 #include "measure/FskFigures.h"
+#include "measure/InputLevels.h"
 
 namespace tavri {
 
@@ -17,6 +19,11 @@ struct MeasurementFigures {
   std::optional<double> SnrDb;             // in ReferenceBandwidthHz
   std::optional<double> OffsetHz;          // measured minus target centre
   double SecondsInTune = 0;                // within InTuneHz of the target
+
+  InputLevels Levels;                           // the input's, whatever the tracking
+  std::optional<double> NoiseDbfsPerHz;         // away from the tracked tones
+  std::optional<DistortionFigures> Distortion;  // Tracking == Cw: of the tone
+  double ClockPpm = 0;                          // the correction the frequencies carry; 0: none
 };
 
 }  // namespace tavri

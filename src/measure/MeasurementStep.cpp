@@ -7,6 +7,7 @@
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
+#include "measure/Distortion.h"
 #include "measure/LongPeaks.h"
 #include "measure/SignalToNoise.h"
 
@@ -78,6 +79,7 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   figures_.Tracking = tracking;
   if (tracking == Kind::None || peaks.MarkBin < 2) {
     meter_.Lost();
+    if (transformed) figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, {});
     return;
   }
   if (tracking == Kind::Fsk) {
@@ -90,6 +92,19 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   figures_.SnrDb = SignalToNoiseDb(spectrum.Magnitudes, std::span<const int>(both.data(), one ? 1 : 2), spectrum.Res);
   figures_.OffsetHz = meter_.OffsetHz();
   figures_.SecondsInTune = meter_.SecondsInTune(ms);
+  NoiseAndDistortion(spectrum, peaks, sampleRate);
+}
+
+void MeasurementStep::NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate) {
+  const double binHz = spectrum.Res.HzPerBin;
+  if (figures_.Tracking == Kind::Cw) {
+    const double toneHz = figures_.PitchHz.value_or(peaks.MarkBin * binHz);
+    figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, std::span<const double>(&toneHz, 1));
+    figures_.Distortion = MeasureDistortion(spectrum, toneHz, sampleRate);
+  } else {
+    const std::array tones{peaks.MarkBin * binHz, peaks.SpaceBin * binHz};
+    figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, tones);
+  }
 }
 
 void MeasurementStep::Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum,

@@ -80,6 +80,9 @@ class MeasurementStep {
   void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
            double sampleRate, std::int64_t ms);
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
+  // The noise density away from the tracked tones, and the CW tone's
+  // distortion.
+  void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
 
   ComplexBins bins_;
   std::array<std::complex<double>, BinCount / 2 + 1> halfBins_{};  // bins_ as complex numbers

@@ -5,11 +5,15 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "measure/SignalToNoise.h"
 
@@ -27,6 +31,22 @@ QString Fixed(std::optional<double> value, int decimals, const char* unit, bool 
   if (sign && *value > 0) text.prepend(QLatin1Char('+'));
   return text + QLatin1Char(' ') + QLatin1String(unit);
 }
+
+// A level in dBFS; "silent" for minus infinity (no sample off 0).
+QString Dbfs(std::optional<double> value, const char* unit = "dBFS") {
+  if (value && std::isinf(*value) && *value < 0) return QStringLiteral("silent");
+  return Fixed(value, 1, unit);
+}
+
+// "-40.0 dB (1.00 %)".
+QString DbAndPercent(double db, double percent) {
+  if (std::isinf(db)) return None;
+  return Fixed(db, 1, "dB") + QStringLiteral(" (") + QString::number(percent, 'f', percent < 0.1 ? 4 : 2) +
+         QStringLiteral(" %)");
+}
+
+// The level bar's scale: tenths of a dB from LevelBarFloorDb to 0 dBFS.
+constexpr int LevelBarFloorDb = -80;
 
 }  // namespace
 
@@ -101,6 +121,79 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     if (exportRequested_) exportRequested_();
   });
   layout->addWidget(export_);
+
+  peak_ = AddRow(form, QStringLiteral("Peak level:"));
+  rms_ = AddRow(form, QStringLiteral("RMS level:"));
+  clips_ = AddRow(form, QStringLiteral("Clipped samples:"));
+  noise_ = AddRow(form, QStringLiteral("Noise density:"));
+  thd_ = AddRow(form, QStringLiteral("THD:"));
+  thdN_ = AddRow(form, QStringLiteral("THD+N:"));
+  sinad_ = AddRow(form, QStringLiteral("SINAD:"));
+  clock_ = AddRow(form, QStringLiteral("Clock:"));
+  clips_->setText(QStringLiteral("0"));
+  clock_->setText(QStringLiteral("uncalibrated"));
+
+  // The input's peak level over the last 0.3 s, and the clip light.
+  auto* meter = new QHBoxLayout;
+  layout->insertLayout(1, meter);
+  levelBar_ = new QProgressBar(this);
+  levelBar_->setObjectName(QStringLiteral("levelBar"));
+  levelBar_->setRange(LevelBarFloorDb * 10, 0);
+  levelBar_->setValue(LevelBarFloorDb * 10);
+  levelBar_->setFormat(None);
+  levelBar_->setToolTip(QStringLiteral("Input peak level over the last 0.3 s, dBFS"));
+  meter->addWidget(levelBar_, 1);
+  clipLight_ = new QLabel(QStringLiteral("CLIP"), this);
+  clipLight_->setObjectName(QStringLiteral("clipLight"));
+  clipLight_->setAlignment(Qt::AlignCenter);
+  clipLight_->setAutoFillBackground(true);
+  clipLight_->setEnabled(false);
+  clipLight_->setToolTip(QStringLiteral("A sample reached the end of the range within the last 2 s"));
+  meter->addWidget(clipLight_);
+
+  auto* calibration = new QHBoxLayout;
+  layout->addLayout(calibration);
+  reference_ = new QDoubleSpinBox(this);
+  reference_->setObjectName(QStringLiteral("referenceHz"));
+  reference_->setRange(1, 24000);
+  reference_->setDecimals(3);
+  reference_->setValue(1000);
+  reference_->setSuffix(QStringLiteral(" Hz"));
+  reference_->setToolTip(
+      QStringLiteral("The true frequency of the tracked CW tone, e.g. a standard-frequency carrier"));
+  reference_->installEventFilter(this);
+  auto* referenceLabel = new QLabel(QStringLiteral("&Reference:"), this);
+  referenceLabel->setBuddy(reference_);
+  calibrate_ = new QPushButton(QStringLiteral("&Calibrate"), this);
+  calibrate_->setObjectName(QStringLiteral("calibrate"));
+  calibrate_->setToolTip(QStringLiteral("Take the sound card's clock error from the tracked CW tone"));
+  clearCalibration_ = new QPushButton(QStringLiteral("Cle&ar"), this);
+  clearCalibration_->setObjectName(QStringLiteral("clearCalibration"));
+  clearCalibration_->setToolTip(QStringLiteral("Forget the clock calibration"));
+  calibration->addWidget(referenceLabel);
+  calibration->addWidget(reference_, 1);
+  calibration->addWidget(calibrate_);
+  calibration->addWidget(clearCalibration_);
+  connect(calibrate_, &QPushButton::clicked, this, [this] {
+    if (calibrateRequested_) calibrateRequested_(reference_->value());
+  });
+  connect(clearCalibration_, &QPushButton::clicked, this, [this] {
+    if (clearRequested_) clearRequested_();
+  });
+
+  log_ = new QPushButton(this);
+  log_->setObjectName(QStringLiteral("log"));
+  log_->setToolTip(QStringLiteral("Write the figures to a CSV file in the snapshot folder at every interval"));
+  SetLogging(false);
+  connect(log_, &QPushButton::clicked, this, [this] {
+    if (logRequested_) logRequested_(!logging_);
+  });
+  layout->addWidget(log_);
+}
+
+void MeasurementWindow::SetLogging(bool logging) {
+  logging_ = logging;
+  log_->setText(logging ? QStringLiteral("Stop &log") : QStringLiteral("Start &log"));
 }
 
 void MeasurementWindow::SetTuningLines(bool on) {
@@ -123,21 +216,44 @@ void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
     if (!fsk || !f.Fsk.Valid) return None;
     return resolved ? Fixed(v, decimals, unit) : unresolved;
   };
-  mark_->setText(fskValue(f.Fsk.MarkHz, 1, "Hz"));
-  space_->setText(fskValue(f.Fsk.SpaceHz, 1, "Hz"));
-  centre_->setText(fsk && f.Fsk.Valid ? Fixed(f.Fsk.CentreHz, 1, "Hz") : None);
-  shift_->setText(fskValue(f.Fsk.ShiftHz, 1, "Hz"));
+  // Frequencies corrected for the sound card's clock are marked.
+  const bool calibrated = f.ClockPpm != 0;
+  const char* hz = calibrated ? "Hz cal." : "Hz";
+  mark_->setText(fskValue(f.Fsk.MarkHz, 1, hz));
+  space_->setText(fskValue(f.Fsk.SpaceHz, 1, hz));
+  centre_->setText(fsk && f.Fsk.Valid ? Fixed(f.Fsk.CentreHz, 1, hz) : None);
+  shift_->setText(fskValue(f.Fsk.ShiftHz, 1, hz));
   levels_->setText(fskValue(f.Fsk.LevelDifferenceDb, 1, "dB"));
   baud_->setText(fsk ? Fixed(f.Baud, 1, "Bd") : None);
   const bool cw = f.Tracking == MeasurementFigures::Kind::Cw;
-  pitch_->setText(cw ? Fixed(f.PitchHz, 1, "Hz") : None);
-  drift_->setText(cw ? Fixed(f.DriftHzPerMinute, 1, "Hz/min", true) : None);
+  pitch_->setText(cw ? Fixed(f.PitchHz, 1, hz) : None);
+  drift_->setText(cw ? Fixed(f.DriftHzPerMinute, 1, calibrated ? "Hz/min cal." : "Hz/min", true) : None);
   snr_->setText(Fixed(f.SnrDb, 1, "dB"));
-  offset_->setText(Fixed(f.OffsetHz, 1, "Hz", true));
+  offset_->setText(Fixed(f.OffsetHz, 1, hz, true));
   inTune_->setText(
       f.OffsetHz
           ? QStringLiteral("within \u00b1%1 Hz for %2 s").arg(InTuneHz).arg(QString::number(f.SecondsInTune, 'f', 1))
           : None);
+  ShowLevels(f.Levels);
+  noise_->setText(Dbfs(f.NoiseDbfsPerHz, "dBFS/Hz"));
+  const std::optional<DistortionFigures>& d = cw ? f.Distortion : std::nullopt;
+  thd_->setText(d ? DbAndPercent(d->ThdDb, d->ThdPercent) : None);
+  thdN_->setText(d ? DbAndPercent(d->ThdNDb, d->ThdNPercent) : None);
+  sinad_->setText(d && !std::isinf(d->SinadDb) ? Fixed(d->SinadDb, 1, "dB") : None);
+  clock_->setText(calibrated ? Fixed(f.ClockPpm, 3, "ppm, cal.", true) : QStringLiteral("uncalibrated"));
+}
+
+void MeasurementWindow::ShowLevels(const InputLevels& levels) {
+  peak_->setText(Dbfs(levels.PeakDbfs));
+  rms_->setText(Dbfs(levels.RmsDbfs));
+  clips_->setText(levels.Clipping ? QStringLiteral("%1, clipping").arg(levels.Clips) : QString::number(levels.Clips));
+  const double peak = levels.PeakDbfs.value_or(-HUGE_VAL);
+  levelBar_->setValue(static_cast<int>(std::lround(std::clamp<double>(peak, LevelBarFloorDb, 0) * 10)));
+  levelBar_->setFormat(Dbfs(levels.PeakDbfs));
+  clipLight_->setEnabled(levels.Clipping);
+  QPalette palette = clipLight_->palette();
+  palette.setColor(QPalette::Window, levels.Clipping ? QColor(Qt::red) : palette.color(QPalette::Button));
+  clipLight_->setPalette(palette);
 }
 
 TuningTarget MeasurementWindow::Target() const {

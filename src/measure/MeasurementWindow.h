@@ -17,6 +17,7 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tavri {
@@ -27,6 +28,9 @@ class MeasurementWindow : public QWidget {
   explicit MeasurementWindow(QWidget* parent = nullptr);
 
   void ShowFigures(const MeasurementFigures& figures);
+  // The level rows, the bar and the clip light alone (ShowFigures shows
+  // them with the rest).
+  void ShowLevels(const InputLevels& levels);
 
   // Called with the new target whenever a spin box changes.
   void SetTargetChanged(std::function<void(const TuningTarget&)> callback) { targetChanged_ = std::move(callback); }
@@ -37,6 +41,16 @@ class MeasurementWindow : public QWidget {
   void SetTuningLines(bool on);
   // Called when "Export CSV..." is pressed.
   void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
+  // Called with the reference tone's frequency, Hz, when "Calibrate" is
+  // pressed.
+  void SetCalibrateRequested(std::function<void(double)> callback) { calibrateRequested_ = std::move(callback); }
+  // Called when "Clear calibration" is pressed.
+  void SetClearRequested(std::function<void()> callback) { clearRequested_ = std::move(callback); }
+  // Called when the log button is pressed: true for "Start log", false for
+  // "Stop log".
+  void SetLogRequested(std::function<void(bool)> callback) { logRequested_ = std::move(callback); }
+  // The log button as "Stop log" while `logging`, else as "Start log".
+  void SetLogging(bool logging);
   TuningTarget Target() const;
   // Shows a target without calling the target callback.
   void SetTarget(const TuningTarget& target);
@@ -67,6 +81,24 @@ class MeasurementWindow : public QWidget {
   QLabel* snr_;
   QLabel* offset_;
   QLabel* inTune_;
+  QLabel* peak_;
+  QLabel* rms_;
+  QLabel* clips_;
+  QLabel* noise_;
+  QLabel* thd_;
+  QLabel* thdN_;
+  QLabel* sinad_;
+  QLabel* clock_;
+  QProgressBar* levelBar_;
+  QLabel* clipLight_;
+  QDoubleSpinBox* reference_;
+  QPushButton* calibrate_;
+  QPushButton* clearCalibration_;
+  QPushButton* log_;
+  bool logging_ = false;
+  std::function<void(double)> calibrateRequested_;
+  std::function<void()> clearRequested_;
+  std::function<void(bool)> logRequested_;
   QDoubleSpinBox* targetCentre_;
   QDoubleSpinBox* targetShift_;
   QCheckBox* tuningLines_;

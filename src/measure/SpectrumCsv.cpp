@@ -59,6 +59,23 @@ std::string SpectrumCsv(const SpectrumCsvHeader& header, std::span<const double>
     out += WindowName(header.Window);
     out += '\n';
   }
+  if (header.Levels) {
+    const auto level = [&out](const char* name, std::optional<double> db) {
+      out += name;
+      out += ',';
+      if (db && std::isinf(*db)) {
+        out += "-inf";
+      } else if (db) {
+        AppendFixed(out, *db, 2);
+      }
+      out += '\n';
+    };
+    level("peak_dbfs", header.Levels->PeakDbfs);
+    level("rms_dbfs", header.Levels->RmsDbfs);
+    out += "clips,";
+    out += std::to_string(header.Levels->Clips);
+    out += '\n';
+  }
   out += "frequency_hz,magnitude,db\n";
 
   const Extended binHz = static_cast<Extended>(header.SampleRate) / header.Length;

@@ -5,7 +5,9 @@
 // Layout: one "name,value" line each for rate_hz, bandwidth_hz, averaging,
 // spectrum_gain, waveform_gain, tracking (none, FSK or CW) and time; for a
 // transform other than the 512-point rectangular one, "length,<points>" and
-// "window,<WindowName>" follow. Then the column line
+// "window,<WindowName>" follow; with input levels given, "peak_dbfs,<dB>",
+// "rms_dbfs,<dB>" (two decimals, "-inf" for silence) and "clips,<count>"
+// (InputLevels) follow those. Then the column line
 // "frequency_hz,magnitude,db" and one row per bin from 0 (DC) to length/2
 // (half the sample rate; 256 for 512 points) at k * rate / length Hz; the
 // bins above mirror these and are left out. magnitude is the value as the
@@ -15,12 +17,14 @@
 // 20 log10(magnitude / FullScaleMagnitude), two decimals, and empty for a
 // magnitude of 0 or less.
 
+#include <optional>
 #include <span>
 #include <string>
 
 #include "core/AnalyserState.h"
 #include "core/DbScale.h"  // FullScaleMagnitude
 #include "core/WindowFunction.h"
+#include "measure/InputLevels.h"
 
 namespace tavri {
 
@@ -34,6 +38,7 @@ struct SpectrumCsvHeader {
   std::string Time;       // the caller's timestamp, e.g. ISO 8601
   int Length = BinCount;  // transform length, a power of two
   WindowKind Window = WindowKind::Rectangular;
+  std::optional<InputLevels> Levels = std::nullopt;  // the input's levels, if they are to be written
 };
 
 // magnitudes: bins 0..header.Length/2 (at least that many).

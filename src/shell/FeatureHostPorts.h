@@ -24,6 +24,8 @@ class FeatureHostPorts final : public FeatureHost {
   void SetFreeWindowSize(bool free) override;
   void AddMenuEntry(const QString& menu, QAction& action) override;
 
+  void ShowInToolbar(QWidget* widget) override;
+
   const AnalyserState& State() const override;
   ShownMode Shown() const override;
   std::int16_t Tracking() const override;

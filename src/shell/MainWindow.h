@@ -26,6 +26,7 @@
 // and owns the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
@@ -255,6 +256,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // Any size, maximised and full-screen allowed (true), or the built limits
   // (false); see FeatureHost::SetFreeWindowSize.
   void SetFreeSize(bool free);
+  // A feature's widget left of the freeze button, the maker's panel narrowed
+  // for it; nullptr: none (see FeatureHost::ShowInToolbar).
+  void ShowInToolbar(QWidget* widget);
 
   // The window's outer size limits as built, in pixels.
   static constexpr int BuiltMinOuterWidth = 100;
@@ -298,7 +302,8 @@ class TForm1 : public QWidget, public AnalyserPorts {
   QWidget* content_;  // holds the four areas; scrolled horizontally
   QScrollBar* horzScroll_;
   int cursorDisplayHeight_ = 27;
-  bool freeSize_ = false;  // SetFreeSize
+  bool freeSize_ = false;            // SetFreeSize
+  QPointer<QWidget> toolbarWidget_;  // ShowInToolbar
 
   std::filesystem::path programFolder_;
   ConfigPaths configPaths_;

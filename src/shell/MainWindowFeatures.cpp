@@ -109,6 +109,10 @@ void FeatureHostPorts::SetFreeWindowSize(bool free) {
   form1_.SetFreeSize(free);
 }
 
+void FeatureHostPorts::ShowInToolbar(QWidget* widget) {
+  form1_.ShowInToolbar(widget);
+}
+
 const AnalyserState& FeatureHostPorts::State() const {
   return form1_.state_;
 }

@@ -11,6 +11,7 @@
 #include "core/ProgramCaption.h"
 #include "display/Colours.h"
 #include "features/Feature.h"
+#include "features/FeatureHost.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/Label.h"
@@ -248,6 +249,24 @@ void TForm1::SetFreeSize(bool free) {
   }
   ArrangeAreas();
   if (size() != before) FormResize();
+}
+
+// The maker's panel as built: 228..453, left of the freeze button at 462.
+void TForm1::ShowInToolbar(QWidget* widget) {
+  constexpr int PanelLeft = 228;
+  constexpr int PanelRight = 453;
+  constexpr int Gap = 4;
+  if (toolbarWidget_ != nullptr && toolbarWidget_ != widget) toolbarWidget_->hide();
+  toolbarWidget_ = widget;
+  if (widget == nullptr) {
+    Panel1->setGeometry(PanelLeft, 4, PanelRight - PanelLeft, 21);
+    return;
+  }
+  const int width = std::min(widget->width(), FeatureHost::ToolbarWidgetMaxWidth);
+  widget->setParent(Panel3);
+  widget->setGeometry(PanelRight - width, 4, width, 21);
+  Panel1->setGeometry(PanelLeft, 4, PanelRight - PanelLeft - width - Gap, 21);
+  widget->show();
 }
 
 void TForm1::SetCursorDisplayHeight(int height) {

@@ -40,6 +40,8 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
   const Setter cw = [](MeasureOptions& o, double v) { o.cwTargetHz = v; };
   const Setter centre = [](MeasureOptions& o, double v) { o.fskCentreHz = v; };
   const Setter shift = [](MeasureOptions& o, double v) { o.fskShiftHz = v; };
+  const Setter interval = [](MeasureOptions& o, double v) { o.logIntervalS = v; };
+  const Setter ppm = [](MeasureOptions& o, double v) { o.clockPpm = v; };
   struct Case {
     const char* what;
     Setter set;
@@ -55,6 +57,12 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
       {"FSK shift 0", shift, 0, d.fskShiftHz},
       {"FSK shift 0.5", shift, 0.5, d.fskShiftHz},
       {"FSK shift above 24 kHz", shift, 30000, d.fskShiftHz},
+      {"log interval 0", interval, 0, d.logIntervalS},
+      {"log interval above an hour", interval, 3601, d.logIntervalS},
+      {"log interval NaN", interval, nan, d.logIntervalS},
+      {"clock error above 1%", ppm, 10000.5, d.clockPpm},
+      {"clock error below -1%", ppm, -20000, d.clockPpm},
+      {"clock error infinite", ppm, -inf, d.clockPpm},
   };
   for (const Case& c : cases) {
     MeasureOptions spoilt = kept;
@@ -63,6 +71,20 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
     c.set(expected, c.fallback);
     EXPECT_EQ(ValidMeasureOptions(spoilt), expected) << c.what;
   }
+}
+
+TEST(MeasureOptions, LevelMeterLogAndClockDefaultsAndLimits) {
+  const MeasureOptions o;
+  EXPECT_FALSE(o.levelMeter);
+  EXPECT_EQ(o.logIntervalS, 1);
+  EXPECT_EQ(o.clockPpm, 0);
+  MeasureOptions edges;
+  edges.logIntervalS = MinLogIntervalS;
+  edges.clockPpm = -10000;
+  EXPECT_EQ(ValidMeasureOptions(edges), edges);
+  edges.logIntervalS = MaxLogIntervalS;
+  edges.clockPpm = 10000;
+  EXPECT_EQ(ValidMeasureOptions(edges), edges);
 }
 
 class MeasureOptionsFile : public test::IniFileTest {
@@ -80,6 +102,23 @@ TEST_F(MeasureOptionsFile, RoundTripInAReadableFile) {
   for (const char* line : {"[Measure]", "Visible=true", "CwTargetHz=612.5", "FskCentreHz=1700", "FskShiftHz=200"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
+}
+
+TEST_F(MeasureOptionsFile, LevelMeterLogIntervalAndClockRoundTrip) {
+  MeasureOptions written;
+  written.levelMeter = true;
+  written.logIntervalS = 0.5;
+  written.clockPpm = -12.25;
+  OptionsStore store;
+  StoreMeasureOptions(written, store);
+  ASSERT_TRUE(WriteOptionsStore(store, file_));
+  EXPECT_EQ(Read(), written);
+  const std::string text = ReadText();
+  for (const char* line : {"LevelMeter=true", "LogIntervalS=0.5", "ClockPpm=-12.25"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  WriteText("[Measure]\nClockPpm=50000\nLogIntervalS=0.01\nLevelMeter=maybe\n");
+  EXPECT_EQ(Read(), MeasureOptions{});
 }
 
 TEST_F(MeasureOptionsFile, ValuesByHandAndBadValues) {

@@ -6,18 +6,28 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "WindowsFixture.h"
 #include "core/LongSpectrum.h"
 #include "features/SpectrumSource.h"
+#include "measure/ClockCalibration.h"
+#include "measure/InputLevels.h"
 #include "measure/MeasureFeature.h"
 #include "measure/MeasurementWindow.h"
 #include "resolution/ResolutionFeature.h"
@@ -96,8 +106,39 @@ class MeasurementView : public Windows {
     return std::nan("");
   }
 
+  template <typename T>
+  T& Control(const char* name) {
+    T* control = View().findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return *control;
+  }
+  QPushButton& Button(const char* name) { return Control<QPushButton>(name); }
+
+  // The view shown with CW tracked and the log every `logIntervalS`.
+  void TrackCw(double logIntervalS = 1) {
+    OptionsStore file;
+    StoreMeasureOptions(MeasureOptions{.visible = true, .cwTargetHz = 700, .logIntervalS = logIntervalS}, file);
+    Feature().LoadOptions(file);
+    form1.cwbutton->click();
+  }
+
   test::ScriptedDialogs dialogs;
 };
+
+// One second at 8000 Hz of a 1000 Hz tone of amplitude 8000 (on bin 64 of
+// the 512-point transform) with its second harmonic 40 dB under it and
+// Gaussian noise of sigma 8: seamless when repeated.
+std::vector<std::int16_t> DistortedTone() {
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0, 8);
+  std::vector<std::int16_t> block(8000);
+  for (int n = 0; n < 8000; ++n) {
+    const double v = 8000 * std::sin(2 * std::numbers::pi * 1000 * n / 8000.0) +
+                     80 * std::sin(2 * std::numbers::pi * 2000 * n / 8000.0 + 1) + noise(random);
+    block[n] = static_cast<std::int16_t>(std::lround(v));
+  }
+  return block;
+}
 
 TEST_F(MeasurementView, F4OpensAndClosesTheViewAndTheOptionsRememberIt) {
   EXPECT_FALSE(View().isVisible());
@@ -392,6 +433,249 @@ TEST_F(MeasurementView, TuningLinesShowTheTargetsWhereTheCursorsWouldReadThem) {
 
   form1.close();
   EXPECT_TRUE(LoadMeasureOptions(ReadOptionsStore(ProgramFolder() / "tavri.ini")).tuningLines);
+}
+
+// The level rows, the noise density and the distortion of a known tone, as
+// the view shows them; the level bar and the clip light.
+TEST_F(MeasurementView, LevelsNoiseDensityAndDistortionOfAKnownTone) {
+  TrackCw();
+  const std::vector<std::int16_t> block = DistortedTone();
+  backend.SetSignal(SimulatedSignal::Repeat(block));
+  Measure(16);
+  EXPECT_NEAR(Figure(QStringLiteral("Peak level:")), SampleDbfs(8080), 0.2);
+  EXPECT_NEAR(Figure(QStringLiteral("RMS level:")), SampleDbfs(8000 / std::sqrt(2.0)), 0.2);
+  QString clips;
+  Figure(QStringLiteral("Clipped samples:"), &clips);
+  EXPECT_EQ(clips, QStringLiteral("0"));
+  EXPECT_FALSE(Control<QLabel>("clipLight").isEnabled());
+  EXPECT_NEAR(Control<QProgressBar>("levelBar").value() / 10.0, SampleDbfs(8080), 0.5);
+  // sigma 8 of full scale, per Hz of the 4000 Hz band, a full-scale sine's
+  // power being 1/2.
+  const double density = 10 * std::log10(std::pow(8 / 32767.0, 2) * 2 / 4000);
+  QString shown;
+  EXPECT_NEAR(Figure(QStringLiteral("Noise density:"), &shown), density, 1.5);
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("dBFS/Hz"))) << shown.toStdString();
+  EXPECT_NEAR(Figure(QStringLiteral("THD:"), &shown), -40, 0.5);
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("(1.00 %)"))) << shown.toStdString();
+  // The noise (57 dB under the tone) adds little to the harmonic.
+  EXPECT_NEAR(Figure(QStringLiteral("THD+N:")), -39.9, 0.5);
+  EXPECT_NEAR(Figure(QStringLiteral("SINAD:")), 39.9, 0.5);
+
+  // FSK tracked: no distortion figures, the noise density stays.
+  form1.fskbutton->click();
+  Measure(4);
+  for (const char* name : {"THD:", "THD+N:", "SINAD:"}) {
+    Figure(QString::fromLatin1(name), &shown);
+    EXPECT_EQ(shown, QStringLiteral("-")) << name;
+  }
+  EXPECT_NEAR(Figure(QStringLiteral("Noise density:")), density, 3);
+}
+
+TEST_F(MeasurementView, ClippedSamplesLightTheClipIndicator) {
+  TrackCw();
+  backend.SetSignal(SimulatedSignal::Tone(1000, 40000));  // cut at the 16-bit ends
+  Measure(4);
+  QString clips;
+  Figure(QStringLiteral("Clipped samples:"), &clips);
+  EXPECT_TRUE(clips.endsWith(QStringLiteral(", clipping"))) << clips.toStdString();
+  EXPECT_GT(clips.section(QLatin1Char(','), 0, 0).toLongLong(), 0);
+  EXPECT_TRUE(Control<QLabel>("clipLight").isEnabled());
+  EXPECT_NEAR(Figure(QStringLiteral("Peak level:")), 0, 0.01);
+}
+
+// "Calibrate" takes the clock error from the tracked tone read against the
+// reference typed into the view; every frequency is then corrected and
+// marked, the option keeps it, and "Clear" forgets it.
+TEST_F(MeasurementView, CalibrateOnAReferenceToneAndClearIt) {
+  TrackCw();
+  backend.SetSignal(SimulatedSignal::Tone(1001, 8000));  // a card 1000 ppm off reads 1000 Hz as this
+  Measure(12);
+  QString clock;
+  Figure(QStringLiteral("Clock:"), &clock);
+  EXPECT_EQ(clock, QStringLiteral("uncalibrated"));
+  const double measured = Feature().ShownFigures().PitchHz.value_or(0);
+  ASSERT_NEAR(measured, 1001, 0.1);
+
+  Control<QDoubleSpinBox>("referenceHz").setValue(1000);
+  Button("calibrate").click();
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_NEAR(Feature().Options().clockPpm, ClockPpm(measured, 1000), 1e-6);
+  EXPECT_NEAR(Feature().Options().clockPpm, 1000, 100);
+  Measure(2);
+  QString pitch;
+  EXPECT_NEAR(Figure(QStringLiteral("Pitch:"), &pitch), 1000, 0.1);
+  EXPECT_TRUE(pitch.endsWith(QStringLiteral("Hz cal."))) << pitch.toStdString();
+  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 300, 0.1);
+  EXPECT_NEAR(Figure(QStringLiteral("Clock:"), &clock), Feature().Options().clockPpm, 0.001);
+  EXPECT_TRUE(clock.endsWith(QStringLiteral("ppm, cal."))) << clock.toStdString();
+  OptionsStore stored;
+  Feature().StoreOptions(stored);
+  EXPECT_DOUBLE_EQ(stored.Real("Measure/ClockPpm", 0), Feature().Options().clockPpm);
+
+  Button("clearCalibration").click();
+  EXPECT_EQ(Feature().Options().clockPpm, 0);
+  Measure(2);
+  EXPECT_NEAR(Figure(QStringLiteral("Pitch:"), &pitch), 1001, 0.1);
+  EXPECT_EQ(pitch.section(QLatin1Char(' '), 1), QStringLiteral("Hz"));
+  Figure(QStringLiteral("Clock:"), &clock);
+  EXPECT_EQ(clock, QStringLiteral("uncalibrated"));
+
+  // Without a tracked CW tone, or on a tone far from the reference, nothing
+  // is calibrated and a message says why.
+  Control<QDoubleSpinBox>("referenceHz").setValue(1500);
+  Button("calibrate").click();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("too far"))) << dialogs.errors[0].toStdString();
+  form1.cwbutton->click();  // tracking off
+  Measure(2);
+  Control<QDoubleSpinBox>("referenceHz").setValue(1000);
+  Button("calibrate").click();
+  ASSERT_EQ(dialogs.errors.size(), 2);
+  EXPECT_TRUE(dialogs.errors[1].contains(QStringLiteral("CW"))) << dialogs.errors[1].toStdString();
+  EXPECT_EQ(Feature().Options().clockPpm, 0);
+}
+
+// "Start log" writes a row every [Measure] LogIntervalS into the snapshot
+// folder: the UTC time and the figures as shown, calibrated.
+TEST_F(MeasurementView, TheLogWritesTheShownFiguresEveryInterval) {
+  TrackCw(0.2);
+  std::filesystem::create_directories(ProgramFolder() / "Images");
+  backend.SetSignal(SimulatedSignal::Tone(1001, 8000));
+  Measure(12);
+  Control<QDoubleSpinBox>("referenceHz").setValue(1000);
+  Button("calibrate").click();
+  const double ppm = Feature().Options().clockPpm;
+  ASSERT_NE(ppm, 0);
+  Measure(2);
+
+  QPushButton& log = Button("log");
+  EXPECT_EQ(log.text(), QStringLiteral("Start &log"));
+  log.click();
+  ASSERT_TRUE(Feature().Logging()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(log.text(), QStringLiteral("Stop &log"));
+  EXPECT_EQ(QFileInfo(Feature().LogPath()).absolutePath(),
+            QFileInfo(QFile::decodeName((ProgramFolder() / "Images").c_str())).absoluteFilePath());
+  EXPECT_TRUE(QFileInfo(Feature().LogPath())
+                  .fileName()
+                  .contains(QRegularExpression(QStringLiteral("^tavri-log-\\d{8}-\\d{6}Z\\.csv$"))))
+      << Feature().LogPath().toStdString();
+  const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+  QElapsedTimer logging;
+  logging.start();
+  for (int i = 0; i < 10; ++i) {
+    Measure(1);
+    QTest::qWait(100);
+  }
+  log.click();
+  const qint64 loggedMs = logging.elapsed();
+  EXPECT_FALSE(Feature().Logging());
+  EXPECT_EQ(log.text(), QStringLiteral("Start &log"));
+
+  QFile file(Feature().LogPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 1 + 3) << "the header and a row each 0.2 s of about 1.6 s";
+  EXPECT_LE(lines.size(), 1 + loggedMs / 200 + 1) << "no more than a row each 0.2 s";
+  const QStringList columns = lines[0].split(QLatin1Char(','));
+  const auto column = [&](const QStringList& row, const char* name) {
+    const qsizetype at = columns.indexOf(QString::fromLatin1(name));
+    EXPECT_GE(at, 0) << name;
+    return at < 0 ? QString() : row.value(at);
+  };
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList row = lines[i].split(QLatin1Char(','));
+    ASSERT_EQ(row.size(), columns.size()) << lines[i].toStdString();
+    const QDateTime time = QDateTime::fromString(column(row, "time_utc"), Qt::ISODate);
+    EXPECT_TRUE(time.isValid() && time.timeSpec() == Qt::UTC) << lines[i].toStdString();
+    EXPECT_GE(time, started);
+    EXPECT_LE(time, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(column(row, "tracking"), QStringLiteral("CW"));
+    EXPECT_NEAR(column(row, "pitch_hz").toDouble(), 1000, 0.1) << "calibrated";
+    EXPECT_NEAR(column(row, "clock_ppm").toDouble(), ppm, 0.001);
+    EXPECT_NEAR(column(row, "offset_hz").toDouble(), 300, 0.1);
+    EXPECT_NEAR(column(row, "peak_dbfs").toDouble(), SampleDbfs(8000), 0.2);
+    // A pure tone: its harmonics are under the noise, THD+N is the noise.
+    EXPECT_FALSE(column(row, "sinad_db").isEmpty()) << lines[i].toStdString();
+    EXPECT_NEAR(column(row, "thd_n_db").toDouble(), -column(row, "sinad_db").toDouble(), 0.011);
+    EXPECT_EQ(column(row, "mark_hz"), QString());
+  }
+}
+
+// A log that cannot be written stops with a message: a folder that is no
+// folder, and a file that takes nothing (/dev/full in its place).
+TEST_F(MeasurementView, ALogThatCannotBeWrittenStopsWithAMessage) {
+  TrackCw(0.2);
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(4);
+  const std::filesystem::path notAFolder = ProgramFolder() / "plain";
+  {
+    QFile plain(QFile::decodeName(notAFolder.c_str()));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  form1.UseSnapshotDialogs(dialogs, notAFolder);
+  Button("log").click();
+  EXPECT_FALSE(Feature().Logging());
+  EXPECT_EQ(Button("log").text(), QStringLiteral("Start &log"));
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Cannot write the log "))) << dialogs.errors[0].toStdString();
+
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The log's names for the next seconds all lead to /dev/full.
+  const std::filesystem::path full = ProgramFolder() / "full";
+  std::filesystem::create_directories(full);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  for (int s = 0; s < 10; ++s) {
+    const QString name =
+        QStringLiteral("tavri-log-%1.csv").arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss'Z'")));
+    std::filesystem::create_symlink("/dev/full", full / name.toStdString());
+  }
+  form1.UseSnapshotDialogs(dialogs, full);
+  Button("log").click();
+  EXPECT_FALSE(Feature().Logging());
+  EXPECT_EQ(Button("log").text(), QStringLiteral("Start &log"));
+  ASSERT_EQ(dialogs.errors.size(), 2);
+  EXPECT_TRUE(dialogs.errors[1].contains(QStringLiteral("The log has stopped"))) << dialogs.errors[1].toStdString();
+}
+
+// [Measure] LevelMeter puts a meter left of the freeze button, narrowing the
+// maker's panel, and writes the levels into the export; off, the toolbar and
+// the export are as built.
+TEST_F(MeasurementView, TheToolbarMeterAndTheExportsLevelsFollowTheOption) {
+  const int builtWidth = form1.Panel1->width();
+  EXPECT_EQ(form1.findChild<QProgressBar*>(QStringLiteral("toolbarLevel")), nullptr);
+  OptionsStore file;
+  StoreMeasureOptions(MeasureOptions{.levelMeter = true}, file);
+  Feature().LoadOptions(file);
+  auto* meter = form1.findChild<QProgressBar*>(QStringLiteral("toolbarLevel"));
+  ASSERT_NE(meter, nullptr);
+  EXPECT_TRUE(meter->isVisible());
+  EXPECT_LT(meter->geometry().right(), form1.Onbutton->geometry().left());
+  EXPECT_LT(form1.Panel1->geometry().right(), meter->geometry().left());
+  EXPECT_LT(form1.Panel1->width(), builtWidth);
+
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(4);  // the view hidden: the meter still reads
+  EXPECT_FALSE(View().isVisible());
+  EXPECT_NEAR(meter->value() / 10.0, SampleDbfs(8000), 0.2);
+  EXPECT_EQ(meter->format(), QString::number(SampleDbfs(8000), 'f', 1) + QStringLiteral(" dB"));
+
+  const QString path = QFile::decodeName((ProgramFolder() / "levels").c_str());
+  dialogs.saveAnswers.push_back(path);
+  test::TypeKey(form1, Qt::Key_E, Qt::ControlModifier);
+  QFile csv(path + QStringLiteral(".csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 11 + 257);
+  EXPECT_EQ(lines[0], QStringLiteral("rate_hz,8000"));
+  EXPECT_TRUE(lines[7].startsWith(QStringLiteral("peak_dbfs,"))) << lines[7].toStdString();
+  EXPECT_NEAR(lines[7].section(QLatin1Char(','), 1).toDouble(), SampleDbfs(8000), 0.2);
+  EXPECT_NEAR(lines[8].section(QLatin1Char(','), 1).toDouble(), SampleDbfs(8000 / std::sqrt(2.0)), 0.2);
+  EXPECT_EQ(lines[9], QStringLiteral("clips,0"));
+  EXPECT_EQ(lines[10], QStringLiteral("frequency_hz,magnitude,db"));
+
+  Feature().LoadOptions(OptionsStore{});
+  EXPECT_FALSE(meter->isVisible());
+  EXPECT_EQ(form1.Panel1->width(), builtWidth);
 }
 
 }  // namespace
