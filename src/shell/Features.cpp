@@ -13,6 +13,7 @@
 #include "recorder/RecorderSection.h"
 #include "resolution/FreeSizeFeature.h"
 #include "resolution/ResolutionFeature.h"
+#include "scales/ScalesFeature.h"
 #include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -78,6 +79,11 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   options.AddSection(QStringLiteral("Recording"), recording);
   features->keep = &Add<KeepFeature>(*features, form1, host, *recording);
   features->record = &Add<RecordFeature>(*features, form1, host, *recording);
+
+  // Scales over the display and the pointer's reading, in the display
+  // options' level scale.
+  features->scales = &Add<ScalesFeature>(*features, form1, host, options);
+  features->scales->SetTraceStyle(features->displayOptions);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

@@ -21,6 +21,7 @@ class MeasureFeature;
 class OptionsWindow;
 class RecordFeature;
 class ResolutionFeature;
+class ScalesFeature;
 class TForm1;
 class TForm2;
 
@@ -43,6 +44,8 @@ class Features {
   FreeSizeFeature* freeSize = nullptr;      // a main window of any size
   KeepFeature* keep = nullptr;              // the last seconds of input
   RecordFeature* record = nullptr;          // recording the input
+
+  ScalesFeature* scales = nullptr;  // scales, grid and the pointer's reading
 };
 
 // Creates every feature and adds it to the main window, after both windows

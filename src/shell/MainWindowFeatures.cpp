@@ -143,6 +143,22 @@ std::uint16_t& FeatureHostPorts::SonaRow() {
   return form1_.state_.SonaRow;
 }
 
+std::optional<PixelHzMap> FeatureHostPorts::FrequencyMap() const {
+  if (auto map = form1_.FeatureCursorMap()) return map;
+  if (!(form1_.state_.PixelsPerBin > 0)) return std::nullopt;
+  return PixelHzMap{0, form1_.state_.HzPerBin / form1_.state_.PixelsPerBin};
+}
+
+SonaLayout FeatureHostPorts::SonagraphLayout() const {
+  if (form2_.FlowOn()) return SonaLayout::Flow;
+  if (form2_.SweepOn()) return SonaLayout::Sweep;
+  return SonaLayout::None;
+}
+
+bool FeatureHostPorts::TriggerChecked() const {
+  return form2_.TriggerOn();
+}
+
 SnapshotDialogs& FeatureHostPorts::Dialogs() {
   return *form1_.snapshotDialogs_;
 }
