@@ -26,7 +26,7 @@ const QColor GridColour(128, 128, 128, 56);
 const QColor TickColour(64, 64, 64);
 const QColor TextColour(32, 32, 32);
 const QColor GroundColour(255, 255, 255, 208);
-const QColor ReadingGround(255, 255, 224, 240);
+const QColor ReadingGround(255, 255, 224);
 
 constexpr double LabelGap = 6;     // least space between two labels, pixels
 constexpr double TextMargin = 2;   // ground around a label's text, pixels

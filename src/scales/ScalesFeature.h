@@ -56,6 +56,9 @@ class ScalesFeature final : public Feature {
   // Where the dB choice comes from; nullptr: linear. It must outlive this.
   void SetTraceStyle(const TraceStyleSource* style) { style_ = style; }
 
+  // Stamps the sonagraph's rows from now on with `clock`.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
   // The reading under the pointer as shown; empty while none is.
   const QString& Reading() const { return reading_; }
   // The scales for a picture `width` x `height` as they are now.
