@@ -87,6 +87,9 @@ class FeatureHost {
   // bins from 0 Hz (x reads x / PixelsPerBin * HzPerBin). nullopt before
   // the scales are first computed (PixelsPerBin 0).
   virtual std::optional<PixelHzMap> FrequencyMap() const = 0;
+  // Hz between two bins of the transform shown there (Feature::TransformBinHz, else
+  // HzPerBin).
+  virtual double BinHz() const = 0;
   // The sonagraph layout the settings window's Flow/Sweep buttons choose.
   virtual SonaLayout SonagraphLayout() const = 0;
   // Whether the settings window's trigger box is checked (the waveform

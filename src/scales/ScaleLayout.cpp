@@ -100,7 +100,7 @@ std::string PointerReading(const ScaleInputs& inputs, double x, double y) {
     return FormatTrimmed(x * inputs.msPerPixel, std::max(DecimalsFor(inputs.msPerPixel), 2), separator) + " ms";
   }
   const double hz = inputs.map.Hz(x);
-  const double resolution = std::fabs(inputs.map.Hz(x + 1) - hz);
+  const double resolution = std::max(std::fabs(inputs.map.Hz(x + 1) - hz), inputs.binHz);
   std::string reading = FrequencyReading(hz, resolution, separator);
   if (inputs.mode == ScaleMode::Spectrum) {
     const double fromTop = y / TraceBase(inputs.height);

@@ -30,6 +30,7 @@ struct ScaleInputs {
   int width = 0;                 // the picture, pixels
   int height = 0;                // the picture, pixels
   PixelHzMap map;                // spectrum and sonagraph: pixel x to Hz
+  double binHz = 0;              // spectrum and sonagraph: Hz between the transform's bins (0: unknown)
   bool db = false;               // spectrum: dB scale (else relative)
   DbWindow dbWindow;             // spectrum in dB: the levels shown
   double msPerPixel = 0;         // waveform: ms from one pixel to the next
@@ -56,8 +57,8 @@ ScaleLayout LayOutScales(const ScaleInputs& inputs, const LabelExtent& width, do
 // apart: "1234 Hz  -42.5 dB" (spectrum; "0.42" in place of the dB without
 // dB), "1234 Hz  -3.2 s" or "1234 Hz  14:05:31" (sonagraph, the row's time;
 // the frequency alone on a row not written), "12.5 ms" (waveform, to 0.01
-// ms). Frequencies are given to 0.1 Hz where a pixel spans less than 1 Hz,
-// else whole Hz.
+// ms). Frequencies are given to 0.1 Hz where both a bin and the pixel span
+// less than 1 Hz, else whole Hz: no finer than the transform resolves.
 std::string PointerReading(const ScaleInputs& inputs, double x, double y);
 
 }  // namespace tavri

@@ -122,6 +122,7 @@ ScaleInputs ScalesFeature::Inputs(int width, int height) const {
     case ShownMode::None: inputs.mode = ScaleMode::Spectrum; break;
   }
   if (const std::optional<PixelHzMap> map = host_.FrequencyMap()) inputs.map = *map;
+  inputs.binHz = host_.BinHz();
   if (style_ != nullptr && style_->Style().db) {
     inputs.db = true;
     inputs.dbWindow = DbWindowFor(state.SpecGainLevel, style_->Style().dbRange);

@@ -38,6 +38,7 @@ class FeatureHostPorts final : public FeatureHost {
   std::uint16_t& SonaRow() override;
 
   std::optional<PixelHzMap> FrequencyMap() const override;
+  double BinHz() const override;
   SonaLayout SonagraphLayout() const override;
   bool TriggerChecked() const override;
 

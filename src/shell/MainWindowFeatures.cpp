@@ -51,6 +51,13 @@ std::optional<PixelHzMap> TForm1::FeatureCursorMap() const {
   return std::nullopt;
 }
 
+double TForm1::ShownBinHz() const {
+  for (const Feature* feature : features_) {
+    if (auto hz = feature->TransformBinHz()) return *hz;
+  }
+  return state_.HzPerBin;
+}
+
 void TForm1::FeatureFileSaved(const std::filesystem::path& path) {
   for (Feature* feature : features_) feature->FileSaved(path);
 }
@@ -147,6 +154,10 @@ std::optional<PixelHzMap> FeatureHostPorts::FrequencyMap() const {
   if (auto map = form1_.FeatureCursorMap()) return map;
   if (!(form1_.state_.PixelsPerBin > 0)) return std::nullopt;
   return PixelHzMap{0, form1_.state_.HzPerBin / form1_.state_.PixelsPerBin};
+}
+
+double FeatureHostPorts::BinHz() const {
+  return form1_.ShownBinHz();
 }
 
 SonaLayout FeatureHostPorts::SonagraphLayout() const {

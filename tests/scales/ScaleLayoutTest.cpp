@@ -114,12 +114,18 @@ TEST(PointerReading, ReadsFrequencyAndLevelAtKnownPixels) {
   EXPECT_EQ(PointerReading(Spectrum8000(false), 128, 75), "1000 Hz  0.50");
   EXPECT_EQ(PointerReading(Spectrum8000(false), 50, 150), "391 Hz  0.00");
 
-  // A span with half a hertz a pixel reads to 0.1 Hz.
+  // A span with half a hertz a pixel reads to 0.1 Hz, where the transform's
+  // bins are as narrow; whole Hz over the 15.6 Hz bins of 512 points.
   ScaleInputs span = Spectrum8000(false);
   span.map = PixelHzMap{900, 0.5};
   EXPECT_EQ(PointerReading(span, 201, 0), "1000.5 Hz  1.00");
+  span.binHz = 48000.0 / 65536;
+  EXPECT_EQ(PointerReading(span, 201, 0), "1000.5 Hz  1.00");
+  span.binHz = 15.625;
+  EXPECT_EQ(PointerReading(span, 201, 0), "1000 Hz  1.00");
   // On a log axis the precision follows the pixel's own span.
   span.map = PixelHzMap{20, 0, 3.0 / 600};
+  span.binHz = 48000.0 / 65536;
   EXPECT_EQ(PointerReading(span, 0, 0), "20.0 Hz  1.00");
   EXPECT_EQ(PointerReading(span, 400, 0), "2000 Hz  1.00");
 }

@@ -193,6 +193,20 @@ TEST_F(Scales, WaveformReadsMsAndSonagraphRowsReadTheirTime) {
   EXPECT_EQ(Feature().Reading(), "1000 Hz  22:13:23");  // written at 1700000003.75
 }
 
+// 8192 points at 8000 Hz (0.98 Hz a bin) over 950 to 1050 Hz (0.2 Hz a
+// pixel): the cursors and the pointer read tenths of a hertz.
+TEST_F(Scales, NarrowBinsAndPixelsReadToATenthOfAHertz) {
+  std::ofstream(OptionsFile()) << "[Analysis]\nLength=8192\n[Display]\nScales=true\nSpanStartHz=950\nSpanStopHz=1050\n";
+  StartShown();
+  RecordAndDraw(1200);
+  const double hzPerPixel = 100.0 / form1.SpecDisplay->Bitmap().width();
+  const double markHz = 950 + State().MarkPos * hzPerPixel;
+  const auto tenths = [](double hz) { return QString::number(std::trunc(hz * 10) / 10, 'f', 1); };
+  EXPECT_EQ(form1.MarkLabel->Caption(), tenths(markHz));
+  MoveMouse(*form1.SpecDisplay, QPoint(256, 0));
+  EXPECT_EQ(Feature().Reading(), QString::number(950 + 256 * hzPerPixel, 'f', 1) + " Hz  1.00");
+}
+
 TEST_F(Scales, OptionsFileIsReadAtStartAndWrittenAtClose) {
   std::ofstream(OptionsFile()) << "[Display]\nScales=true\nSonagraphClock=true\n";
   StartShown();
