@@ -32,6 +32,7 @@ export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 two_tones_play -20 -60
 e2e_start
 main="$(e2e_wait_past_splash)"
+e2e_wait_peak "$main" spectrum 128 120 136 || e2e_fail "no peak at the tone's column 128 ($e2e_peak)"
 
 reading=""
 points_at_the_tone() {
@@ -43,9 +44,10 @@ e2e_poll 20 points_at_the_tone || e2e_fail "the pointer over the tone reads \"$r
 e2e_log "the pointer over the tone reads \"$reading\""
 
 e2e_shot "$main" pointer-reading || e2e_fail "no screenshot"
-box="$(awk '$1 > 128 && $1 < 250 && $2 < 41 && $3 == 255 && $4 == 255 && $5 == 224' "$e2e_pixels" | wc -l)"
+# The box stands right of the pointer, above it or (this near the top) below.
+box="$(awk '$1 > 128 && $1 < 300 && $3 == 255 && $4 == 255 && $5 == 224' "$e2e_pixels" | wc -l)"
 [ "$box" -gt 100 ] || e2e_fail "no reading box beside the pointer ($box pixels of its ground)"
-grid="$(awk '($1 == 64 || $1 == 192) && $2 > 30 && $2 < 60 && $3 == $4 && $4 == $5 && $3 < 255 && $3 > 150' \
+grid="$(awk '($1 == 64 || $1 == 320) && $2 > 30 && $2 < 60 && $3 == $4 && $4 == $5 && $3 < 255 && $3 > 150' \
   "$e2e_pixels" | wc -l)"
 [ "$grid" -ge 40 ] || e2e_fail "no grid on the 500 Hz columns ($grid grey pixels)"
 e2e_log "reading box $box pixels, grid $grid pixels"
