@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 #include <QWidget>
 
 #include <chrono>
@@ -130,9 +131,16 @@ ScaleInputs ScalesFeature::Inputs(int width, int height) const {
   return inputs;
 }
 
+// The reading follows the picture under a pointer that stands still (a new
+// row, another mode, rate or span).
+void ScalesFeature::Refreshed() {
+  StampRow();
+  if (pointerX_) UpdateReading();
+}
+
 // Only sonagraph refreshes write rows; entering the sonagraph clears its
 // picture, so the times start afresh then.
-void ScalesFeature::Refreshed() {
+void ScalesFeature::StampRow() {
   const bool sonagraph = host_.Shown() == ShownMode::Sonagraph;
   const int height = host_.DisplayHeight();
   if (sonagraph && !sonagraphShown_) rows_.Clear(height);
@@ -151,7 +159,6 @@ void ScalesFeature::Refreshed() {
     }
     case SonaLayout::None: break;
   }
-  if (pointerX_) UpdateReading();
 }
 
 void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at) {
@@ -205,52 +212,67 @@ void ScalesFeature::Repaint() {
   for (QWidget* widget : host_.DisplayWidgets()) widget->update();
 }
 
+// A picture stretched over its widget comes with the painter scaled; the
+// scales are laid out in the picture's pixels but drawn at the screen's
+// own, so that their texts keep their shape and size.
 void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
   if (!options_.scales || host_.Shown() == ShownMode::None) return;
   painter.save();
+  const QTransform stretch = painter.worldTransform();
+  const double sx = stretch.m11() > 0 ? stretch.m11() : 1;
+  const double sy = stretch.m22() > 0 ? stretch.m22() : 1;
+  painter.scale(1 / sx, 1 / sy);
   const QFont font = FormFont();
   painter.setFont(font);
   const QFontMetricsF metrics(font, painter.device());
   const double lineHeight = std::ceil(metrics.height());
-  const LabelExtent textWidth = [&metrics](const std::string& text) {
-    return metrics.horizontalAdvance(QString::fromStdString(text));
+  const LabelExtent textWidth = [&metrics, sx](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text)) / sx;
   };
-  const ScaleLayout layout = LayOutScales(Inputs(width, height), textWidth, lineHeight, LabelGap);
+  const ScaleLayout layout =
+      LayOutScales(Inputs(width, height), textWidth, lineHeight / sy, LabelGap / std::max(sx, sy));
+  const double shownWidth = width * sx;
+  const double shownHeight = height * sy;
 
   painter.setPen(QPen(GridColour, 0));
-  for (const AxisLabel& label : layout.bottom) painter.drawLine(QPointF(label.pos, 0), QPointF(label.pos, height));
-  for (const AxisLabel& label : layout.left) painter.drawLine(QPointF(0, label.pos), QPointF(width, label.pos));
-
-  const double stripTop = layout.stripTop;
   for (const AxisLabel& label : layout.bottom) {
-    const QRectF text(label.start, stripTop, label.extent, lineHeight);
+    painter.drawLine(QPointF(label.pos * sx, 0), QPointF(label.pos * sx, shownHeight));
+  }
+  for (const AxisLabel& label : layout.left) {
+    painter.drawLine(QPointF(0, label.pos * sy), QPointF(shownWidth, label.pos * sy));
+  }
+
+  const double stripTop = layout.stripTop * sy;
+  for (const AxisLabel& label : layout.bottom) {
+    const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
     painter.fillRect(Ground(text), GroundColour);
     painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(label.pos, stripTop - TickLength), QPointF(label.pos, stripTop));
+    painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
     painter.setPen(TextColour);
     painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
   }
   for (const AxisLabel& label : layout.left) {
     const QString text = QString::fromStdString(label.text);
-    const QRectF box(TickLength + TextMargin, label.start, metrics.horizontalAdvance(text), lineHeight);
+    const QRectF box(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
     painter.fillRect(Ground(box), GroundColour);
     painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(0, label.pos), QPointF(TickLength, label.pos));
+    painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
     painter.setPen(TextColour);
     painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
   }
 
   if (!reading_.isEmpty() && pointerX_) {
-    const double y = pointerY_.value_or(0);
+    const double x = *pointerX_ * sx;
+    const double y = pointerY_.value_or(0) * sy;
     QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
     // Right of and above the pointer, or on its other side where the
     // picture ends.
-    double left = *pointerX_ + ReadingOffset;
-    if (left + box.width() > width) left = *pointerX_ - ReadingOffset - box.width();
+    double left = x + ReadingOffset;
+    if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
     double top = y - ReadingOffset - lineHeight;
     if (top < 0) top = y + ReadingOffset;
-    box.moveTo(std::clamp(left, 0.0, std::max(0.0, width - box.width())),
-               std::clamp(top, 0.0, std::max(0.0, height - lineHeight)));
+    box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
+               std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
     painter.fillRect(box, ReadingGround);
     painter.setPen(QPen(TickColour, 0));
     painter.drawRect(box);

@@ -74,6 +74,8 @@ class ScalesFeature final : public Feature {
   void PointerMoved(QWidget& over, const std::optional<QPointF>& at);
 
  private:
+  // Stamps the row a sonagraph refresh has just written.
+  void StampRow();
   void UpdateReading();
   void Repaint();
 

@@ -207,6 +207,34 @@ TEST_F(Scales, NarrowBinsAndPixelsReadToATenthOfAHertz) {
   EXPECT_EQ(Feature().Reading(), QString::number(950 + 256 * hzPerPixel, 'f', 1) + " Hz  1.00");
 }
 
+// A window of any size shows the whole band over its width (the map the
+// features give): the grid stands on 1 kHz there, the pointer reads the
+// map's frequency, and the reading follows a mode switch under a pointer
+// that stands still.
+TEST_F(Scales, WideWindowKeepsTheScalesOnTheMapsFrequencies) {
+  std::ofstream(OptionsFile()) << "[Display]\nScales=true\nFreeSize=true\n";
+  StartShown();
+  form1.resize(900, 500);
+  HandleEvents();
+  backend.SetSignal(SimulatedSignal::Silence());
+  RecordAndDraw();
+  const std::optional<PixelHzMap> map = features->host.FrequencyMap();
+  ASSERT_TRUE(map.has_value());
+  const int kHz = static_cast<int>(std::lround(map->Pixel(1000)));
+  ASSERT_GT(kHz, ToneX + 50) << "the band spread over the wider picture";
+  const QImage screen = OnScreen();
+  const int y0 = screen.height() / 3;
+  const int y1 = screen.height() - 30;
+  EXPECT_EQ(Marked(screen, kHz, y0, y1), y1 - y0) << "grid at 1 kHz, x = " << kHz;
+  EXPECT_LT(Marked(screen, kHz + 4, y0, y1), (y1 - y0) / 4) << "only the level lines cross beside it";
+
+  MoveMouse(*form1.SpecDisplay, QPoint(kHz, 60));
+  EXPECT_TRUE(Feature().Reading().startsWith("1000 Hz  ")) << Feature().Reading().toStdString();
+  form1.WaveButton->click();
+  RecordAndDraw();
+  EXPECT_TRUE(Feature().Reading().endsWith(" ms")) << Feature().Reading().toStdString();
+}
+
 TEST_F(Scales, OptionsFileIsReadAtStartAndWrittenAtClose) {
   std::ofstream(OptionsFile()) << "[Display]\nScales=true\nSonagraphClock=true\n";
   StartShown();
