@@ -92,15 +92,15 @@ class Feature {
   // its own; nullopt: whole bins from 0 Hz. The first feature with a map
   // gives it.
   virtual std::optional<PixelHzMap> CursorMap() const { return std::nullopt; }
+  // After each refresh of the picture, once traces, tracking and cursors
+  // are drawn.
+  virtual void Refreshed() {}
 
   // Hz between two bins of the transform shown in spectrum and sonagraph
   // mode while a feature shows one of its own (a longer transform);
   // nullopt: the 512-point transform's (HzPerBin). The first feature with
   // one gives it.
   virtual std::optional<double> TransformBinHz() const { return std::nullopt; }
-  // After each refresh of the picture, once traces, tracking and cursors
-  // are drawn.
-  virtual void Refreshed() {}
 
   // After the user saved a file of the analyser's (a snapshot of the
   // display, an export of the spectrum) at `path`, once it is written: a
