@@ -18,6 +18,7 @@ test_packages=(
   xvfb xauth x11-utils xdotool imagemagick librsvg2-bin libx11-dev desktop-file-utils
   pulseaudio pulseaudio-utils xclip
   pipewire pipewire-pulse wireplumber dbus-daemon
+  at-spi2-core python3-gi gir1.2-glib-2.0
   weston qt6-wayland
   shellcheck clang-format
   sox libsox-fmt-all

@@ -28,6 +28,13 @@ double PixelMs(const AnalyserState& state, std::uint16_t x, std::int32_t pixelTi
   return static_cast<double>(Extended(std::int32_t{x} * pixelTime) / state.HalfRate);
 }
 
+// Hz cut to whole hertz, or to tenths (Trunc of the tenths, "1000.5").
+std::string HzText(double hz, bool tenths, char decimalSeparator) {
+  if (!tenths) return std::to_string(Trunc(hz));
+  const std::int64_t t = Trunc(static_cast<Extended>(hz) * 10);
+  return std::to_string(t / 10) + decimalSeparator + std::to_string(t % 10);
+}
+
 }  // namespace
 
 std::uint16_t ValidateCursorPos(AnalyserState& state, std::int32_t p, int width) {
@@ -65,7 +72,7 @@ void CursorStep(AnalyserState& state, bool markArrow, bool next, int width) {
 }
 
 CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
-                                     char decimalSeparator, const std::optional<PixelHzMap>& map) {
+                                     char decimalSeparator, const std::optional<PixelHzMap>& map, double binHz) {
   CursorReadouts out;
   switch (mode) {
     case ShownMode::Spectrum:
@@ -73,11 +80,14 @@ CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode,
       if (!(state.PixelsPerBin > 0)) break;
       const double markHz = map ? map->Hz(state.MarkPos) : PixelHz(state, state.MarkPos);
       const double spaceHz = map ? map->Hz(state.SpacePos) : PixelHz(state, state.SpacePos);
+      // Tenths only where both the transform and the pixels resolve them.
+      const auto fine = [&map](std::uint16_t x) { return std::fabs(map->Hz(x + 1) - map->Hz(x)) < 1; };
+      const bool tenths = map && binHz > 0 && binHz < 1 && (fine(state.MarkPos) || fine(state.SpacePos));
       out.changed = true;
       out.label10 = "Shift";
-      out.mark = std::to_string(Trunc(markHz));
-      out.space = std::to_string(Trunc(spaceHz));
-      out.shift = std::to_string(Trunc(std::fabs(Extended{markHz} - spaceHz)));
+      out.mark = HzText(markHz, tenths, decimalSeparator);
+      out.space = HzText(spaceHz, tenths, decimalSeparator);
+      out.shift = HzText(static_cast<double>(std::fabs(Extended{markHz} - spaceHz)), tenths, decimalSeparator);
       break;
     }
     case ShownMode::Waveform: {

@@ -62,8 +62,12 @@ struct CursorReadouts {
 // coincide). triggerChecked halves the time per pixel, as the triggered
 // trace draws two pixels per sample. With `map` (a display showing a span
 // of its own) spectrum and sonagraph read each cursor's frequency as
-// map.Hz(pos) instead of from whole bins; the texts stay whole Hz.
+// map.Hz(pos) instead of from whole bins; the texts stay whole Hz unless
+// the bins shown (binHz apart; 0: unknown) and a pixel of the map at either
+// cursor are both narrower than 1 Hz, when all three are cut to 0.1 Hz
+// ("1000.5", with decimalSeparator).
 CursorReadouts ComputeCursorReadouts(const AnalyserState& state, ShownMode mode, bool triggerChecked,
-                                     char decimalSeparator, const std::optional<PixelHzMap>& map = std::nullopt);
+                                     char decimalSeparator, const std::optional<PixelHzMap>& map = std::nullopt,
+                                     double binHz = 0);
 
 }  // namespace tavri

@@ -96,6 +96,12 @@ class Feature {
   // are drawn.
   virtual void Refreshed() {}
 
+  // Hz between two bins of the transform shown in spectrum and sonagraph
+  // mode while a feature shows one of its own (a longer transform);
+  // nullopt: the 512-point transform's (HzPerBin). The first feature with
+  // one gives it.
+  virtual std::optional<double> TransformBinHz() const { return std::nullopt; }
+
   // After the user saved a file of the analyser's (a snapshot of the
   // display, an export of the spectrum) at `path`, once it is written: a
   // feature may save a file of its own beside it.

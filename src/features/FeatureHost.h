@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
+#include "core/PixelHzMap.h"
+#include "display/Sonagraph.h"
 #include "platform/audio/WaveTypes.h"
 
 class QAction;
@@ -94,6 +97,20 @@ class FeatureHost {
   // The sonagraph row the next sweep writes, which a feature's row writer
   // advances as the grey writer does.
   virtual std::uint16_t& SonaRow() = 0;
+
+  // How a pixel of the picture reads as a frequency in spectrum and
+  // sonagraph mode: the features' CursorMap while one gives it, else whole
+  // bins from 0 Hz (x reads x / PixelsPerBin * HzPerBin). nullopt before
+  // the scales are first computed (PixelsPerBin 0).
+  virtual std::optional<PixelHzMap> FrequencyMap() const = 0;
+  // Hz between two bins of the transform shown there (Feature::TransformBinHz, else
+  // HzPerBin).
+  virtual double BinHz() const = 0;
+  // The sonagraph layout the settings window's Flow/Sweep buttons choose.
+  virtual SonaLayout SonagraphLayout() const = 0;
+  // Whether the settings window's trigger box is checked (the waveform
+  // trace then draws two pixels a sample).
+  virtual bool TriggerChecked() const = 0;
 
   // --- Files -------------------------------------------------------------------
   // The save and open dialogs and the error box of the snapshot handlers.

@@ -401,6 +401,11 @@ bool ResolutionFeature::Track(std::int16_t trackMode) {
   return true;
 }
 
+std::optional<double> ResolutionFeature::TransformBinHz() const {
+  if (!CursorMap()) return std::nullopt;
+  return BinHz();
+}
+
 std::optional<PixelHzMap> ResolutionFeature::CursorMap() const {
   const ShownMode shown = host_.Shown();
   if ((shown != ShownMode::Spectrum && shown != ShownMode::Sonagraph) || !Active()) return std::nullopt;

@@ -113,6 +113,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   // feature is active in spectrum and sonagraph mode.
   void Refreshed() override;
   std::optional<PixelHzMap> CursorMap() const override;
+  std::optional<double> TransformBinHz() const override;
 
  private:
   TraceStyle Style() const;

@@ -40,6 +40,11 @@ class FeatureHostPorts final : public FeatureHost {
   void ResetScaleEnds() override;
   std::uint16_t& SonaRow() override;
 
+  std::optional<PixelHzMap> FrequencyMap() const override;
+  double BinHz() const override;
+  SonaLayout SonagraphLayout() const override;
+  bool TriggerChecked() const override;
+
   SnapshotDialogs& Dialogs() override;
   std::filesystem::path SnapshotFolder() const override;
   void FileSaved(const std::filesystem::path& path) override;

@@ -16,6 +16,7 @@
 #include "recorder/RecorderSection.h"
 #include "resolution/FreeSizeFeature.h"
 #include "resolution/ResolutionFeature.h"
+#include "scales/ScalesFeature.h"
 #include "settings/OptionsWindow.h"
 #include "shell/MainWindow.h"
 
@@ -85,6 +86,11 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->keep = &Add<KeepFeature>(*features, form1, host, *recording);
   features->record = &Add<RecordFeature>(*features, form1, host, *recording);
 
+  // Scales over the display and the pointer's reading, in the display
+  // options' level scale.
+  features->scales = &Add<ScalesFeature>(*features, form1, host, options);
+  features->scales->SetTraceStyle(features->displayOptions);
+
   // An audio file played into the analyser in place of the input: its menu
   // entry, Ctrl+Shift+O, drops on the main window and the Player window.
   features->player = &Add<PlayerFeature>(*features, form1, host);
@@ -93,11 +99,11 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->cursorKeys = &Add<CursorKeysFeature>(*features, form1, host);
 
   // "Modern view": the display options' dB trace and colour rows and the
-  // resolution's Hann window at 4096 points, set together. Hook: the scales
-  // join as one more part (AddPart) where they are wired.
+  // resolution's Hann window at 4096 points and the scales, set together.
   features->modernView = &Add<ModernViewFeature>(*features, form1, host);
   features->modernView->AddPart(*features->displayOptions);
   features->modernView->AddPart(*features->resolution);
+  features->modernView->AddPart(*features->scales);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

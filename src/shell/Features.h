@@ -24,6 +24,7 @@ class OptionsWindow;
 class PlayerFeature;
 class RecordFeature;
 class ResolutionFeature;
+class ScalesFeature;
 class TForm1;
 class TForm2;
 
@@ -50,6 +51,8 @@ class Features {
 
   CursorKeysFeature* cursorKeys = nullptr;  // the display's focus and cursor keys
   ModernViewFeature* modernView = nullptr;  // the View menu's "Modern view"
+
+  ScalesFeature* scales = nullptr;  // scales, grid and the pointer's reading
 };
 
 // Creates every feature and adds it to the main window, after both windows

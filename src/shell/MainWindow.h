@@ -235,6 +235,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   void StoreFeatureOptions();
   BufferTap* FeatureTap();
   std::optional<PixelHzMap> FeatureCursorMap() const;
+  // Hz between the bins shown: a feature's (Feature::TransformBinHz) or
+  // HzPerBin.
+  double ShownBinHz() const;
   void FeatureFileSaved(const std::filesystem::path& path);
   std::vector<Feature*> features_;
   QString baseCaption_;                      // the caption as built, before the features' parts

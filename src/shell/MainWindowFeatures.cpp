@@ -54,6 +54,13 @@ std::optional<PixelHzMap> TForm1::FeatureCursorMap() const {
   return std::nullopt;
 }
 
+double TForm1::ShownBinHz() const {
+  for (const Feature* feature : features_) {
+    if (auto hz = feature->TransformBinHz()) return *hz;
+  }
+  return state_.HzPerBin;
+}
+
 void TForm1::FeatureFileSaved(const std::filesystem::path& path) {
   for (Feature* feature : features_) feature->FileSaved(path);
 }
@@ -169,6 +176,26 @@ void FeatureHostPorts::ResetScaleEnds() {
 
 std::uint16_t& FeatureHostPorts::SonaRow() {
   return form1_.state_.SonaRow;
+}
+
+std::optional<PixelHzMap> FeatureHostPorts::FrequencyMap() const {
+  if (auto map = form1_.FeatureCursorMap()) return map;
+  if (!(form1_.state_.PixelsPerBin > 0)) return std::nullopt;
+  return PixelHzMap{0, form1_.state_.HzPerBin / form1_.state_.PixelsPerBin};
+}
+
+double FeatureHostPorts::BinHz() const {
+  return form1_.ShownBinHz();
+}
+
+SonaLayout FeatureHostPorts::SonagraphLayout() const {
+  if (form2_.FlowOn()) return SonaLayout::Flow;
+  if (form2_.SweepOn()) return SonaLayout::Sweep;
+  return SonaLayout::None;
+}
+
+bool FeatureHostPorts::TriggerChecked() const {
+  return form2_.TriggerOn();
 }
 
 SnapshotDialogs& FeatureHostPorts::Dialogs() {

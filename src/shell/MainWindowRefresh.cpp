@@ -146,7 +146,7 @@ void TForm1::SetRefreshTimerEnabled(bool enabled) {
 void TForm1::DisplayCursorValue() {
   const bool triggered = form2_ != nullptr && form2_->TriggerOn();
   const CursorReadouts texts =
-      ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator(), FeatureCursorMap());
+      ComputeCursorReadouts(state_, Shown(), triggered, DecimalSeparator(), FeatureCursorMap(), ShownBinHz());
   if (!texts.changed) {
     return;
   }

@@ -252,5 +252,25 @@ TEST(CursorsTest, ReadoutsThroughASpanMap) {
   }
 }
 
+// Bins and pixels both narrower than 1 Hz: the read-outs give tenths, cut as
+// the whole hertz are; either of them wider keeps whole Hz.
+TEST(CursorsTest, ReadoutsInTenthsWhereBinsAndPixelsResolveThem) {
+  const PixelHzMap span{1000, 0.25};
+  const AnalyserState state = Scaled(48000, 24000, 3, 682);  // 1000.75 and 1170.5 Hz
+  const double longBins = 48000.0 / 65536;                   // 0.73 Hz
+  CursorReadouts r = ComputeCursorReadouts(state, ShownMode::Spectrum, false, ',', span, longBins);
+  EXPECT_EQ(r.mark, "1000,7");
+  EXPECT_EQ(r.space, "1170,5");
+  EXPECT_EQ(r.shift, "169,7");  // 169.75 cut
+  r = ComputeCursorReadouts(state, ShownMode::Sonagraph, false, '.', span, longBins);
+  EXPECT_EQ(r.mark, "1000.7");
+  r = ComputeCursorReadouts(state, ShownMode::Spectrum, false, '.', span, 1.46);  // 32768 points
+  EXPECT_EQ(r.mark, "1000");
+  r = ComputeCursorReadouts(state, ShownMode::Spectrum, false, '.', PixelHzMap{1000, 2.0}, longBins);
+  EXPECT_EQ(r.mark, "1006");  // 1000 + 3 * 2: pixels of 2 Hz
+  r = ComputeCursorReadouts(state, ShownMode::Spectrum, false, '.', std::nullopt, longBins);
+  EXPECT_EQ(r.mark.find('.'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavri

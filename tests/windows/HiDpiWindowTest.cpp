@@ -13,6 +13,7 @@
 
 #include "TestPixels.h"
 #include "WindowsFixture.h"
+#include "scales/ScalesFeature.h"
 #include "snapshot/ScriptedDialogs.h"
 
 namespace tavri {
@@ -221,6 +222,37 @@ TEST_F(HiDpiWindow, SavedAnnotationIsDrawnAtDeviceResolutionBesideTheThinTrace) 
     }
   }
   EXPECT_EQ(thick, 0) << "the trace left of the annotation stays one device pixel wide";
+}
+
+// The scales at ratio 2: the grid one device pixel wide at twice its
+// logical place, the labels drawn at device resolution (their texts at the
+// font's logical size, so as legible as at ratio 1), and the pointer read in
+// logical pixels.
+TEST_F(HiDpiWindow, ScalesAreDrawnAtDeviceResolution) {
+  features->scales->Apply(ScalesOptions{true, false});
+  ShowSpectrum(test::Flat(30));
+  const QImage shown = Shown(Spec());
+  ASSERT_EQ(shown.size(), 2 * Spec().size());
+  // 500 Hz steps: 1 kHz at logical x 128, device x 256.
+  const auto grey = [&](int x, int y) { return shown.pixel(x, y) != White && shown.pixel(x, y) != Blue; };
+  for (const int y : {80, 120}) {
+    EXPECT_TRUE(grey(256, y)) << y;
+    EXPECT_FALSE(grey(255, y)) << y << ": one device pixel wide";
+    EXPECT_FALSE(grey(257, y)) << y << ": one device pixel wide";
+  }
+  // Text in the bottom strip: dark pixels standing alone (strokes one device
+  // pixel thin), not only in 2 x 2 blocks as an enlarged picture would.
+  int lone = 0;
+  for (int y = shown.height() - 28; y < shown.height() - 1; ++y) {
+    for (int x = 1; x < shown.width() - 1; ++x) {
+      const bool dark = qGray(shown.pixel(x, y)) < 128;
+      if (dark && qGray(shown.pixel(x + 1, y)) >= 128 && qGray(shown.pixel(x - 1, y)) >= 128) ++lone;
+    }
+  }
+  EXPECT_GT(lone, 20);
+
+  MoveMouse(Spec(), QPoint(128, 30));
+  EXPECT_TRUE(features->scales->Reading().startsWith("1000 Hz  ")) << features->scales->Reading().toStdString();
 }
 
 }  // namespace

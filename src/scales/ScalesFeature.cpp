@@ -1,0 +1,292 @@
+#include "scales/ScalesFeature.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTransform>
+#include <QWidget>
+
+#include <chrono>
+#include <cmath>
+
+#include "core/Modes.h"
+#include "features/FeatureHost.h"
+#include "features/TraceStyle.h"
+#include "platform/qt/FormFont.h"
+#include "scales/ScalesSection.h"
+#include "settings/OptionsWindow.h"
+
+namespace tavri {
+namespace {
+
+// Colours of the scales: a light grid, dark tick marks and texts on a pale
+// ground that lets a dark sonagraph show through a little.
+const QColor GridColour(128, 128, 128, 56);
+const QColor TickColour(64, 64, 64);
+const QColor TextColour(32, 32, 32);
+const QColor GroundColour(255, 255, 255, 208);
+const QColor ReadingGround(255, 255, 224);
+
+constexpr double LabelGap = 6;     // least space between two labels, pixels
+constexpr double TextMargin = 2;   // ground around a label's text, pixels
+constexpr int TickLength = 4;      // pixels
+constexpr int ReadingOffset = 14;  // from the pointer to its reading, pixels
+
+// The user's decimal separator; '.' when the locale's is not one byte.
+char DecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point.at(0).unicode() < 0x80) return static_cast<char>(point.at(0).unicode());
+  return '.';
+}
+
+double SystemSeconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// The pointer over the display widgets, handed to the feature; every event
+// goes on to the widget.
+class PointerWatcher final : public QObject {
+ public:
+  explicit PointerWatcher(ScalesFeature& feature) : feature_(feature) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    if (event->type() == QEvent::MouseMove) {
+      feature_.PointerMoved(*widget, static_cast<QMouseEvent*>(event)->position());
+    } else if (event->type() == QEvent::Leave) {
+      feature_.PointerMoved(*widget, std::nullopt);
+    }
+    return false;
+  }
+
+ private:
+  ScalesFeature& feature_;
+};
+
+QRectF Ground(const QRectF& text) {
+  return text.adjusted(-TextMargin, 0, TextMargin, 0);
+}
+
+}  // namespace
+
+ScalesFeature::ScalesFeature(FeatureHost& host, OptionsWindow& window, Clock clock)
+    : host_(host), clock_(clock ? std::move(clock) : Clock(SystemSeconds)) {
+  section_ = new ScalesSection([this](const ScalesOptions& options) { Apply(options); });
+  window.AddSection(QStringLiteral("Scales"), section_);
+  watcher_ = new PointerWatcher(*this);
+  for (QWidget* widget : host_.DisplayWidgets()) widget->installEventFilter(watcher_);
+}
+
+ScalesFeature::~ScalesFeature() {
+  delete watcher_;
+}
+
+void ScalesFeature::Apply(const ScalesOptions& options) {
+  options_ = options;
+  UpdateReading();
+  Repaint();
+}
+
+void ScalesFeature::SetModern(bool modern) {
+  ScalesOptions options = options_;
+  options.scales = modern;
+  Apply(options);
+  section_->SetOptions(options_);
+}
+
+void ScalesFeature::LoadOptions(const OptionsStore& store) {
+  options_ = LoadScalesOptions(store);
+  section_->SetOptions(options_);
+}
+
+void ScalesFeature::StoreOptions(OptionsStore& store) const {
+  StoreScalesOptions(options_, store);
+}
+
+ScaleInputs ScalesFeature::Inputs(int width, int height) const {
+  const AnalyserState& state = host_.State();
+  ScaleInputs inputs;
+  inputs.width = width;
+  inputs.height = height;
+  inputs.decimalSeparator = DecimalSeparator();
+  switch (host_.Shown()) {
+    case ShownMode::Waveform:
+      inputs.mode = ScaleMode::Waveform;
+      // As the cursors read it: 500 ms / HalfRate a pixel, half that with
+      // the trigger.
+      if (state.HalfRate > 0) inputs.msPerPixel = (host_.TriggerChecked() ? 250.0 : 500.0) / state.HalfRate;
+      return inputs;
+    case ShownMode::Sonagraph:
+      inputs.mode = ScaleMode::Sonagraph;
+      inputs.rowTimes = rows_.All();
+      inputs.rowTimes.resize(static_cast<std::size_t>(std::max(height, 0)), NAN);
+      inputs.clock = options_.sonagraphClock;
+      break;
+    case ShownMode::Spectrum:
+    case ShownMode::None: inputs.mode = ScaleMode::Spectrum; break;
+  }
+  if (const std::optional<PixelHzMap> map = host_.FrequencyMap()) inputs.map = *map;
+  inputs.binHz = host_.BinHz();
+  if (style_ != nullptr && style_->Style().db) {
+    inputs.db = true;
+    inputs.dbWindow = DbWindowFor(state.SpecGainLevel, style_->Style().dbRange);
+  }
+  return inputs;
+}
+
+// The reading follows the picture under a pointer that stands still (a new
+// row, another mode, rate or span).
+void ScalesFeature::Refreshed() {
+  StampRow();
+  if (pointerX_) UpdateReading();
+}
+
+// Only sonagraph refreshes write rows; entering the sonagraph clears its
+// picture, so the times start afresh then.
+void ScalesFeature::StampRow() {
+  const bool sonagraph = host_.Shown() == ShownMode::Sonagraph;
+  const int height = host_.DisplayHeight();
+  if (sonagraph && !sonagraphShown_) rows_.Clear(height);
+  sonagraphShown_ = sonagraph;
+  if (!sonagraph) return;
+  if (rows_.Height() != height) rows_.Resize(height);
+  const double now = clock_();
+  switch (host_.SonagraphLayout()) {
+    case SonaLayout::Flow: rows_.Flowed(now); break;
+    case SonaLayout::Sweep: {
+      // The row just written is the one before SonaRow, which wrapped to 0
+      // after the bottom row.
+      const int next = host_.SonaRow();
+      rows_.Swept(next == 0 ? height - 1 : next - 1, now);
+      break;
+    }
+    case SonaLayout::None: break;
+  }
+}
+
+void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at) {
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  if (!at) {
+    pointerX_.reset();
+    pointerY_.reset();
+  } else {
+    // The picture may be stretched over its widget (SpecDisplay); the
+    // cursor strip shows it at its own size.
+    const int width = host_.DisplayWidth();
+    const int height = host_.DisplayHeight();
+    const bool picture = !widgets.empty() && &over == widgets.front();
+    const double sx = picture && over.width() > 0 ? static_cast<double>(width) / over.width() : 1;
+    const double sy = picture && over.height() > 0 ? static_cast<double>(height) / over.height() : 1;
+    pointerX_ = at->x() * sx;
+    if (picture)
+      pointerY_ = at->y() * sy;
+    else
+      pointerY_.reset();
+  }
+  UpdateReading();
+  Repaint();
+}
+
+void ScalesFeature::UpdateReading() {
+  QString reading;
+  if (options_.scales && pointerX_ && host_.Shown() != ShownMode::None) {
+    const ScaleInputs inputs = Inputs(host_.DisplayWidth(), host_.DisplayHeight());
+    const bool mapped =
+        inputs.mode == ScaleMode::Waveform ? inputs.msPerPixel > 0 : inputs.map.Hz(1) != inputs.map.Hz(0);
+    if (mapped) {
+      if (!pointerY_ && inputs.mode == ScaleMode::Spectrum) {
+        // Over the cursor strip: the frequency alone.
+        ScaleInputs noLevel = inputs;
+        noLevel.mode = ScaleMode::Sonagraph;
+        noLevel.rowTimes.clear();
+        reading = QString::fromStdString(PointerReading(noLevel, *pointerX_, 0));
+      } else {
+        reading = QString::fromStdString(PointerReading(inputs, *pointerX_, pointerY_.value_or(-1)));
+      }
+    }
+  }
+  if (reading == reading_) return;
+  reading_ = reading;
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  if (!widgets.empty()) widgets.front()->setAccessibleDescription(reading_);
+}
+
+void ScalesFeature::Repaint() {
+  for (QWidget* widget : host_.DisplayWidgets()) widget->update();
+}
+
+// A picture stretched over its widget comes with the painter scaled; the
+// scales are laid out in the picture's pixels but drawn at the screen's
+// own, so that their texts keep their shape and size.
+void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
+  if (!options_.scales || host_.Shown() == ShownMode::None) return;
+  painter.save();
+  const QTransform stretch = painter.worldTransform();
+  const double sx = stretch.m11() > 0 ? stretch.m11() : 1;
+  const double sy = stretch.m22() > 0 ? stretch.m22() : 1;
+  painter.scale(1 / sx, 1 / sy);
+  const QFont font = FormFont();
+  painter.setFont(font);
+  const QFontMetricsF metrics(font, painter.device());
+  const double lineHeight = std::ceil(metrics.height());
+  const LabelExtent textWidth = [&metrics, sx](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text)) / sx;
+  };
+  const ScaleLayout layout =
+      LayOutScales(Inputs(width, height), textWidth, lineHeight / sy, LabelGap / std::max(sx, sy));
+  const double shownWidth = width * sx;
+  const double shownHeight = height * sy;
+
+  painter.setPen(QPen(GridColour, 0));
+  for (const AxisLabel& label : layout.bottom) {
+    painter.drawLine(QPointF(label.pos * sx, 0), QPointF(label.pos * sx, shownHeight));
+  }
+  for (const AxisLabel& label : layout.left) {
+    painter.drawLine(QPointF(0, label.pos * sy), QPointF(shownWidth, label.pos * sy));
+  }
+
+  const double stripTop = layout.stripTop * sy;
+  for (const AxisLabel& label : layout.bottom) {
+    const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
+    painter.fillRect(Ground(text), GroundColour);
+    painter.setPen(QPen(TickColour, 0));
+    painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
+    painter.setPen(TextColour);
+    painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
+  }
+  for (const AxisLabel& label : layout.left) {
+    const QString text = QString::fromStdString(label.text);
+    const QRectF box(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
+    painter.fillRect(Ground(box), GroundColour);
+    painter.setPen(QPen(TickColour, 0));
+    painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
+    painter.setPen(TextColour);
+    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+  }
+
+  if (!reading_.isEmpty() && pointerX_) {
+    const double x = *pointerX_ * sx;
+    const double y = pointerY_.value_or(0) * sy;
+    QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
+    // Right of and above the pointer, or on its other side where the
+    // picture ends.
+    double left = x + ReadingOffset;
+    if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
+    double top = y - ReadingOffset - lineHeight;
+    if (top < 0) top = y + ReadingOffset;
+    box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
+               std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
+    painter.fillRect(box, ReadingGround);
+    painter.setPen(QPen(TickColour, 0));
+    painter.drawRect(box);
+    painter.setPen(TextColour);
+    painter.drawText(box, Qt::AlignCenter, reading_);
+  }
+  painter.restore();
+}
+
+}  // namespace tavri

@@ -1,0 +1,100 @@
+#pragma once
+// The scales as a feature of the main window: with [Display] Scales on, the
+// display carries, drawn over the picture and never into it (so neither
+// the sonagraph's rows nor a saved bitmap hold them):
+//
+//   - the scales of ScaleLayout.h with a light grid on their ticks, the
+//     labels on a pale ground so that they read over a dark sonagraph;
+//   - while the mouse pointer is over the display, what it reads
+//     (PointerReading) in a box beside it, kept inside the picture; the
+//     same text is the display's accessible description.
+//
+// The frequency scale reads the pixels as the host's frequency map does, so
+// it follows a span or a logarithmic axis a feature shows. The level scale
+// follows the display options' dB choice (SetTraceStyle) and the gain. The
+// sonagraph's time scale comes from the times its rows were written (one
+// row a refresh; the flow layout puts it in two picture rows), forgotten
+// when the sonagraph is entered.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "features/Feature.h"
+#include "features/ModernView.h"
+#include "scales/RowTimes.h"
+#include "scales/ScaleLayout.h"
+#include "scales/ScalesOptions.h"
+
+class QObject;
+class QPointF;
+class QWidget;
+
+namespace tavri {
+
+class FeatureHost;
+class OptionsWindow;
+class ScalesSection;
+class TraceStyleSource;
+
+class ScalesFeature final : public Feature, public ModernViewPart {
+ public:
+  // Seconds since 1970, UTC.
+  using Clock = std::function<double()>;
+
+  // Adds the section to `window` and watches the pointer over the host's
+  // display widgets; `host` and `window` must outlive the feature. `clock`
+  // stamps the sonagraph's rows (the system clock when empty).
+  ScalesFeature(FeatureHost& host, OptionsWindow& window, Clock clock = {});
+  ~ScalesFeature() override;
+
+  const ScalesOptions& Options() const { return options_; }
+  // What changing the options in the section does, at once; the display is
+  // repainted.
+  void Apply(const ScalesOptions& options);
+  ScalesSection& Section() { return *section_; }
+  // Where the dB choice comes from; nullptr: linear. It must outlive this.
+  void SetTraceStyle(const TraceStyleSource* style) { style_ = style; }
+
+  // Stamps the sonagraph's rows from now on with `clock`.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  // The reading under the pointer as shown; empty while none is.
+  const QString& Reading() const { return reading_; }
+  // The scales for a picture `width` x `height` as they are now.
+  ScaleInputs Inputs(int width, int height) const;
+
+  // ModernViewPart: the scales on or off; the clock style stays.
+  bool IsModern() const override { return options_.scales; }
+  void SetModern(bool modern) override;
+
+  void LoadOptions(const OptionsStore& store) override;
+  void StoreOptions(OptionsStore& store) const override;
+  void Refreshed() override;
+  void PaintOverlay(QPainter& painter, int width, int height) override;
+
+  // The pointer at `at`, in pixels of the widget `over` (one of the
+  // display widgets), or gone from the display (nullopt).
+  void PointerMoved(QWidget& over, const std::optional<QPointF>& at);
+
+ private:
+  // Stamps the row a sonagraph refresh has just written.
+  void StampRow();
+  void UpdateReading();
+  void Repaint();
+
+  FeatureHost& host_;
+  ScalesSection* section_;  // owned by the options window
+  Clock clock_;
+  ScalesOptions options_;
+  const TraceStyleSource* style_ = nullptr;
+  RowTimes rows_;
+  bool sonagraphShown_ = false;     // at the last refresh
+  std::optional<double> pointerX_;  // picture pixels
+  std::optional<double> pointerY_;  // picture pixels; none over the cursor strip
+  QString reading_;
+  QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
+};
+
+}  // namespace tavri
