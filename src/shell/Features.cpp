@@ -8,6 +8,7 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "pictures/PicturesFeature.h"
 #include "recorder/KeepFeature.h"
 #include "recorder/RecordFeature.h"
 #include "recorder/RecorderSection.h"
@@ -78,6 +79,11 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   options.AddSection(QStringLiteral("Recording"), recording);
   features->keep = &Add<KeepFeature>(*features, form1, host, *recording);
   features->record = &Add<RecordFeature>(*features, form1, host, *recording);
+
+  // Saved pictures: the snapshot's format; a PNG states the transform the
+  // resolution feature draws with.
+  features->pictures = &Add<PicturesFeature>(*features, form1, host, options);
+  features->pictures->SetSpectrumSource(features->resolution);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

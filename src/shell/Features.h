@@ -19,6 +19,7 @@ class InputFeature;
 class KeepFeature;
 class MeasureFeature;
 class OptionsWindow;
+class PicturesFeature;
 class RecordFeature;
 class ResolutionFeature;
 class TForm1;
@@ -43,6 +44,8 @@ class Features {
   FreeSizeFeature* freeSize = nullptr;      // a main window of any size
   KeepFeature* keep = nullptr;              // the last seconds of input
   RecordFeature* record = nullptr;          // recording the input
+
+  PicturesFeature* pictures = nullptr;  // the snapshot's file format
 };
 
 // Creates every feature and adds it to the main window, after both windows

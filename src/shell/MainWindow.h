@@ -46,6 +46,7 @@
 #include "display/Colours.h"
 #include "display/Sonagraph.h"
 #include "features/Feature.h"
+#include "features/SnapshotWriter.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
 #include "platform/qt/WindowPlaces.h"
@@ -234,6 +235,12 @@ class TForm1 : public QWidget, public AnalyserPorts {
   std::optional<PixelHzMap> FeatureCursorMap() const;
   void FeatureFileSaved(const std::filesystem::path& path);
   std::vector<Feature*> features_;
+
+  // The first feature's writer of snapshots in a format of its own; nullptr:
+  // none, the annotated bitmap is written.
+  SnapshotWriter* FeatureSnapshotWriter() const;
+  // What a snapshot in such a format shows (MainWindowSnapshot.cpp).
+  SnapshotScene ShownScene() const;
   QString baseCaption_;  // the caption as built, before a feature's suffix
 
   // Construction and placement (MainWindowLayout.cpp).

@@ -55,6 +55,13 @@ void TForm1::FeatureFileSaved(const std::filesystem::path& path) {
   for (Feature* feature : features_) feature->FileSaved(path);
 }
 
+SnapshotWriter* TForm1::FeatureSnapshotWriter() const {
+  for (Feature* feature : features_) {
+    if (SnapshotWriter* writer = feature->Snapshots()) return writer;
+  }
+  return nullptr;
+}
+
 QWidget& FeatureHostPorts::MainWindow() {
   return form1_;
 }
