@@ -51,6 +51,14 @@ class FeatureHost {
   // the normal size cut to the built limits.
   virtual void SetFreeWindowSize(bool free) = 0;
 
+  // true: while the display follows every buffer (the refresh timer off),
+  // every buffer is still processed and every sonagraph row written, but the
+  // spectrum and waveform are redrawn, and the display repainted, at most
+  // once a frame of the screen (QScreen::refreshRate; 60 Hz when unknown),
+  // with the latest buffer. false (as built): each buffer is drawn and
+  // repainted at once.
+  virtual void SetScreenPaced(bool paced) = 0;
+
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;
   virtual ShownMode Shown() const = 0;

@@ -6,6 +6,7 @@ namespace tavri {
 namespace {
 
 constexpr auto FormatKey = "Snapshot/Format";
+constexpr auto PaceKey = "Display/ScreenPace";
 
 }  // namespace
 
@@ -15,6 +16,14 @@ SnapshotFormat LoadSnapshotFormat(const OptionsStore& store) {
 
 void StoreSnapshotFormat(SnapshotFormat format, OptionsStore& store) {
   store.SetText(FormatKey, format == SnapshotFormat::Png ? "png" : "bmp");
+}
+
+bool LoadScreenPace(const OptionsStore& store) {
+  return store.Flag(PaceKey, false);
+}
+
+void StoreScreenPace(bool paced, OptionsStore& store) {
+  store.SetFlag(PaceKey, paced);
 }
 
 }  // namespace tavri

@@ -6,7 +6,13 @@
 //                   with the overlays as shown, a caption strip and text
 //                   chunks, and the viewer opening PNG and JPEG pictures
 //
-// An unknown value gives the default, bmp: the snapshot as without options.
+//   [Display]
+//   ScreenPace=false  true: while the display follows every buffer, draw and
+//                     repaint it at most once a frame of the screen
+//                     (FeatureHost::SetScreenPaced)
+//
+// An unknown value gives the default, bmp: the snapshot as without options;
+// ScreenPace reads as a flag, false when it is none.
 
 namespace tavri {
 
@@ -16,5 +22,8 @@ enum class SnapshotFormat { Bmp, Png };
 
 SnapshotFormat LoadSnapshotFormat(const OptionsStore& store);
 void StoreSnapshotFormat(SnapshotFormat format, OptionsStore& store);
+
+bool LoadScreenPace(const OptionsStore& store);
+void StoreScreenPace(bool paced, OptionsStore& store);
 
 }  // namespace tavri

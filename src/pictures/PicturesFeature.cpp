@@ -22,7 +22,9 @@ std::string Readout(const QString& value, const QString& unit) {
 }  // namespace
 
 PicturesFeature::PicturesFeature(FeatureHost& host, OptionsWindow& window)
-    : host_(host), section_(new PictureSection([this](SnapshotFormat format) { SetFormat(format); })) {
+    : host_(host),
+      section_(new PictureSection(
+          {[this](SnapshotFormat format) { SetFormat(format); }, [this](bool paced) { SetScreenPaced(paced); }})) {
   section_->SetFormat(format_);
   window.AddSection(QStringLiteral("Pictures"), section_);
 }
@@ -31,13 +33,22 @@ void PicturesFeature::SetFormat(SnapshotFormat format) {
   format_ = format;
 }
 
+void PicturesFeature::SetScreenPaced(bool paced) {
+  screenPaced_ = paced;
+  host_.SetScreenPaced(paced);
+}
+
 void PicturesFeature::LoadOptions(const OptionsStore& store) {
   format_ = LoadSnapshotFormat(store);
   section_->SetFormat(format_);
+  screenPaced_ = LoadScreenPace(store);
+  section_->SetScreenPace(screenPaced_);
+  if (screenPaced_) host_.SetScreenPaced(true);
 }
 
 void PicturesFeature::StoreOptions(OptionsStore& store) const {
   StoreSnapshotFormat(format_, store);
+  StoreScreenPace(screenPaced_, store);
 }
 
 SnapshotWriter* PicturesFeature::Snapshots() {

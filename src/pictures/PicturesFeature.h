@@ -1,6 +1,8 @@
 #pragma once
-// Saved pictures as a feature of the main window: the snapshot's file
-// format ([Snapshot] Format) and its section of the options window.
+// Saved and drawn pictures as a feature of the main window: the snapshot's
+// file format ([Snapshot] Format), drawing at the screen's pace ([Display]
+// ScreenPace, FeatureHost::SetScreenPaced) and their section of the options
+// window.
 //
 // With PNG chosen, the save button writes "<name>.Spec.png" (".Wave.png",
 // ".Sona.png"): the display's picture with every feature's overlay drawn
@@ -37,6 +39,9 @@ class PicturesFeature final : public Feature, public SnapshotWriter {
   SnapshotFormat Format() const { return format_; }
   // What choosing a format in the section does.
   void SetFormat(SnapshotFormat format);
+  bool ScreenPaced() const { return screenPaced_; }
+  // What ticking the pace in the section does, at once.
+  void SetScreenPaced(bool paced);
   PictureSection& Section() { return *section_; }
   // The feature whose transform draws the picture; nullptr: the 512-point
   // rectangular transform. It must outlive this one.
@@ -60,6 +65,7 @@ class PicturesFeature final : public Feature, public SnapshotWriter {
   PictureSection* section_;  // owned by the options window
   const SpectrumSource* source_ = nullptr;
   SnapshotFormat format_ = SnapshotFormat::Bmp;
+  bool screenPaced_ = false;
   std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
 };
 

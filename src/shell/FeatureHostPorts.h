@@ -23,6 +23,8 @@ class FeatureHostPorts final : public FeatureHost {
   std::vector<QWidget*> DisplayWidgets() override;
   void SetFreeWindowSize(bool free) override;
 
+  void SetScreenPaced(bool paced) override;
+
   const AnalyserState& State() const override;
   ShownMode Shown() const override;
   std::int16_t Tracking() const override;

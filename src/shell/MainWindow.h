@@ -26,8 +26,10 @@
 // and owns the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -254,6 +256,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // Any size, maximised and full-screen allowed (true), or the built limits
   // (false); see FeatureHost::SetFreeWindowSize.
   void SetFreeSize(bool free);
+  // Drawing at the screen's pace on (true) or off (false, as built); see
+  // FeatureHost::SetScreenPaced.
+  void SetScreenPaced(bool paced);
 
   // The window's outer size limits as built, in pixels.
   static constexpr int BuiltMinOuterWidth = 100;
@@ -274,6 +279,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   void DisplaySinewave();
   void DrawCursor(ImageView& image);
   void DrawSonagraph(const Polyline& points, std::int32_t limit);
+  int ScreenFrameMs() const;
+  void PacedRefresh();
+  void ApplyScreenPace();
 
   // Cursors and snapshots (MainWindowCursors.cpp, MainWindowSnapshot.cpp).
   void CursorsMoved();
@@ -321,6 +329,14 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   // tavri.ini, where the features keep their options (MainWindowFeatures.cpp).
   ConfigPaths optionsPaths_;
+
+  // Drawing at the screen's pace (PacedRefresh): a frame in ms while the
+  // display follows every buffer (0 while the timer refreshes), the time
+  // since the last refresh, and a refresh waiting for the frame's end.
+  bool screenPaced_ = false;  // see FeatureHost::SetScreenPaced
+  int framePace_ = 0;
+  QElapsedTimer sinceRefresh_;
+  QTimer refreshDue_;
 };
 
 }  // namespace tavri

@@ -92,6 +92,10 @@ void FeatureHostPorts::SetFreeWindowSize(bool free) {
   form1_.SetFreeSize(free);
 }
 
+void FeatureHostPorts::SetScreenPaced(bool paced) {
+  form1_.SetScreenPaced(paced);
+}
+
 const AnalyserState& FeatureHostPorts::State() const {
   return form1_.state_;
 }

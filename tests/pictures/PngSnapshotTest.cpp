@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -134,17 +135,32 @@ TEST(SnapshotFormatKey, PngOnlyWhenSpelledSoElseTheBitmap) {
   OptionsStore png;
   StoreSnapshotFormat(SnapshotFormat::Png, png);
   EXPECT_EQ(png.Text("Snapshot/Format"), "png");
+
+  EXPECT_FALSE(LoadScreenPace(OptionsStore{}));
+  for (const bool paced : {true, false}) {
+    OptionsStore store;
+    StoreScreenPace(paced, store);
+    EXPECT_EQ(store.Text("Display/ScreenPace"), paced ? "true" : "false");
+    EXPECT_EQ(LoadScreenPace(store), paced);
+  }
 }
 
 TEST(PictureSection, UsersChoiceReachesTheOwnerButSettingItDoesNot) {
   std::vector<SnapshotFormat> chosen;
-  PictureSection section([&chosen](SnapshotFormat format) { chosen.push_back(format); });
+  std::vector<bool> paced;
+  PictureSection section(
+      {[&chosen](SnapshotFormat format) { chosen.push_back(format); }, [&paced](bool on) { paced.push_back(on); }});
   EXPECT_FALSE(section.format->toolTip().isEmpty());
   section.SetFormat(SnapshotFormat::Png);
   EXPECT_TRUE(chosen.empty());
   EXPECT_EQ(section.format->currentData().toInt(), static_cast<int>(SnapshotFormat::Png));
   section.format->setCurrentIndex(section.format->findData(static_cast<int>(SnapshotFormat::Bmp)));
   EXPECT_EQ(chosen, std::vector<SnapshotFormat>{SnapshotFormat::Bmp});
+
+  section.SetScreenPace(true);
+  EXPECT_TRUE(paced.empty());
+  section.screenPace->click();
+  EXPECT_EQ(paced, std::vector<bool>{false});
 }
 
 }  // namespace
