@@ -25,6 +25,7 @@ namespace tavri {
 
 class ImageView;
 class OptionsStore;
+class SnapshotWriter;
 
 class Feature {
  public:
@@ -110,6 +111,13 @@ class Feature {
   // Capture lost its input (true: the device went away and capture waits
   // for it) or resumed after such a loss (false).
   virtual void InputLost(bool /*lost*/) {}
+
+  // The writer of snapshots in a format of the feature's own, used by the
+  // save button in place of the annotated Windows bitmap while the feature
+  // returns one (the first feature with a writer gets the snapshot);
+  // nullptr: the bitmap. While snapshots are so written, the picture dialog
+  // of the open button offers PNG and JPEG pictures too.
+  virtual SnapshotWriter* Snapshots() { return nullptr; }
 };
 
 }  // namespace tavri

@@ -69,6 +69,13 @@ class FeatureHost {
   // the widget shown before. One widget at a time.
   virtual void ShowInToolbar(QWidget* widget) = 0;
   static constexpr int ToolbarWidgetMaxWidth = 120;
+  // true: while the display follows every buffer (the refresh timer off),
+  // every buffer is still processed and every sonagraph row written, but the
+  // spectrum and waveform are redrawn, and the display repainted, at most
+  // once a frame of the screen (QScreen::refreshRate; 60 Hz when unknown),
+  // with the latest buffer. false (as built): each buffer is drawn and
+  // repainted at once.
+  virtual void SetScreenPaced(bool paced) = 0;
 
   // --- The analyser ------------------------------------------------------------
   virtual const AnalyserState& State() const = 0;

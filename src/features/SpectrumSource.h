@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/PixelHzMap.h"
+#include "core/WindowFunction.h"
 
 namespace tavri {
 
@@ -21,6 +22,12 @@ class SpectrumSource {
   // span of its own (the same map as its Feature::CursorMap); nullopt:
   // whole bins of the 512-point transform from 0 Hz.
   virtual std::optional<PixelHzMap> CursorMap() const { return std::nullopt; }
+
+  // The transform the spectrum and sonagraph are drawn from, as chosen:
+  // its points and its window function (512 and rectangular: the specified
+  // transform).
+  virtual int TransformLength() const { return 512; }
+  virtual WindowKind TransformWindow() const { return WindowKind::Rectangular; }
 };
 
 }  // namespace tavri

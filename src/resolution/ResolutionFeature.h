@@ -115,6 +115,10 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   std::optional<PixelHzMap> CursorMap() const override;
   std::optional<double> TransformBinHz() const override;
 
+  // SpectrumSource: the length and window chosen.
+  int TransformLength() const override { return options_.length; }
+  WindowKind TransformWindow() const override { return options_.window; }
+
  private:
   TraceStyle Style() const;
   double BandHz() const;

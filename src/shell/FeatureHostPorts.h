@@ -26,6 +26,8 @@ class FeatureHostPorts final : public FeatureHost {
 
   void ShowInToolbar(QWidget* widget) override;
 
+  void SetScreenPaced(bool paced) override;
+
   const AnalyserState& State() const override;
   ShownMode Shown() const override;
   std::int16_t Tracking() const override;

@@ -10,6 +10,7 @@
 #include "input/InputFeature.h"
 #include "input/InputSection.h"
 #include "measure/MeasureFeature.h"
+#include "pictures/PicturesFeature.h"
 #include "player/PlayerFeature.h"
 #include "recorder/KeepFeature.h"
 #include "recorder/RecordFeature.h"
@@ -104,6 +105,10 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   features->modernView->AddPart(*features->displayOptions);
   features->modernView->AddPart(*features->resolution);
   features->modernView->AddPart(*features->scales);
+  // Saved pictures: the snapshot's format; a PNG states the transform the
+  // resolution feature draws with.
+  features->pictures = &Add<PicturesFeature>(*features, form1, host, options);
+  features->pictures->SetSpectrumSource(features->resolution);
 
   // The input choice: its section, the last of the options window; capture's
   // loss and resumption reach it through its InputLost point.

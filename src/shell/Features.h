@@ -22,6 +22,7 @@ class KeepFeature;
 class MeasureFeature;
 class OptionsWindow;
 class PlayerFeature;
+class PicturesFeature;
 class RecordFeature;
 class ResolutionFeature;
 class ScalesFeature;
@@ -53,6 +54,8 @@ class Features {
   ModernViewFeature* modernView = nullptr;  // the View menu's "Modern view"
 
   ScalesFeature* scales = nullptr;  // scales, grid and the pointer's reading
+
+  PicturesFeature* pictures = nullptr;  // the snapshot's file format
 };
 
 // Creates every feature and adds it to the main window, after both windows

@@ -26,9 +26,11 @@
 // and owns the capture ring and the capture lifecycle. The
 // layer's notifications arrive as WaveEvents in the window's event queue.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -48,6 +50,7 @@
 #include "display/Colours.h"
 #include "display/Sonagraph.h"
 #include "features/Feature.h"
+#include "features/SnapshotWriter.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/qt/UpDown.h"
 #include "platform/qt/WindowPlaces.h"
@@ -248,6 +251,12 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // of the checked rate button's (FeatureHost::SetSourceRate).
   std::optional<std::uint32_t> sourceRate_;
 
+  // The first feature's writer of snapshots in a format of its own; nullptr:
+  // none, the annotated bitmap is written.
+  SnapshotWriter* FeatureSnapshotWriter() const;
+  // What a snapshot in such a format shows (MainWindowSnapshot.cpp).
+  SnapshotScene ShownScene() const;
+
   // Construction and placement (MainWindowLayout.cpp).
   void BuildToolbar();
   void BuildCursorBar();
@@ -262,6 +271,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   // A feature's widget left of the freeze button, the maker's panel narrowed
   // for it; nullptr: none (see FeatureHost::ShowInToolbar).
   void ShowInToolbar(QWidget* widget);
+  // Drawing at the screen's pace on (true) or off (false, as built); see
+  // FeatureHost::SetScreenPaced.
+  void SetScreenPaced(bool paced);
 
   // The window's outer size limits as built, in pixels.
   static constexpr int BuiltMinOuterWidth = 100;
@@ -282,6 +294,9 @@ class TForm1 : public QWidget, public AnalyserPorts {
   void DisplaySinewave();
   void DrawCursor(ImageView& image);
   void DrawSonagraph(const Polyline& points, std::int32_t limit);
+  int ScreenFrameMs() const;
+  void PacedRefresh();
+  void ApplyScreenPace();
 
   // Cursors and snapshots (MainWindowCursors.cpp, MainWindowSnapshot.cpp).
   void CursorsMoved();
@@ -330,6 +345,14 @@ class TForm1 : public QWidget, public AnalyserPorts {
 
   // tavri.ini, where the features keep their options (MainWindowFeatures.cpp).
   ConfigPaths optionsPaths_;
+
+  // Drawing at the screen's pace (PacedRefresh): a frame in ms while the
+  // display follows every buffer (0 while the timer refreshes), the time
+  // since the last refresh, and a refresh waiting for the frame's end.
+  bool screenPaced_ = false;  // see FeatureHost::SetScreenPaced
+  int framePace_ = 0;
+  QElapsedTimer sinceRefresh_;
+  QTimer refreshDue_;
 };
 
 }  // namespace tavri

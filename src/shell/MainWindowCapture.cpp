@@ -152,7 +152,7 @@ bool CapturePorts::PerformanceCheck() {
 }
 
 void CapturePorts::Refresh() {
-  form1_.Timer1Timer();
+  form1_.PacedRefresh();
 }
 
 void CapturePorts::AddBuffer(WaveInHandle device, WaveHeader* header) {

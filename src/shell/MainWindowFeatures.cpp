@@ -75,6 +75,13 @@ void TForm1::FeedBlock(const std::int16_t* samples) {
   }
 }
 
+SnapshotWriter* TForm1::FeatureSnapshotWriter() const {
+  for (Feature* feature : features_) {
+    if (SnapshotWriter* writer = feature->Snapshots()) return writer;
+  }
+  return nullptr;
+}
+
 QWidget& FeatureHostPorts::MainWindow() {
   return form1_;
 }
@@ -118,6 +125,10 @@ void FeatureHostPorts::SetFreeWindowSize(bool free) {
 
 void FeatureHostPorts::ShowInToolbar(QWidget* widget) {
   form1_.ShowInToolbar(widget);
+}
+
+void FeatureHostPorts::SetScreenPaced(bool paced) {
+  form1_.SetScreenPaced(paced);
 }
 
 const AnalyserState& FeatureHostPorts::State() const {

@@ -186,6 +186,13 @@ void TForm1::BuildCursorBar() {
 }
 
 void TForm1::BindHandlers() {
+  // A spectrum or waveform refresh held back to the screen's pace; a
+  // sonagraph gets its rows from the buffers alone.
+  refreshDue_.setSingleShot(true);
+  refreshDue_.setTimerType(Qt::PreciseTimer);
+  connect(&refreshDue_, &QTimer::timeout, this, [this] {
+    if (framePace_ > 0 && !state_.Closing && !SonaButton->Down()) Timer1Timer();
+  });
   Specbutton->OnClick = [this] { WantSpectrumClick(); };
   WaveButton->OnClick = [this] { WantTimeClick(); };
   SonaButton->OnClick = [this] { WantSona(); };

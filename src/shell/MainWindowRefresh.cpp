@@ -2,9 +2,11 @@
 // handlers use, and the cursor read-outs.
 
 #include <QLocale>
+#include <QScreen>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/PeakTracking.h"
 #include "display/Cursors.h"
@@ -39,6 +41,7 @@ char DecimalSeparator() {
 // cursors (never tracking); or spectrum, tracking, cursors. The freeze is
 // not consulted here.
 void TForm1::Timer1Timer() {
+  sinceRefresh_.restart();
   state_.Busy = true;
   Timer1->SetInterval(form2_->UpdateInterval());
   ClearDisplay(*CursorDisplay);
@@ -141,6 +144,50 @@ void TForm1::SetRefreshInterval(int ms) {
 
 void TForm1::SetRefreshTimerEnabled(bool enabled) {
   Timer1->SetEnabled(enabled);
+  ApplyScreenPace();
+}
+
+void TForm1::SetScreenPaced(bool paced) {
+  screenPaced_ = paced;
+  ApplyScreenPace();
+}
+
+// Drawing at the screen's pace, while asked for and the display follows
+// every buffer (the timer disabled): every buffer is processed and the
+// sonagraph gets every row, but the pictures reach the screen at most once
+// a frame of the screen. At 48000 Hz a buffer comes every 10.7 ms, faster
+// than a 60 Hz screen shows, and redrawing and repainting a large display
+// costs more than processing the buffer.
+void TForm1::ApplyScreenPace() {
+  framePace_ = screenPaced_ && !Timer1->Enabled() ? ScreenFrameMs() : 0;
+  SpecDisplay->SetRepaintPace(framePace_);
+  CursorDisplay->SetRepaintPace(framePace_);
+}
+
+// The refresh of a buffer while the display follows every buffer. A
+// sonagraph row is written at every buffer; the spectrum and waveform
+// pictures, which each buffer's refresh redraws whole, are drawn at most
+// once a frame of the screen: a refresh asked for sooner is run from a timer
+// once the frame is over, with the latest buffer, however many came
+// meanwhile.
+void TForm1::PacedRefresh() {
+  const bool now =
+      SonaButton->Down() || framePace_ <= 0 || !sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= framePace_;
+  if (now) {
+    refreshDue_.stop();
+    Timer1Timer();
+  } else if (!refreshDue_.isActive()) {
+    refreshDue_.start(static_cast<int>(framePace_ - sinceRefresh_.elapsed()));
+  }
+}
+
+// One frame of the screen the window is on, in whole ms rounded up (so that
+// repaints never come faster than the screen's refresh rate); 60 Hz when the
+// screen does not say.
+int TForm1::ScreenFrameMs() const {
+  const QScreen* shown = screen();
+  const qreal hz = shown != nullptr ? shown->refreshRate() : 0;
+  return static_cast<int>(std::ceil(1000.0 / (hz >= 1 ? hz : 60.0)));
 }
 
 void TForm1::DisplayCursorValue() {

@@ -80,20 +80,29 @@ PictureResult ReadWithQt(const QByteArray& bytes, const char* format) {
   return {picture, {}};
 }
 
-std::optional<QString> UnknownExtension(const QString& extension) {
+// The reader format of a PNG or JPEG extension; nullptr for any other.
+const char* PngJpegFormat(const QString& extension) {
+  if (extension == QLatin1String("png")) return "png";
+  if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) return "jpeg";
+  return nullptr;
+}
+
+std::optional<QString> UnknownExtension(const QString& extension, PictureKinds kinds) {
   if (extension == QLatin1String("bmp") || extension == QLatin1String("ico") || extension == QLatin1String("emf") ||
       extension == QLatin1String("wmf")) {
     return std::nullopt;
   }
+  if (kinds == PictureKinds::WithPngJpeg && PngJpegFormat(extension) != nullptr) return std::nullopt;
   if (extension.isEmpty()) return QStringLiteral("the file name has no picture file extension");
   return QStringLiteral("unknown picture file extension (.%1)").arg(extension);
 }
 
 }  // namespace
 
-PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
+PictureResult DecodePicture(const QString& extension, const QByteArray& bytes, PictureKinds kinds) {
   const QString kind = extension.toLower();
-  if (const std::optional<QString> unknown = UnknownExtension(kind)) return {{}, *unknown};
+  if (const std::optional<QString> unknown = UnknownExtension(kind, kinds)) return {{}, *unknown};
+  if (const char* format = PngJpegFormat(kind)) return ReadWithQt(bytes, format);
   const ByteView view = View(bytes);
   if (kind == QLatin1String("bmp")) {
     if (const std::optional<QString> fault = CheckBitmapFile(view)) return {{}, *fault};
@@ -109,13 +118,13 @@ PictureResult DecodePicture(const QString& extension, const QByteArray& bytes) {
   return ReadWindowsMetafile(view);
 }
 
-PictureResult LoadPicture(const QString& path) {
+PictureResult LoadPicture(const QString& path, PictureKinds kinds) {
   const QString shown = QDir::toNativeSeparators(path);
   auto failure = [&shown](const QString& why) {
     return PictureResult{{}, QStringLiteral("Cannot open \"%1\": %2").arg(shown, why)};
   };
   const QString extension = QFileInfo(path).suffix().toLower();
-  if (const std::optional<QString> unknown = UnknownExtension(extension)) return failure(*unknown);
+  if (const std::optional<QString> unknown = UnknownExtension(extension, kinds)) return failure(*unknown);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return failure(file.errorString());
   if (file.size() > MaxPictureFileBytes) {
@@ -123,7 +132,7 @@ PictureResult LoadPicture(const QString& path) {
   }
   const QByteArray bytes = file.read(MaxPictureFileBytes);
   if (file.error() != QFileDevice::NoError) return failure(file.errorString());
-  PictureResult result = DecodePicture(extension, bytes);
+  PictureResult result = DecodePicture(extension, bytes, kinds);
   if (!result.error.isEmpty()) return failure(result.error);
   return result;
 }

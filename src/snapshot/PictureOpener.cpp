@@ -11,12 +11,14 @@
 
 namespace tavri {
 
-void OpenButtonClick(SnapshotDialogs& dialogs, const std::filesystem::path& folder, TEditForm& viewer) {
+void OpenButtonClick(SnapshotDialogs& dialogs, const std::filesystem::path& folder, TEditForm& viewer,
+                     PictureKinds kinds) {
   CreateSnapshotFolder(folder);
+  const QString& filter = kinds == PictureKinds::WithPngJpeg ? PngJpegPictureFilter : PictureDialogFilter;
   const std::optional<QString> chosen =
-      dialogs.AskPictureName(QFile::decodeName(folder.c_str()), QtNameFilters(PictureDialogFilter));
+      dialogs.AskPictureName(QFile::decodeName(folder.c_str()), QtNameFilters(filter));
   if (!chosen) return;
-  const PictureResult loaded = LoadPicture(*chosen);
+  const PictureResult loaded = LoadPicture(*chosen, kinds);
   if (!loaded.error.isEmpty()) {
     dialogs.ShowError(loaded.error);
     return;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "snapshot/PictureLoader.h"
+
 namespace tavri {
 
 class SnapshotDialogs;
@@ -14,6 +16,9 @@ class TEditForm;
 // PictureLoader.h) into the viewer, or show the error box and stop, the
 // viewer then keeping its picture and its visibility; show the viewer, not
 // modally. A viewer already shown gets the new picture without a resize.
-void OpenButtonClick(SnapshotDialogs& dialogs, const std::filesystem::path& folder, TEditForm& viewer);
+// With PictureKinds::WithPngJpeg the dialog's filter (PngJpegPictureFilter)
+// and the load take PNG and JPEG pictures too.
+void OpenButtonClick(SnapshotDialogs& dialogs, const std::filesystem::path& folder, TEditForm& viewer,
+                     PictureKinds kinds = PictureKinds::Specified);
 
 }  // namespace tavri

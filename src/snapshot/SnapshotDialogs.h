@@ -22,6 +22,13 @@ inline const QString PictureDialogFilter = QStringLiteral(
     "(*.dib)|*.dib|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles "
     "(*.wmf)|*.wmf");
 
+// The same with PNG and JPEG pictures added, for a program that saves its
+// snapshots as PNG.
+inline const QString PngJpegPictureFilter = QStringLiteral(
+    "All (*.dib;*.bmp;*.ico;*.emf;*.wmf;*.png;*.jpg;*.jpeg)|*.dib;*.bmp;*.ico;*.emf;*.wmf;*.png;*.jpg;*.jpeg|Device "
+    "Independent Bitmap (*.dib)|*.dib|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles "
+    "(*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|PNG pictures (*.png)|*.png|JPEG pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg");
+
 // Converts a filter of the form "text|patterns|..." to Qt's name filters,
 // one a pair: the text is kept, and its pattern list in parentheses (which
 // Qt reads the patterns from) gets the pair's patterns separated by spaces;

@@ -72,7 +72,8 @@ std::optional<QString> SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode 
                                                       const std::filesystem::path& folder,
                                                       const std::function<void()>& drawCursors,
                                                       const std::function<void(const Annotation&)>& annotate,
-                                                      const std::optional<PixelHzMap>& map) {
+                                                      const std::optional<PixelHzMap>& map,
+                                                      const OwnSnapshotFormat* own) {
   CreateSnapshotFolder(folder);
   // After a failed save the dialog proposes the name alone, so that it
   // opens in the snapshot folder rather than where the save failed.
@@ -82,7 +83,7 @@ std::optional<QString> SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode 
     const std::optional<QString> chosen =
         dialogs_.AskSaveName(QFile::decodeName(folder.c_str()), proposed, SaveDialogFilter);
     if (!chosen) return std::nullopt;
-    target = *chosen + QString::fromStdString(SnapshotSuffix(shown));
+    target = *chosen + QString::fromStdString(own ? SnapshotSuffix(shown, own->extension) : SnapshotSuffix(shown));
     // The suffix makes the name: the dialog never saw this file, so the
     // question is asked here. No goes back to the dialog with the name as
     // chosen, as a desktop save dialog does. A folder of that name is no
@@ -92,6 +93,16 @@ std::optional<QString> SnapshotSaver::SaveButtonClick(QImage& bitmap, ShownMode 
     proposed = *chosen;
   }
   fileName_ = target;
+
+  if (own) {
+    QString reason;
+    lastSaveFailed_ = !own->write(fileName_, reason);
+    if (lastSaveFailed_) {
+      dialogs_.ShowError(reason);
+      return std::nullopt;
+    }
+    return fileName_;
+  }
 
   if (annotate) {
     annotate(ComputeAnnotation(state, map));

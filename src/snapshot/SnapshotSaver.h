@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "core/AnalyserState.h"
 #include "core/Modes.h"
@@ -20,6 +21,14 @@
 namespace tavri {
 
 class SnapshotDialogs;
+
+// A file format in place of the annotated Windows bitmap: the extension of
+// its suffix ("png") and the write of the file at the name given, which on
+// failure returns false with the reason in its second argument.
+struct OwnSnapshotFormat {
+  std::string extension;
+  std::function<bool(const QString& fileName, QString& error)> write;
+};
 
 // "MS Sans Serif", 8 points, default character set: at 96 dots per inch a
 // character height of 11 pixels. The face is the closest sans-serif face
@@ -64,10 +73,16 @@ class SnapshotSaver {
   // `bitmap` in place of DrawAnnotation (and may draw it elsewhere too).
   // `map`, when given, is how the cursors' pixels read as frequencies
   // (ComputeAnnotation).
+  //
+  // With `own`, the suffix ends in its extension (".Spec.png") and `own`
+  // writes the file in place of the steps from the annotation on: `bitmap`
+  // is neither annotated nor written, and the cursors are not drawn again.
+  // A failed write shows its reason in the error box, as above.
   std::optional<QString> SaveButtonClick(QImage& bitmap, ShownMode shown, const AnalyserState& state,
                                          const std::filesystem::path& folder, const std::function<void()>& drawCursors,
                                          const std::function<void(const Annotation&)>& annotate = {},
-                                         const std::optional<PixelHzMap>& map = std::nullopt);
+                                         const std::optional<PixelHzMap>& map = std::nullopt,
+                                         const OwnSnapshotFormat* own = nullptr);
 
   // The save dialog's file name: "Untitled" until the first save, then the
   // last suffixed name.

@@ -21,12 +21,14 @@ std::string CursorText(std::uint16_t pos, double pixelsPerBin, double hzPerBin, 
 
 }  // namespace
 
-std::string SnapshotSuffix(ShownMode mode) {
+std::string SnapshotSuffix(ShownMode mode, std::string_view extension) {
+  std::string suffix;
   switch (mode) {
-    case ShownMode::Spectrum: return ".Spec.bmp";
-    case ShownMode::Waveform: return ".Wave.bmp";
-    default: return ".Sona.bmp";
+    case ShownMode::Spectrum: suffix = ".Spec."; break;
+    case ShownMode::Waveform: suffix = ".Wave."; break;
+    default: suffix = ".Sona."; break;
   }
+  return suffix.append(extension);
 }
 
 Annotation ComputeAnnotation(const AnalyserState& state, const std::optional<PixelHzMap>& map) {

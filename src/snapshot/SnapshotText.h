@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <optional>
 
@@ -14,8 +15,9 @@
 namespace tavri {
 
 // ".Spec.bmp" for the spectrum, ".Wave.bmp" for the waveform and ".Sona.bmp"
-// otherwise (the sonagraph, or no mode button down).
-std::string SnapshotSuffix(ShownMode mode);
+// otherwise (the sonagraph, or no mode button down); a file of another
+// format ends in its `extension` in place of "bmp" (".Spec.png").
+std::string SnapshotSuffix(ShownMode mode, std::string_view extension = "bmp");
 
 // The annotation, drawn top to bottom in black, green and red.
 struct Annotation {

@@ -258,6 +258,62 @@ TEST(DecodePicture, BitmapCutShortIsRefused) {
   EXPECT_TRUE(result.error.contains(QStringLiteral("ends before"))) << result.error.toStdString();
 }
 
+// With PNG snapshots the viewer opens PNG and JPEG pictures too, made here
+// by ImageMagick (fixtures/README.md); by default they stay refused.
+TEST(LoadPicture, PngAndJpegOpenOnlyWhenAskedFor) {
+  const QString fixtures = QStringLiteral(TAVRI_SNAPSHOT_FIXTURES "/");
+  QTemporaryDir dir;
+  const QString upper = dir.filePath(QStringLiteral("quadrant.JPEG"));
+  ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("quadrant.jpg"), upper));
+  struct Case {
+    QString path;
+    QSize size;
+    QPoint at;
+    QColor colour;
+  };
+  const Case cases[] = {
+      {fixtures + QStringLiteral("badge24.png"), {32, 32}, {16, 16}, QColor(255, 224, 0)},
+      {fixtures + QStringLiteral("quadrant.jpg"), {24, 16}, {3, 3}, QColor(255, 0, 0)},
+      {upper, {24, 16}, {20, 12}, QColor(0, 192, 192)},
+  };
+  for (const Case& c : cases) {
+    const PictureResult refused = LoadPicture(c.path);
+    EXPECT_TRUE(refused.picture.isNull()) << c.path.toStdString();
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("unknown picture file extension"))) << c.path.toStdString();
+
+    const PictureResult loaded = LoadPicture(c.path, PictureKinds::WithPngJpeg);
+    ASSERT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.picture.size(), c.size) << c.path.toStdString();
+    const QColor got = loaded.picture.pixelColor(c.at);
+    // JPEG keeps colours to within a few steps.
+    EXPECT_NEAR(got.red(), c.colour.red(), 6) << c.path.toStdString();
+    EXPECT_NEAR(got.green(), c.colour.green(), 6) << c.path.toStdString();
+    EXPECT_NEAR(got.blue(), c.colour.blue(), 6) << c.path.toStdString();
+    EXPECT_EQ(got.alpha(), c.colour.alpha()) << c.path.toStdString();
+  }
+  // Bytes of another kind under the name are refused with the reader's reason.
+  const QString fake = dir.filePath(QStringLiteral("scene.png"));
+  QFile file(fake);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(test::SceneBmp32());
+  file.close();
+  const PictureResult wrong = LoadPicture(fake, PictureKinds::WithPngJpeg);
+  EXPECT_TRUE(wrong.picture.isNull());
+  EXPECT_TRUE(wrong.error.contains(fake)) << wrong.error.toStdString();
+  EXPECT_EQ(LoadPicture(dir.filePath(QStringLiteral("scene.dib")), PictureKinds::WithPngJpeg)
+                .error.contains(QStringLiteral("unknown picture file extension (.dib)")),
+            true);
+}
+
+TEST(PngJpegPictureFilter, AddsPngAndJpegToEveryPicture) {
+  const QStringList filters = QtNameFilters(PngJpegPictureFilter);
+  ASSERT_EQ(filters.size(), 8);
+  EXPECT_EQ(filters[0], QStringLiteral("All (*.dib *.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg)"));
+  EXPECT_EQ(filters.mid(1, 5), QtNameFilters(PictureDialogFilter).mid(1));
+  EXPECT_EQ(filters[6], QStringLiteral("PNG pictures (*.png)"));
+  EXPECT_EQ(filters[7], QStringLiteral("JPEG pictures (*.jpg *.jpeg)"));
+}
+
 TEST(PictureDialogFilter, BecomesQtNameFiltersKeepingTheTexts) {
   const QStringList expected = {
       QStringLiteral("All (*.dib *.bmp *.ico *.emf *.wmf)"),

@@ -32,6 +32,27 @@ QSize DeviceSize(QSize logical, qreal ratio) {
 ImageView::ImageView(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  due_.setSingleShot(true);
+  due_.setTimerType(Qt::PreciseTimer);
+  connect(&due_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void ImageView::Changed() {
+  if (paceMs_ <= 0 || !sincePaint_.isValid()) {
+    update();
+    return;
+  }
+  if (due_.isActive()) return;
+  const qint64 since = sincePaint_.elapsed();
+  if (since >= paceMs_) {
+    update();
+  } else {
+    due_.start(static_cast<int>(paceMs_ - since));
+  }
+}
+
+void ImageView::SetRepaintPace(int ms) {
+  paceMs_ = std::max(ms, 0);
 }
 
 void ImageView::ResizeBitmap(int width, int height) {
@@ -119,6 +140,7 @@ const QImage* ImageView::DeviceImage() const {
 // The device image, when in step, is drawn at its own resolution (it covers
 // the bitmap's logical size); the bitmap otherwise, enlarged by the painter.
 void ImageView::paintEvent(QPaintEvent*) {
+  sincePaint_.restart();
   QPainter painter(this);
   if (bitmap_.isNull()) {
     painter.fillRect(rect(), palette().color(QPalette::Window));

@@ -26,7 +26,9 @@
 // the same window under the mouse, this one or another, and is lost when the
 // mouse is over no image. Moves are reported with no button held as well.
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -48,7 +50,16 @@ class ImageView : public QWidget {
   // New bitmap size in pixels (negative counts as 0). The part that old and
   // new sizes share keeps its pixels; the rest is white.
   void ResizeBitmap(int width, int height);
-  void Changed() { update(); }
+  // Asks for a repaint of the control. With a pace set (SetRepaintPace) the
+  // repaint comes at once when the last one is at least that long ago, and
+  // otherwise once it is: what changes meanwhile reaches the screen in that
+  // one repaint. The bitmap holds every change at once either way.
+  void Changed();
+  // The shortest time between two repaints that Changed() asks for, in
+  // milliseconds; 0 (as built): none, each Changed() repaints. A repaint
+  // waiting for its turn stays due when the pace changes.
+  void SetRepaintPace(int ms);
+  int RepaintPace() const { return paceMs_; }
 
   // Calls `draw` with a painter on the bitmap and then, when the screen's
   // device pixel ratio is above 1, with a painter on the device image; both
@@ -96,6 +107,10 @@ class ImageView : public QWidget {
   // changed.
   QImage device_;
   QImage matched_;
+
+  int paceMs_ = 0;
+  QElapsedTimer sincePaint_;  // since the last repaint; invalid before the first
+  QTimer due_;                // a paced repaint waiting for its turn
 };
 
 }  // namespace tavri
