@@ -17,14 +17,14 @@ PictureSection::PictureSection(Handlers handlers, QWidget* parent) : QWidget(par
       QStringLiteral("File format of a saved picture (Save): a Windows bitmap annotated with the rate and cursors, "
                      "or a PNG picture with the scales as shown, a caption and its facts as text; with PNG the "
                      "viewer opens PNG and JPEG pictures too"));
-  screenPace = new QCheckBox(QStringLiteral("Draw at the &screen's pace"), this);
+  screenPace = new QCheckBox(QStringLiteral("Draw at &the screen's pace"), this);
   screenPace->setObjectName(QStringLiteral("screenPace"));
   screenPace->setToolTip(
       QStringLiteral("While the display follows the sampling speed, every buffer is still analysed and every "
                      "sonagraph row kept, but the spectrum and waveform are drawn at most as often as the screen "
                      "refreshes: much less work for a large window at a high rate"));
   auto* layout = new QFormLayout(this);
-  layout->addRow(QStringLiteral("Snapshot f&ormat"), format);
+  layout->addRow(QStringLiteral("Snapshot for&mat"), format);
   layout->addRow(screenPace);
   connect(format, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!setting_ && handlers_.format && index >= 0) {

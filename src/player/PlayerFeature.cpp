@@ -48,6 +48,7 @@ PlayerFeature::PlayerFeature(FeatureHost& host) : host_(host) {
   window_->LoopChanged = [this](bool loop) { SetLoop(loop); };
   window_->SpeedChanged = [this](int speed) { SetSpeed(speed); };
   window_->ListenChanged = [this](bool listen) { SetListen(listen); };
+  window_->ChannelChanged = [this](int channel) { SetChannel(channel); };
   window_->ClosePressed = [this] { Close(); };
 
   openAction_ = new QAction(QStringLiteral("Open audio file..."), &main);
@@ -57,6 +58,7 @@ PlayerFeature::PlayerFeature(FeatureHost& host) : host_(host) {
   openAction_->setToolTip(QStringLiteral("Analyse an audio file in place of the input (Ctrl+Shift+O)"));
   main.addAction(openAction_);
   host_.AddMenuAction(*openAction_);
+  host_.AddMenuEntry(QStringLiteral("View"), *openAction_);
   QObject::connect(openAction_, &QAction::triggered, this, [this] { AskAndOpen(); });
 
   // The Player window is a tool window of the main window, where the main
@@ -101,6 +103,7 @@ bool PlayerFeature::Open(const std::filesystem::path& path) {
   fileName_ = QFileInfo(QFile::decodeName(path.c_str())).fileName();
   host_.SetCaptionPart(CaptionKey, QStringLiteral(" - %1").arg(fileName_));
   window_->ShowFile(fileName_, source_->Blocks());
+  window_->ShowChannels(source_->Channels(), source_->Channel());
   host_.ShowHelperWindow(QStringLiteral("Player"), *window_);
   TogglePlay();
   return true;
@@ -151,6 +154,15 @@ void PlayerFeature::Seek(std::int64_t block) {
   }
   if (output_) output_->Flush();
   ShowPosition();
+}
+
+void PlayerFeature::SetChannel(int channel) {
+  if (!IsOpen()) return;
+  if (!source_->SetChannel(channel)) {
+    Fail(QString::fromStdString(source_->Error()->Message));
+    return;
+  }
+  window_->ShowChannels(source_->Channels(), source_->Channel());
 }
 
 void PlayerFeature::SetLoop(bool loop) {

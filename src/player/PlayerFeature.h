@@ -64,6 +64,9 @@ class PlayerFeature final : public QObject, public Feature {
   // The next block to play, 0..blocks of the file.
   std::int64_t Position() const { return clock_ ? clock_->Position() : 0; }
   void SetLoop(bool loop);
+  // Analyses `channel` of the file (0-based) from the position on, or the
+  // channels mixed (MixChannels, as a file opens).
+  void SetChannel(int channel);
   // 1, 2, 4 or FastestSpeed.
   void SetSpeed(int speed);
   // Listening through the default output; refused (false, with a message)

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "player/PlaybackClock.h"
+#include "recording/AudioFileReader.h"
 
 namespace tavri {
 
@@ -31,6 +32,11 @@ PlayerWindow::PlayerWindow(QWidget* parent) : QWidget(parent) {
   SpeedBox->setObjectName(QStringLiteral("speed"));
   SpeedBox->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("4x"), QStringLiteral("Fastest")});
   SpeedBox->setToolTip(QStringLiteral("Fastest: each buffer as soon as the display has drawn the last"));
+  ChannelBox = new QComboBox(this);
+  ChannelBox->setObjectName(QStringLiteral("channel"));
+  ChannelBox->setToolTip(QStringLiteral("The channels mixed, or the one channel analysed"));
+  ChannelBox->setAccessibleName(QStringLiteral("Channel"));
+  ChannelBox->hide();
   ListenBox = new QCheckBox(QStringLiteral("Listen"), this);
   ListenBox->setObjectName(QStringLiteral("listen"));
   ListenBox->setToolTip(QStringLiteral("Play the file through the default output (at 1x only)"));
@@ -47,6 +53,7 @@ PlayerWindow::PlayerWindow(QWidget* parent) : QWidget(parent) {
   auto* options = new QHBoxLayout;
   options->addWidget(LoopBox);
   options->addWidget(SpeedBox);
+  options->addWidget(ChannelBox);
   options->addWidget(ListenBox);
   options->addStretch(1);
   options->addWidget(CloseButton);
@@ -64,6 +71,9 @@ PlayerWindow::PlayerWindow(QWidget* parent) : QWidget(parent) {
   });
   connect(SpeedBox, &QComboBox::currentIndexChanged, this,
           [this, call](int index) { call(SpeedChanged, SpeedOfIndex(index)); });
+  connect(ChannelBox, &QComboBox::currentIndexChanged, this, [this, call](int index) {
+    if (!showing_ && index >= 0) call(ChannelChanged, index == 0 ? MixChannels : index - 1);
+  });
   connect(ListenBox, &QCheckBox::toggled, this, [this, call](bool on) {
     if (!showing_) call(ListenChanged, on);
   });
@@ -101,6 +111,16 @@ void PlayerWindow::ShowPosition(std::int64_t block, const QString& time) {
 void PlayerWindow::ShowListen(bool listening) {
   showing_ = true;
   ListenBox->setChecked(listening);
+  showing_ = false;
+}
+
+void PlayerWindow::ShowChannels(int channels, int channel) {
+  showing_ = true;
+  ChannelBox->clear();
+  ChannelBox->addItem(QStringLiteral("Mix"));
+  for (int number = 1; number <= channels; ++number) ChannelBox->addItem(QString::number(number));
+  ChannelBox->setCurrentIndex(channel == MixChannels ? 0 : channel + 1);
+  ChannelBox->setVisible(channels > 1);
   showing_ = false;
 }
 

@@ -34,6 +34,9 @@ class PlayerWindow : public QWidget {
   void ShowPosition(std::int64_t block, const QString& time);
   void ShowListen(bool listening);
   void ShowLoop(bool loop);
+  // The channel box: "Mix" and one entry a channel ("1", "2", ...), shown
+  // only for a file of several channels; `channel` 0-based or MixChannels.
+  void ShowChannels(int channels, int channel);
 
   // The user's actions.
   std::function<void()> PlayPressed;
@@ -41,6 +44,7 @@ class PlayerWindow : public QWidget {
   std::function<void(bool)> LoopChanged;
   std::function<void(int speed)> SpeedChanged;
   std::function<void(bool)> ListenChanged;
+  std::function<void(int channel)> ChannelChanged;  // 0-based, or MixChannels
   std::function<void()> ClosePressed;
 
   QPushButton* PlayButton;
@@ -48,6 +52,7 @@ class PlayerWindow : public QWidget {
   QLabel* TimeLabel;
   QCheckBox* LoopBox;
   QComboBox* SpeedBox;
+  QComboBox* ChannelBox;
   QCheckBox* ListenBox;
   QPushButton* CloseButton;
 

@@ -362,7 +362,9 @@ bool ResolutionFeature::WriteSonagraphRow(ImageView& image, std::int32_t limit, 
                         layout, host_.SonaRow());
   };
   if (Paced()) {
-    for (const std::vector<std::int32_t>& row : pacer_.Take()) draw(row);
+    const std::vector<std::vector<std::int32_t>> rows = pacer_.Take();
+    for (const std::vector<std::int32_t>& row : rows) draw(row);
+    pacedRows_ = static_cast<int>(rows.size());
     return true;
   }
   Project(*span);

@@ -39,6 +39,7 @@
 #include "core/LongSpectrum.h"
 #include "features/Feature.h"
 #include "features/ModernView.h"
+#include "features/SonagraphRows.h"
 #include "features/SpectrumSource.h"
 #include "features/TraceStyle.h"
 #include "resolution/ResolutionOptions.h"
@@ -53,7 +54,11 @@ class ResolutionSection;
 class SpanNavigator;
 struct SpanRequest;
 
-class ResolutionFeature final : public Feature, public SpectrumSource, public PictureTaker, public ModernViewPart {
+class ResolutionFeature final : public Feature,
+                                public SpectrumSource,
+                                public PictureTaker,
+                                public ModernViewPart,
+                                public SonagraphRowSource {
  public:
   // Adds the section to `window`; both `host` and `window` must outlive the
   // feature.
@@ -108,6 +113,9 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   bool PaintTrace(ImageView& image) override;
   bool PaintWaveform(ImageView& image) override;
   bool WriteSonagraphRow(ImageView& image, std::int32_t limit, SonaLayout layout) override;
+  // SonagraphRowSource: with a row rate, the rows the last refresh made;
+  // one otherwise (its own writer's or the grey writer's).
+  int RowsLastWritten() const override { return Active() && Paced() ? pacedRows_ : 1; }
   bool Track(std::int16_t trackMode) override;
   // The ends of the scale name the span shown, in whole Hz, while the
   // feature is active in spectrum and sonagraph mode.
@@ -162,6 +170,7 @@ class ResolutionFeature final : public Feature, public SpectrumSource, public Pi
   // The sonagraph's rows at their own rate, and the rate and options they
   // were set for.
   bool Paced() const { return options_.sonagraphRowsPerSecond > 0; }
+  int pacedRows_ = 0;  // rows the last paced refresh wrote
   void PaceRows();
   RowPacer pacer_;
   std::uint32_t pacedRate_ = 0;

@@ -59,7 +59,7 @@ ResolutionSection::ResolutionSection(Handlers handlers, QWidget* parent)
   logFrequency = new QCheckBox(QStringLiteral("L&ogarithmic frequency axis"), this);
   logFrequency->setToolTip(
       QStringLiteral("Spread the spectrum and sonagraph by octaves and decades, so low and high tones get room alike"));
-  rowsLabel = new QLabel(QStringLiteral("&Sonagraph rows"), this);
+  rowsLabel = new QLabel(QStringLiteral("So&nagraph rows"), this);
   rowsPerSecond = new QDoubleSpinBox(this);
   rowsPerSecond->setRange(0, MaxRowsPerSecondShown);
   rowsPerSecond->setDecimals(1);

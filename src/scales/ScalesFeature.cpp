@@ -145,8 +145,9 @@ void ScalesFeature::Refreshed() {
   if (pointerX_) UpdateReading();
 }
 
-// Only sonagraph refreshes write rows; entering the sonagraph clears its
-// picture, so the times start afresh then.
+// Only sonagraph refreshes write rows (one, or as many as the row source
+// says); entering the sonagraph clears its picture, so the times start
+// afresh then.
 void ScalesFeature::StampRow() {
   const bool sonagraph = host_.Shown() == ShownMode::Sonagraph;
   const int height = host_.DisplayHeight();
@@ -155,16 +156,20 @@ void ScalesFeature::StampRow() {
   if (!sonagraph) return;
   if (rows_.Height() != height) rows_.Resize(height);
   const double now = clock_();
-  switch (host_.SonagraphLayout()) {
-    case SonaLayout::Flow: rows_.Flowed(now); break;
-    case SonaLayout::Sweep: {
-      // The row just written is the one before SonaRow, which wrapped to 0
-      // after the bottom row.
-      const int next = host_.SonaRow();
-      rows_.Swept(next == 0 ? height - 1 : next - 1, now);
-      break;
+  const int written = rowSource_ != nullptr ? rowSource_->RowsLastWritten() : 1;
+  for (int row = 0; row < written; ++row) {
+    switch (host_.SonagraphLayout()) {
+      case SonaLayout::Flow: rows_.Flowed(now); break;
+      case SonaLayout::Sweep: {
+        // The rows just written end with the one before SonaRow, which
+        // wrapped to 0 after the bottom row.
+        const int back = written - row;
+        const int next = host_.SonaRow();
+        if (height > 0) rows_.Swept(((next - back) % height + height) % height, now);
+        break;
+      }
+      case SonaLayout::None: break;
     }
-    case SonaLayout::None: break;
   }
 }
 
@@ -210,9 +215,15 @@ void ScalesFeature::UpdateReading() {
     }
   }
   if (reading == reading_) return;
-  reading_ = reading;
+  // The reading stands in for the display's own description while there is
+  // one; that description comes back when the pointer leaves.
   const std::vector<QWidget*> widgets = host_.DisplayWidgets();
-  if (!widgets.empty()) widgets.front()->setAccessibleDescription(reading_);
+  if (!widgets.empty()) {
+    QWidget& display = *widgets.front();
+    if (reading_.isEmpty()) plainDescription_ = display.accessibleDescription();
+    display.setAccessibleDescription(reading.isEmpty() ? plainDescription_ : reading);
+  }
+  reading_ = reading;
 }
 
 void ScalesFeature::Repaint() {

@@ -13,8 +13,8 @@
 // it follows a span or a logarithmic axis a feature shows. The level scale
 // follows the display options' dB choice (SetTraceStyle) and the gain. The
 // sonagraph's time scale comes from the times its rows were written (one
-// row a refresh; the flow layout puts it in two picture rows), forgotten
-// when the sonagraph is entered.
+// row a refresh, or as many as SetRowSource says; the flow layout puts a
+// row in two picture rows), forgotten when the sonagraph is entered.
 
 #include <QString>
 
@@ -23,6 +23,7 @@
 
 #include "features/Feature.h"
 #include "features/ModernView.h"
+#include "features/SonagraphRows.h"
 #include "scales/RowTimes.h"
 #include "scales/ScaleLayout.h"
 #include "scales/ScalesOptions.h"
@@ -56,6 +57,10 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   ScalesSection& Section() { return *section_; }
   // Where the dB choice comes from; nullptr: linear. It must outlive this.
   void SetTraceStyle(const TraceStyleSource* style) { style_ = style; }
+
+  // Where the count of rows each sonagraph refresh writes comes from;
+  // nullptr: one a refresh. It must outlive this.
+  void SetRowSource(const SonagraphRowSource* source) { rowSource_ = source; }
 
   // Stamps the sonagraph's rows from now on with `clock`.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -93,7 +98,9 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   bool sonagraphShown_ = false;     // at the last refresh
   std::optional<double> pointerX_;  // picture pixels
   std::optional<double> pointerY_;  // picture pixels; none over the cursor strip
+  const SonagraphRowSource* rowSource_ = nullptr;
   QString reading_;
+  QString plainDescription_;    // the display's description while no reading is shown
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
 };
 

@@ -10,7 +10,7 @@ ScalesSection::ScalesSection(std::function<void(const ScalesOptions&)> changed, 
   scales = new QCheckBox("&Scales", this);
   scales->setToolTip(
       "Show frequency, level and time scales with a light grid, and the reading under the mouse pointer");
-  sonagraphClock = new QCheckBox("Sonagraph c&lock (UTC)", this);
+  sonagraphClock = new QCheckBox("Sonagraph clock (&UTC)", this);
   sonagraphClock->setToolTip("Mark the sonagraph's rows with the time of day (UTC) instead of seconds ago");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scales);

@@ -91,6 +91,7 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   // options' level scale.
   features->scales = &Add<ScalesFeature>(*features, form1, host, options);
   features->scales->SetTraceStyle(features->displayOptions);
+  features->scales->SetRowSource(features->resolution);
 
   // An audio file played into the analyser in place of the input: its menu
   // entry, Ctrl+Shift+O, drops on the main window and the Player window.

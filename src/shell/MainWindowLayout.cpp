@@ -36,6 +36,11 @@ namespace {
 constexpr int ScrollRangeWidth = 510;
 
 constexpr int ToolbarHeight = 28;
+// The maker's panel on the toolbar, moved left and narrowed (from x 228, 225
+// wide) to make room for the menu button; the web address shown under the
+// mouse still fits.
+constexpr int MakerPanelLeft = 221;
+constexpr int MakerPanelWidth = 212;
 constexpr int CursorBarHeight = 27;
 
 }  // namespace
@@ -114,9 +119,7 @@ void TForm1::BuildToolbar() {
   OpenButton = button(194, "View saved image (Bitmap)", OpenGlyph());
 
   Panel1 = new Panel(Panel3);
-  // Moved left and narrowed (from x 228, 225 wide) to make room for the
-  // menu button; the web address shown under the mouse still fits.
-  Panel1->setGeometry(221, 4, 212, 21);
+  Panel1->setGeometry(MakerPanelLeft, 4, MakerPanelWidth, 21);
   Panel1->SetBevelInner(Bevel::Raised);
   Panel1->SetBevelOuter(Bevel::Lowered);
   QFont linkFont = font();
@@ -260,8 +263,8 @@ void TForm1::SetFreeSize(bool free) {
 
 // The maker's panel as built: 228..453, left of the freeze button at 462.
 void TForm1::ShowInToolbar(QWidget* widget) {
-  constexpr int PanelLeft = 228;
-  constexpr int PanelRight = 453;
+  constexpr int PanelLeft = MakerPanelLeft;
+  constexpr int PanelRight = MakerPanelLeft + MakerPanelWidth;
   constexpr int Gap = 4;
   if (toolbarWidget_ != nullptr && toolbarWidget_ != widget) toolbarWidget_->hide();
   toolbarWidget_ = widget;

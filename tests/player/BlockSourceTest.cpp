@@ -1,9 +1,11 @@
 // A file read as 512-sample blocks: blocks in order, the last one filled up
 // with silence, seeks either way (backwards by opening the file again), a
-// file cut short, a file gone.
+// channel chosen mid-file, a file cut short, a file gone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <vector>
@@ -76,6 +78,47 @@ TEST_F(BlockSourceTest, SeeksForwardAndBackward) {
   }
   ASSERT_TRUE(source->Seek(99));
   EXPECT_EQ(source->Position(), 3);
+}
+
+// A stereo file, sox merging the ramp (left) and its negative (right): mixed
+// the two cancel; a channel chosen mid-file reads on from the same block,
+// and a seek back keeps the channel.
+TEST_F(BlockSourceTest, AChannelChosenMidFileReadsOnFromTheSameBlock) {
+  std::vector<std::int16_t> negative(Frames);
+  for (int n = 0; n < Frames; ++n) negative[n] = static_cast<std::int16_t>(-(n + 1));
+  std::string written;
+  auto writer = AudioFileWriter::Create(folder.Path() / "negative.wav", 16000, AudioFileFormat::Wav, written);
+  ASSERT_NE(writer, nullptr) << written;
+  writer->Append(negative);
+  writer->Close();
+  const auto stereo = folder.Path() / "stereo.wav";
+  const std::string command = "sox -M '" + Path().string() + "' '" + (folder.Path() / "negative.wav").string() + "' '" +
+                              stereo.string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  AudioFileError error;
+  auto source = BlockSource::Open(stereo.string(), error);
+  ASSERT_NE(source, nullptr) << error.Message;
+  EXPECT_EQ(source->Channels(), 2);
+  EXPECT_EQ(source->Channel(), MixChannels);
+  SampleBlock block;
+  ASSERT_TRUE(source->Read(block));
+  EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](std::int16_t s) { return s == 0; }));
+
+  ASSERT_TRUE(source->SetChannel(0));
+  EXPECT_EQ(source->Position(), 1);
+  ASSERT_TRUE(source->Read(block));
+  ExpectRampBlock(block, 1);
+
+  ASSERT_TRUE(source->SetChannel(1));
+  ASSERT_TRUE(source->Read(block));
+  for (int i = 0; i < BufferSamples; ++i) {
+    const int n = 2 * BufferSamples + i;
+    ASSERT_EQ(block[i], n < Frames ? -(n + 1) : 0) << i;
+  }
+  ASSERT_TRUE(source->Seek(1));
+  ASSERT_TRUE(source->Read(block));
+  EXPECT_EQ(block[0], -(BufferSamples + 1));
 }
 
 TEST_F(BlockSourceTest, AFileCutShortStopsWithItsError) {

@@ -3,8 +3,12 @@
 // read-outs' values, the display's focus and its cursor keys typed into the
 // shown window, and the look of a pressed toolbar button.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,6 +19,8 @@
 #include "TestPixels.h"
 #include "WindowsFixture.h"
 #include "platform/qt/UpDown.h"
+#include "settings/OptionsWindow.h"
+#include "shell/Features.h"
 #include "shell/Shortcuts.h"
 #include "support/Contrast.h"
 #include "support/KeyTyping.h"
@@ -195,6 +201,28 @@ TEST_F(Accessibility, PressedToolbarButtonStandsOutFromAnUpOne) {
   const QImage up = form1.WaveButton->grab().toImage();
   for (const QPoint at : {QPoint(0, 11), QPoint(1, 11), QPoint(11, 0), QPoint(11, 1), QPoint(22, 11), QPoint(11, 22)}) {
     EXPECT_GE(test::ContrastRatio(down.pixelColor(at), up.pixelColor(at)), 3.0) << at.x() << "," << at.y();
+  }
+}
+
+// Every Alt key of "Tavri Options" reaches one control: the sections come
+// from different features, none of which may take a letter another has.
+TEST_F(Accessibility, EveryAltKeyOfTheOptionsWindowIsTakenOnce) {
+  QMap<QChar, QStringList> owners;
+  const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+  for (const QWidget* widget : features->optionsWindow->findChildren<QWidget*>()) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+      text = button->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      text = label->text();
+    }
+    const QRegularExpressionMatch match = mnemonic.match(text);
+    if (match.hasMatch()) owners[match.captured(1).at(0).toLower()] << text;
+  }
+  EXPECT_GE(owners.size(), 15) << "the sections' controls were found";
+  for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
+    EXPECT_EQ(owner.value().size(), 1) << "Alt+" << QString(owner.key()).toStdString() << ": "
+                                       << owner.value().join(QStringLiteral(", ")).toStdString();
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(MainMenu, ButtonAndF10OpenTheFourMenus) {
 
 TEST_F(MainMenu, EntriesNameTheirKeysAndFeaturesAddTheirs) {
   EXPECT_EQ(Texts(Part(ViewMenu)), (QStringList{"Spectrum", "Waveform", "Sonagraph", "Freeze", "Save image...",
-                                                "View saved image...", "Modern view"}));
+                                                "View saved image...", "Open audio file...", "Modern view"}));
   EXPECT_EQ(Texts(Part(OptionsMenu)), (QStringList{"Settings...", "Options..."}));
   EXPECT_EQ(Texts(Part(MeasurementsMenu)),
             (QStringList{"Cursors track FSK", "Mark cursor tracks peak (Morse)", "Measurements...", "Record"}));

@@ -252,6 +252,32 @@ TEST_F(PlayerWindowTest, TheSliderSeeksAndTheTimeFollows) {
   EXPECT_GE(Window().PositionSlider->value(), 128);
 }
 
+// A stereo file made by sox, 1000 Hz on the left and 3000 Hz on the right:
+// the channel box picks either from where the file is; a mono file has no
+// box.
+TEST_F(PlayerWindowTest, TheChannelBoxPicksOneChannelOfAStereoFile) {
+  form1.cwbutton->click();
+  const auto path = File("stereo.wav");
+  const std::string command =
+      "sox -r 16000 -c 2 -n -b 16 '" + path.string() + "' synth 8 sine 1000 sine 3000 vol 0.5 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_TRUE(Player().Open(path));
+  EXPECT_TRUE(Window().ChannelBox->isVisibleTo(&Window()));
+  EXPECT_EQ(Window().ChannelBox->count(), 3);
+  EXPECT_EQ(Window().ChannelBox->currentText(), QStringLiteral("Mix"));
+  for (const auto& [index, hz] : {std::pair{2, 3000.0}, std::pair{1, 1000.0}, std::pair{2, 3000.0}}) {
+    SCOPED_TRACE(index);
+    Window().ChannelBox->setCurrentIndex(index);
+    const std::int64_t from = Player().Position();
+    ASSERT_TRUE(WaitFor([&] { return Player().Position() >= from + 20; }));
+    EXPECT_NEAR(MarkHz(), hz, State().HzPerBin) << form1.MarkLabel->Caption().toStdString();
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+  ASSERT_TRUE(Player().Open(WriteTone("mono.wav", 16000, 1000, 1)));
+  EXPECT_FALSE(Window().ChannelBox->isVisibleTo(&Window()));
+}
+
 TEST_F(PlayerWindowTest, TheEndPausesThereOrLoops) {
   ChooseSpeed(3);
   ASSERT_TRUE(Player().Open(WriteTone("short.wav", 16000, 1000, 0.2)));  // 7 blocks, the last partial

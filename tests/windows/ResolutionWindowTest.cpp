@@ -618,7 +618,7 @@ TEST_F(PacedSonagraph, MaximumKeepsAShortBurstAndAverageDilutesIt) {
   StartShown();
   ASSERT_FALSE(Feature().Active());
   test::TypeKey(form1, Qt::Key_F3);
-  test::TypeKey(Dialog(), Qt::Key_S, Qt::AltModifier);
+  test::TypeKey(Dialog(), Qt::Key_N, Qt::AltModifier);
   test::TypeKey(Dialog(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
   HandleEvents();

@@ -14,6 +14,8 @@
 #include "WindowsFixture.h"
 #include "displayoptions/DisplayOptionsFeature.h"
 #include "displayoptions/DisplayOptionsSection.h"
+#include "resolution/ResolutionFeature.h"
+#include "resolution/RowPacer.h"
 #include "scales/ScalesFeature.h"
 #include "scales/ScalesSection.h"
 #include "settings/OptionsStore.h"
@@ -79,9 +81,10 @@ TEST_F(Scales, OffByDefaultTheScreenShowsThePictureAlone) {
   RecordAndDraw();
   EXPECT_FALSE(Feature().Options().scales);
   EXPECT_EQ(OnScreen(), Picture());
+  const QString description = form1.SpecDisplay->accessibleDescription();
   MoveMouse(*form1.SpecDisplay, QPoint(ToneX, 20));
   EXPECT_TRUE(Feature().Reading().isEmpty());
-  EXPECT_TRUE(form1.SpecDisplay->accessibleDescription().isEmpty());
+  EXPECT_EQ(form1.SpecDisplay->accessibleDescription(), description);
   form1.close();
   EXPECT_EQ(LoadScalesOptions(ReadOptionsStore(OptionsFile())), ScalesOptions{});
 }
@@ -126,6 +129,7 @@ TEST_F(Scales, PointerOverTheToneReadsItsFrequencyAndLevel) {
   backend.SetSignal(SimulatedSignal::Repeat(test::Tone(1000, 8000, BufferSamples, 16000)));
   SwitchOn();
   RecordAndDraw();
+  const QString plain = form1.SpecDisplay->accessibleDescription();  // the display's own (its keys)
   const int base = form1.SpecDisplay->Bitmap().height() - 2;
   MoveMouse(*form1.SpecDisplay, QPoint(ToneX, base / 2));
   const QString half = "1000 Hz  " + QString::number(1 - (base / 2) / static_cast<double>(base), 'f', 2);
@@ -152,7 +156,7 @@ TEST_F(Scales, PointerOverTheToneReadsItsFrequencyAndLevel) {
   EXPECT_EQ(Feature().Reading(), "1000 Hz");
   Leave(*form1.CursorDisplay);
   EXPECT_TRUE(Feature().Reading().isEmpty());
-  EXPECT_TRUE(display->text(QAccessible::Description).isEmpty());
+  EXPECT_EQ(display->text(QAccessible::Description), plain) << "the display's own description is back";
 }
 
 // The waveform reads ms as the cursors do; the sonagraph's rows read their
@@ -191,6 +195,29 @@ TEST_F(Scales, WaveformReadsMsAndSonagraphRowsReadTheirTime) {
   ASSERT_TRUE(Feature().Options().sonagraphClock);
   MoveMouse(*form1.SpecDisplay, QPoint(ToneX, 9));
   EXPECT_EQ(Feature().Reading(), "1000 Hz  22:13:23");  // written at 1700000003.75
+}
+
+// With a row rate a refresh writes no row or several: the time scale dates
+// the rows the sonagraph wrote, not its refreshes.
+TEST_F(Scales, SonagraphRowsAtARateOfTheirOwnAreDatedAsWritten) {
+  StartShown();
+  SwitchOn();
+  double now = 1700000000;
+  Feature().SetClock([&now] { return now; });
+  form2.FlowButton->click();
+  form1.SonaButton->click();
+  features->resolution->SetRows(1, RowCombine::Maximum);
+  for (int step = 0; step < 8; ++step) {
+    Record(500);
+    form1.Timer1Timer();
+    now += 0.5;
+  }
+  const std::vector<double> times = Feature().Inputs(Picture().width(), Picture().height()).rowTimes;
+  const auto written = std::count_if(times.begin(), times.end(), [](double time) { return !std::isnan(time); });
+  // Four seconds of buffers at a row a second: four rows of two picture
+  // rows each (a refresh a row would have dated eight or more).
+  EXPECT_GE(written, 6);
+  EXPECT_LE(written, 10);
 }
 
 // 8192 points at 8000 Hz (0.98 Hz a bin) over 950 to 1050 Hz (0.2 Hz a
