@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The whole program's CPU cost beside a bare Qt program's:
-#   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
+#   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] [SCALES=false] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
 # Under a private PulseAudio daemon (its 1000 Hz tone) and a private X server
 # of 1920 x 1080, Tavri records at 48000 Hz in spectrum mode, drawing at the
 # sampling speed (a picture per buffer), with "Any window size" on and its
 # main window at 1600 x 900 outside, and a LENGTH-point transform (8192 by
 # default) with the Hann window, and with SCREEN_PACE=true drawing at the
-# screen's pace ([Display] ScreenPace). Then bench's tavri_bare_repaint (built beside
+# screen's pace ([Display] ScreenPace), with SCALES=true the scales on
+# ([Display] Scales) and the pointer held over the display, so its reading
+# is shown and renewed at each refresh. Then bench's tavri_bare_repaint (built beside
 # the program) repaints an image of the program's display size at the same
 # rate. For each, after 4 s of settling, the CPU time of the program and of
 # the X server over SECONDS_EACH (20 by default) is printed in percent of one
@@ -14,7 +16,7 @@
 # program, each with its X server.
 # shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../scripts/e2e
 set -euo pipefail
-seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}" pace="${SCREEN_PACE:-false}"
+seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}" pace="${SCREEN_PACE:-false}" scales="${SCALES:-false}"
 # shellcheck source=../docs/screenshots/preamble.sh
 source "$(dirname "$0")/../docs/screenshots/preamble.sh"
 bare="$(dirname "$program")/bench/tavri_bare_repaint"
@@ -39,11 +41,15 @@ measure() {
 
 e2e_cfg_new "$e2e_app/tavri.cfg" SpecRate=48000 SpecBW=24000 BandwidthPos=24000 NyquistOn=1 SampleSpeedOn=1 \
   WinTop=40 WinLeft=40
-printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\nScreenPace=%s\n[Analysis]\nLength=%s\nWindow=hann\n' \
-  "$pace" "$length" >"$e2e_app/tavri.ini"
+printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\nScreenPace=%s\nScales=%s\n[Analysis]\nLength=%s\nWindow=hann\n' \
+  "$pace" "$scales" "$length" >"$e2e_app/tavri.ini"
 e2e_start_program "$program"
 main="$(e2e_wait_past_splash)"
 e2e_log "main window: $(e2e_window_size "$main")"
+if [ "$scales" = true ] && [ -z "${NO_POINTER:-}" ]; then
+  # The pointer over the display's middle, where its reading is drawn.
+  xdotool mousemove --window "$main" 800 400 mousemove --window "$main" 801 401
+fi
 sleep 4
 read -r tavri_cpu tavri_x < <(measure "$e2e_program_pid")
 rss="$(awk '/^VmRSS/ { print $2 }' "/proc/$e2e_program_pid/status")"
@@ -59,7 +65,7 @@ read -r bare_cpu bare_x < <(measure "$bare_pid")
 kill "$bare_pid"
 wait "$bare_pid" 2>/dev/null || true
 
-echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann, screen pace ${pace}"
+echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann, screen pace ${pace}, scales ${scales}"
 echo "tavri:        ${tavri_cpu}% + X server ${tavri_x}%, resident ${rss} kB"
 echo "bare repaint: ${bare_cpu}% + X server ${bare_x}% (image ${size[0]} x ${size[1]})"
 awk -v a="$tavri_cpu" -v b="$tavri_x" -v c="$bare_cpu" -v d="$bare_x" \

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
