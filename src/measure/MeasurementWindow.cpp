@@ -45,6 +45,18 @@ QString DbAndPercent(double db, double percent) {
          QStringLiteral(" %)");
 }
 
+// A frequency entry in Hz from 0 (or 1) to `maxHz`, named for the tests.
+QDoubleSpinBox* HzBox(QWidget* parent, const QString& name, double minHz, double maxHz, int decimals,
+                      const QString& tip) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(name);
+  box->setRange(minHz, maxHz);
+  box->setDecimals(decimals);
+  box->setSuffix(QStringLiteral(" Hz"));
+  box->setToolTip(tip);
+  return box;
+}
+
 // The level bar's scale: tenths of a dB from LevelBarFloorDb to 0 dBFS.
 constexpr int LevelBarFloorDb = -80;
 
@@ -82,18 +94,10 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   auto* target = new QFormLayout;
   layout->addLayout(target);
-  targetCentre_ = new QDoubleSpinBox(this);
-  targetCentre_->setObjectName(QStringLiteral("targetCentre"));
-  targetCentre_->setRange(0, 24000);
-  targetCentre_->setDecimals(1);
-  targetCentre_->setSuffix(QStringLiteral(" Hz"));
-  targetCentre_->setToolTip(QStringLiteral("The CW tone or the FSK centre to tune to"));
-  targetShift_ = new QDoubleSpinBox(this);
-  targetShift_->setObjectName(QStringLiteral("targetShift"));
-  targetShift_->setRange(0, 5000);
-  targetShift_->setDecimals(1);
-  targetShift_->setSuffix(QStringLiteral(" Hz"));
-  targetShift_->setToolTip(QStringLiteral("The FSK shift; 0 for a single tone"));
+  targetCentre_ = HzBox(this, QStringLiteral("targetCentre"), 0, 24000, 1,
+                        QStringLiteral("The CW tone or the FSK centre to tune to"));
+  targetShift_ =
+      HzBox(this, QStringLiteral("targetShift"), 0, 5000, 1, QStringLiteral("The FSK shift; 0 for a single tone"));
   auto* centreLabel = new QLabel(QStringLiteral("&Target tone/centre:"), this);
   centreLabel->setBuddy(targetCentre_);
   auto* shiftLabel = new QLabel(QStringLiteral("Target s&hift:"), this);
@@ -153,14 +157,9 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   auto* calibration = new QHBoxLayout;
   layout->addLayout(calibration);
-  reference_ = new QDoubleSpinBox(this);
-  reference_->setObjectName(QStringLiteral("referenceHz"));
-  reference_->setRange(1, 24000);
-  reference_->setDecimals(3);
+  reference_ = HzBox(this, QStringLiteral("referenceHz"), 1, 24000, 3,
+                     QStringLiteral("The true frequency of the tracked CW tone, e.g. a standard-frequency carrier"));
   reference_->setValue(1000);
-  reference_->setSuffix(QStringLiteral(" Hz"));
-  reference_->setToolTip(
-      QStringLiteral("The true frequency of the tracked CW tone, e.g. a standard-frequency carrier"));
   reference_->installEventFilter(this);
   auto* referenceLabel = new QLabel(QStringLiteral("&Reference:"), this);
   referenceLabel->setBuddy(reference_);

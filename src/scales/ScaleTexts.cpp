@@ -65,30 +65,31 @@ std::string ClockText(double secondsSinceEpoch, bool withSeconds) {
   return buffer;
 }
 
-std::string FrequencyReading(double hz, double resolutionHz, char decimalSeparator) {
-  const int decimals = resolutionHz < 1 ? 1 : 0;
+namespace {
+
+// `value` with `decimals` decimals, its point written `decimalSeparator`.
+std::string Decimal(double value, int decimals, char decimalSeparator) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, hz);
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string text = buffer;
   if (decimals > 0) text[text.find('.')] = decimalSeparator;
-  return text + " Hz";
+  return text;
+}
+
+}  // namespace
+
+std::string FrequencyReading(double hz, double resolutionHz, char decimalSeparator) {
+  return Decimal(hz, resolutionHz < 1 ? 1 : 0, decimalSeparator) + " Hz";
 }
 
 std::string DbReading(double db, char decimalSeparator) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", db);
-  std::string text = buffer;
-  text[text.find('.')] = decimalSeparator;
-  if (text == "-0" + std::string(1, decimalSeparator) + "0") text = "0" + std::string(1, decimalSeparator) + "0";
+  std::string text = Decimal(db, 1, decimalSeparator);
+  if (text == "-0" + std::string(1, decimalSeparator) + "0") text.erase(0, 1);
   return text + " dB";
 }
 
 std::string RelativeReading(double value, char decimalSeparator) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  text[text.find('.')] = decimalSeparator;
-  return text;
+  return Decimal(value, 2, decimalSeparator);
 }
 
 }  // namespace tavri
