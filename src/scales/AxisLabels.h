@@ -23,6 +23,8 @@ struct AxisLabel {
   std::string text;   // the label
   double start = 0;   // the label's first pixel along the axis
   double extent = 0;  // the label's size along the axis, pixels
+
+  bool operator==(const AxisLabel&) const = default;
 };
 
 // The label's size along the axis, pixels (> 0).

@@ -43,6 +43,8 @@ struct ScaleLayout {
   std::vector<AxisLabel> bottom;  // along x
   std::vector<AxisLabel> left;    // along y
   double stripTop = 0;            // y of the bottom strip's top edge
+
+  bool operator==(const ScaleLayout&) const = default;
 };
 
 // The trace's baseline for a picture `height` pixels tall (as the traces

@@ -230,27 +230,25 @@ void ScalesFeature::Repaint() {
   for (QWidget* widget : host_.DisplayWidgets()) widget->update();
 }
 
-// A picture stretched over its widget comes with the painter scaled; the
-// scales are laid out in the picture's pixels but drawn at the screen's
-// own, so that their texts keep their shape and size.
-void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
-  if (!options_.scales || host_.Shown() == ShownMode::None) return;
-  painter.save();
-  const QTransform stretch = painter.worldTransform();
-  const double sx = stretch.m11() > 0 ? stretch.m11() : 1;
-  const double sy = stretch.m22() > 0 ? stretch.m22() : 1;
-  painter.scale(1 / sx, 1 / sy);
-  const QFont font = FormFont();
-  painter.setFont(font);
-  const QFontMetricsF metrics(font, painter.device());
-  const double lineHeight = std::ceil(metrics.height());
-  const LabelExtent textWidth = [&metrics, sx](const std::string& text) {
-    return metrics.horizontalAdvance(QString::fromStdString(text)) / sx;
-  };
-  const ScaleLayout layout =
-      LayOutScales(Inputs(width, height), textWidth, lineHeight / sy, LabelGap / std::max(sx, sy));
-  const double shownWidth = width * sx;
-  const double shownHeight = height * sy;
+QImage ScalesFeature::DrawScales(const OverlayKey& key, double lineHeight) {
+  const QSize device(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
+                     static_cast<int>(std::ceil(key.size.height() * key.ratio)));
+  QImage image(device, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(key.ratio);
+  // The texts take the size they were measured at on the screen.
+  image.setDotsPerMeterX(static_cast<int>(std::lround(key.dpiX / 0.0254)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(key.dpiY / 0.0254)));
+  image.fill(Qt::transparent);
+  if (image.isNull()) return image;
+
+  QPainter painter(&image);
+  painter.setFont(key.font);
+  const QFontMetricsF metrics(key.font, &image);
+  const ScaleLayout& layout = key.layout;
+  const double sx = key.sx;
+  const double sy = key.sy;
+  const double shownWidth = key.size.width();
+  const double shownHeight = key.size.height();
 
   painter.setPen(QPen(GridColour, 0));
   for (const AxisLabel& label : layout.bottom) {
@@ -278,6 +276,46 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
     painter.setPen(TextColour);
     painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
   }
+  return image;
+}
+
+// A picture stretched over its widget comes with the painter scaled; the
+// scales are laid out in the picture's pixels but drawn at the screen's
+// own, so that their texts keep their shape and size. The grid and labels
+// are drawn once into overlay_ and laid over each repaint from there; the
+// pointer's reading, small and moving, is drawn directly.
+void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
+  if (!options_.scales || host_.Shown() == ShownMode::None) return;
+  painter.save();
+  const QTransform stretch = painter.worldTransform();
+  const double sx = stretch.m11() > 0 ? stretch.m11() : 1;
+  const double sy = stretch.m22() > 0 ? stretch.m22() : 1;
+  // Screen pixels from here on, exactly: an image laid over an unscaled
+  // painter is blended directly, never resampled.
+  painter.setWorldTransform(QTransform::fromTranslate(stretch.dx(), stretch.dy()));
+  const QFont font = FormFont();
+  painter.setFont(font);
+  QPaintDevice* const device = painter.device();
+  const QFontMetricsF metrics(font, device);
+  const double lineHeight = std::ceil(metrics.height());
+  const LabelExtent textWidth = [&metrics, sx](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text)) / sx;
+  };
+  const double shownWidth = width * sx;
+  const double shownHeight = height * sy;
+  OverlayKey key{LayOutScales(Inputs(width, height), textWidth, lineHeight / sy, LabelGap / std::max(sx, sy)),
+                 sx,
+                 sy,
+                 QSize(static_cast<int>(std::ceil(shownWidth)), static_cast<int>(std::ceil(shownHeight))),
+                 device != nullptr ? device->devicePixelRatioF() : 1.0,
+                 font,
+                 device != nullptr ? device->logicalDpiX() : 96,
+                 device != nullptr ? device->logicalDpiY() : 96};
+  if (!overlayKey_ || !(*overlayKey_ == key)) {
+    overlay_ = DrawScales(key, lineHeight);
+    overlayKey_ = std::move(key);
+  }
+  painter.drawImage(QPointF(0, 0), overlay_);
 
   if (!reading_.isEmpty() && pointerX_) {
     const double x = *pointerX_ * sx;

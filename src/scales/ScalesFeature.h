@@ -16,6 +16,9 @@
 // row a refresh, or as many as SetRowSource says; the flow layout puts a
 // row in two picture rows), forgotten when the sonagraph is entered.
 
+#include <QFont>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -89,6 +92,24 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   void UpdateReading();
   void Repaint();
 
+  // What the scales' picture (overlay_) shows and how; it is drawn again
+  // only when one of these changes.
+  struct OverlayKey {
+    ScaleLayout layout;  // picture pixels
+    double sx = 1;       // screen pixels a picture pixel, across
+    double sy = 1;       // screen pixels a picture pixel, down
+    QSize size;          // the display on the screen, logical pixels
+    double ratio = 1;    // device pixels a logical pixel
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+
+    bool operator==(const OverlayKey&) const = default;
+  };
+  // The grid and labels `key` describes, texts `lineHeight` screen pixels
+  // tall, on a transparent ground at the device's resolution.
+  static QImage DrawScales(const OverlayKey& key, double lineHeight);
+
   FeatureHost& host_;
   ScalesSection* section_;  // owned by the options window
   Clock clock_;
@@ -102,6 +123,11 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   QString reading_;
   QString plainDescription_;    // the display's description while no reading is shown
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
+  // The grid and labels on a transparent ground, as last drawn: laid over
+  // each repaint in one blend, far cheaper than drawing its full-height
+  // lines and texts again at every refresh.
+  std::optional<OverlayKey> overlayKey_;
+  QImage overlay_;
 };
 
 }  // namespace tavri

@@ -263,6 +263,33 @@ TEST_F(Scales, WideWindowKeepsTheScalesOnTheMapsFrequencies) {
   EXPECT_TRUE(Feature().Reading().endsWith(" ms")) << Feature().Reading().toStdString();
 }
 
+// The grid and labels are kept from one repaint to the next; a new size
+// of the window (so a new frequency map) draws them afresh where the map
+// now puts them, with nothing left where they stood.
+TEST_F(Scales, KeptScalesFollowANewWindowSize) {
+  std::ofstream(OptionsFile()) << "[Display]\nScales=true\nFreeSize=true\n";
+  StartShown();
+  backend.SetSignal(SimulatedSignal::Silence());
+  RecordAndDraw();
+  const auto grid = [this](const QImage& screen, int x) {
+    const int y0 = screen.height() / 3;
+    const int y1 = screen.height() - 30;
+    return static_cast<double>(Marked(screen, x, y0, y1)) / (y1 - y0);
+  };
+  const int before = static_cast<int>(std::lround(features->host.FrequencyMap()->Pixel(1000)));
+  EXPECT_EQ(grid(OnScreen(), before), 1.0) << "grid at 1 kHz, x = " << before;
+  EXPECT_EQ(grid(OnScreen(), before), 1.0) << "the same again from the kept scales";
+
+  form1.resize(900, 500);
+  HandleEvents();
+  RecordAndDraw();
+  const int after = static_cast<int>(std::lround(features->host.FrequencyMap()->Pixel(1000)));
+  ASSERT_GT(after, before + 50);
+  const QImage screen = OnScreen();
+  EXPECT_EQ(grid(screen, after), 1.0) << "grid at 1 kHz, x = " << after;
+  EXPECT_LT(grid(screen, before), 0.25) << "no grid left at x = " << before;
+}
+
 TEST_F(Scales, OptionsFileIsReadAtStartAndWrittenAtClose) {
   std::ofstream(OptionsFile()) << "[Display]\nScales=true\nSonagraphClock=true\n";
   StartShown();
