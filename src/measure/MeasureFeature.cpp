@@ -140,6 +140,7 @@ void MeasureFeature::StoreOptions(OptionsStore& store) const {
 }
 
 void MeasureFeature::SetStepTargets() {
+  tap_.step.SetSmoothing(options_.smoothingS);
   tap_.step.SetTargets({.CentreHz = options_.cwTargetHz, .ShiftHz = 0},
                        {.CentreHz = options_.fskCentreHz, .ShiftHz = options_.fskShiftHz});
 }

@@ -16,6 +16,7 @@ constexpr auto TuningLinesKey = "Measure/TuningLines";
 constexpr auto LevelMeterKey = "Measure/LevelMeter";
 constexpr auto LogIntervalKey = "Measure/LogIntervalS";
 constexpr auto ClockPpmKey = "Measure/ClockPpm";
+constexpr auto SmoothingKey = "Measure/SmoothingS";
 
 // `value` when finite and within lo..hi, otherwise `fallback`.
 double Within(double value, double lo, double hi, double fallback) {
@@ -31,6 +32,7 @@ MeasureOptions ValidMeasureOptions(MeasureOptions options) {
   options.fskShiftHz = Within(options.fskShiftHz, MinFskShiftHz, MaxMeasureHz, defaults.fskShiftHz);
   options.logIntervalS = Within(options.logIntervalS, MinLogIntervalS, MaxLogIntervalS, defaults.logIntervalS);
   options.clockPpm = Within(options.clockPpm, -MaxClockPpm, MaxClockPpm, defaults.clockPpm);
+  options.smoothingS = Within(options.smoothingS, MinSmoothingS, MaxSmoothingS, defaults.smoothingS);
   return options;
 }
 
@@ -45,6 +47,7 @@ MeasureOptions LoadMeasureOptions(const OptionsStore& store) {
   options.levelMeter = store.Flag(LevelMeterKey, defaults.levelMeter);
   options.logIntervalS = store.Real(LogIntervalKey, defaults.logIntervalS);
   options.clockPpm = store.Real(ClockPpmKey, defaults.clockPpm);
+  options.smoothingS = store.Real(SmoothingKey, defaults.smoothingS);
   return ValidMeasureOptions(options);
 }
 
@@ -57,6 +60,7 @@ void StoreMeasureOptions(const MeasureOptions& options, OptionsStore& store) {
   store.SetFlag(LevelMeterKey, options.levelMeter);
   store.SetReal(LogIntervalKey, options.logIntervalS);
   store.SetReal(ClockPpmKey, options.clockPpm);
+  store.SetReal(SmoothingKey, options.smoothingS);
 }
 
 }  // namespace tavri

@@ -12,6 +12,7 @@
 //                           and the levels in the spectrum export
 //   LogIntervalS=1          seconds between the measurement log's rows, 0.1 to 3600
 //   ClockPpm=0              sound card clock correction, -10000 to 10000 ppm
+//   SmoothingS=1            the measurement's own smoothing time, 0.1 to 30 s
 
 namespace tavri {
 
@@ -26,6 +27,7 @@ struct MeasureOptions {
   bool levelMeter = false;    // the level meter beside the main window's indicators
   double logIntervalS = 1;    // seconds between log rows
   double clockPpm = 0;        // the sound card's clock error; 0: uncalibrated
+  double smoothingS = 1;      // time constant of the measurement's own spectrum, s
 
   friend bool operator==(const MeasureOptions&, const MeasureOptions&) = default;
 };
@@ -37,11 +39,15 @@ constexpr double MinFskShiftHz = 1;
 // Limits of the log interval, seconds.
 constexpr double MinLogIntervalS = 0.1;
 constexpr double MaxLogIntervalS = 3600;
+// Limits of the measurement's smoothing time, seconds.
+constexpr double MinSmoothingS = 0.1;
+constexpr double MaxSmoothingS = 30;
 
 // `options` with every field that is out of range replaced by its default:
 // a CW target or FSK centre outside 0..MaxMeasureHz, a shift outside
 // MinFskShiftHz..MaxMeasureHz, a log interval outside
-// MinLogIntervalS..MaxLogIntervalS, a clock error beyond MaxClockPpm either
+// MinLogIntervalS..MaxLogIntervalS, a smoothing time outside
+// MinSmoothingS..MaxSmoothingS, a clock error beyond MaxClockPpm either
 // side, and any number that is not finite.
 MeasureOptions ValidMeasureOptions(MeasureOptions options);
 

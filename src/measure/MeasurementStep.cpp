@@ -52,6 +52,7 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution
   high_.Reset();
   baud_ = BaudEstimator{};
   drift_.Reset();
+  smoothed_.Reset();
   meter_.SetTarget(tracking == Kind::Cw ? cwTarget_ : fskTarget_);
 }
 
@@ -75,6 +76,7 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   if (tracking != tracking_ || sampleRate != sampleRate_ || !(spectrum.Res == resolution_)) {
     Restart(tracking, sampleRate, spectrum.Res);
   }
+  if (transformed && count > 0) smoothed_.Add(spectrum.Bins, count / sampleRate, smoothingS_);
   figures_ = MeasurementFigures{};
   figures_.Tracking = tracking;
   if (tracking == Kind::None || peaks.MarkBin < 2) {

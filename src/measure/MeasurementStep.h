@@ -17,6 +17,7 @@
 #include "measure/FskFigures.h"
 #include "measure/MeasurementFigures.h"
 #include "measure/Resolution.h"
+#include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
 #include "measure/TuningMeter.h"
 
@@ -52,6 +53,8 @@ class MeasurementStep {
  public:
   // The tuning targets: the CW tone (shift 0) and the FSK centre and shift.
   void SetTargets(const TuningTarget& cw, const TuningTarget& fsk);
+  // The time constant of the measurement's own spectrum, seconds.
+  void SetSmoothing(double seconds) { smoothingS_ = seconds; }
 
   // Where the transform of the next buffer goes (FFTMagnitudesAndBins).
   ComplexBins& Bins() { return bins_; }
@@ -72,6 +75,9 @@ class MeasurementStep {
 
   // The figures after the last buffer.
   const MeasurementFigures& Figures() const { return figures_; }
+  // The measurement's own spectrum: every transformed buffer since the
+  // last restart, smoothed over SetSmoothing's time.
+  const SmoothedSpectrum& Smoothed() const { return smoothed_; }
 
  private:
   void Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
@@ -101,6 +107,8 @@ class MeasurementStep {
   DriftMeter drift_;
   TuningMeter meter_;
   MeasurementFigures figures_;
+  double smoothingS_ = 1;
+  SmoothedSpectrum smoothed_;
 };
 
 }  // namespace tavri

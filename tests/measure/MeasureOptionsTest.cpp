@@ -42,6 +42,7 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
   const Setter shift = [](MeasureOptions& o, double v) { o.fskShiftHz = v; };
   const Setter interval = [](MeasureOptions& o, double v) { o.logIntervalS = v; };
   const Setter ppm = [](MeasureOptions& o, double v) { o.clockPpm = v; };
+  const Setter smoothing = [](MeasureOptions& o, double v) { o.smoothingS = v; };
   struct Case {
     const char* what;
     Setter set;
@@ -63,6 +64,9 @@ TEST(MeasureOptions, EachValueOutOfRangeFallsBackAlone) {
       {"clock error above 1%", ppm, 10000.5, d.clockPpm},
       {"clock error below -1%", ppm, -20000, d.clockPpm},
       {"clock error infinite", ppm, -inf, d.clockPpm},
+      {"smoothing 0", smoothing, 0, d.smoothingS},
+      {"smoothing above 30 s", smoothing, 30.5, d.smoothingS},
+      {"smoothing NaN", smoothing, nan, d.smoothingS},
   };
   for (const Case& c : cases) {
     MeasureOptions spoilt = kept;
@@ -78,12 +82,15 @@ TEST(MeasureOptions, LevelMeterLogAndClockDefaultsAndLimits) {
   EXPECT_FALSE(o.levelMeter);
   EXPECT_EQ(o.logIntervalS, 1);
   EXPECT_EQ(o.clockPpm, 0);
+  EXPECT_EQ(o.smoothingS, 1);
   MeasureOptions edges;
   edges.logIntervalS = MinLogIntervalS;
   edges.clockPpm = -10000;
+  edges.smoothingS = MinSmoothingS;
   EXPECT_EQ(ValidMeasureOptions(edges), edges);
   edges.logIntervalS = MaxLogIntervalS;
   edges.clockPpm = 10000;
+  edges.smoothingS = MaxSmoothingS;
   EXPECT_EQ(ValidMeasureOptions(edges), edges);
 }
 
@@ -109,15 +116,16 @@ TEST_F(MeasureOptionsFile, LevelMeterLogIntervalAndClockRoundTrip) {
   written.levelMeter = true;
   written.logIntervalS = 0.5;
   written.clockPpm = -12.25;
+  written.smoothingS = 2.5;
   OptionsStore store;
   StoreMeasureOptions(written, store);
   ASSERT_TRUE(WriteOptionsStore(store, file_));
   EXPECT_EQ(Read(), written);
   const std::string text = ReadText();
-  for (const char* line : {"LevelMeter=true", "LogIntervalS=0.5", "ClockPpm=-12.25"}) {
+  for (const char* line : {"LevelMeter=true", "LogIntervalS=0.5", "ClockPpm=-12.25", "SmoothingS=2.5"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
-  WriteText("[Measure]\nClockPpm=50000\nLogIntervalS=0.01\nLevelMeter=maybe\n");
+  WriteText("[Measure]\nClockPpm=50000\nLogIntervalS=0.01\nLevelMeter=maybe\nSmoothingS=-1\n");
   EXPECT_EQ(Read(), MeasureOptions{});
 }
 
