@@ -13,7 +13,8 @@ void SmoothedSpectrum::Add(std::span<const std::complex<double>> bins, double se
     magnitudes_.assign(bins.size(), 0.0);
   }
   ++buffers_;
-  const long double decay = timeConstantS > 0 ? 1.0L - std::exp(-static_cast<long double>(seconds) / timeConstantS) : 1.0L;
+  const long double decay =
+      timeConstantS > 0 ? 1.0L - std::exp(-static_cast<long double>(seconds) / timeConstantS) : 1.0L;
   const double weight = static_cast<double>(std::max(decay, 1.0L / buffers_));
   for (std::size_t i = 0; i < bins.size(); ++i) {
     power_[i] += weight * (std::norm(bins[i]) - power_[i]);
