@@ -25,6 +25,11 @@ MeasurementFigures CalibratedFigures(MeasurementFigures figures, double ppm, dou
   fix(fsk.ShiftHz);
   fixOptional(figures.PitchHz);
   fixOptional(figures.DriftHzPerMinute);
+  MeasurementFigures::Uncertainty& sigma = figures.Sigma;
+  for (std::optional<double>* hz : {&sigma.MarkHz, &sigma.SpaceHz, &sigma.CentreHz, &sigma.ShiftHz, &sigma.PitchHz,
+                                    &sigma.DriftHzPerMinute, &sigma.OffsetHz}) {
+    fixOptional(*hz);
+  }
   if (figures.OffsetHz) figures.OffsetHz = CalibratedHz(*figures.OffsetHz + targetHz, ppm) - targetHz;
   return figures;
 }

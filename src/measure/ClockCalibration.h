@@ -25,7 +25,8 @@ double CalibratedHz(double measuredHz, double ppm);
 // `figures` with every frequency corrected by `ppm`: the pitch, the FSK
 // tones, centre and shift, the drift (Hz per minute), and the offset from
 // `targetHz` (the target is a true frequency: the offset is taken again
-// from the corrected centre). ppm 0 gives the figures unchanged.
+// from the corrected centre), with their standard uncertainties scaled
+// alike. ppm 0 gives the figures unchanged.
 MeasurementFigures CalibratedFigures(MeasurementFigures figures, double ppm, double targetHz);
 
 }  // namespace tavri

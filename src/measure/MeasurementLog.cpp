@@ -1,5 +1,7 @@
 #include "measure/MeasurementLog.h"
 
+#include "measure/UncertainText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,12 +13,15 @@ namespace {
 
 using Kind = MeasurementFigures::Kind;
 
+// The columns; a figure with a standard uncertainty is followed by its
+// "<name>_u" column.
 constexpr const char* Columns[] = {
-    "time_utc", "tracking",      "pitch_hz",          "drift_hz_per_min", "mark_hz",
-    "space_hz", "centre_hz",     "shift_hz",          "mark_space_db",    "speed_bd",
-    "snr_db",   "offset_hz",     "in_tune_s",         "peak_dbfs",        "rms_dbfs",
-    "clips",    "clipping",      "noise_dbfs_per_hz", "thd_db",           "thd_percent",
-    "thd_n_db", "thd_n_percent", "sinad_db",          "clock_ppm",
+    "time_utc",          "tracking",    "pitch_hz",  "pitch_hz_u",      "drift_hz_per_min", "drift_hz_per_min_u",
+    "mark_hz",           "mark_hz_u",   "space_hz",  "space_hz_u",      "centre_hz",        "centre_hz_u",
+    "shift_hz",          "shift_hz_u",  "mark_space_db", "speed_bd",    "speed_bd_u",       "snr_db",
+    "snr_db_u",          "offset_hz",   "offset_hz_u", "in_tune_s",     "peak_dbfs",        "peak_dbfs_u",
+    "rms_dbfs",          "rms_dbfs_u",  "clips",     "clipping",        "noise_dbfs_per_hz", "noise_dbfs_per_hz_u",
+    "thd_db",            "thd_percent", "thd_n_db",  "thd_n_percent",   "sinad_db",         "clock_ppm",
 };
 
 // A field: ',' then the value with `decimals`, or nothing for none or a
@@ -27,6 +32,14 @@ void Field(std::string& out, std::optional<double> value, int decimals) {
   char text[48];
   const auto end = std::to_chars(text, text + sizeof text, *value, std::chars_format::fixed, decimals).ptr;
   out.append(text, end);
+}
+
+// A figure's field and its uncertainty's: the uncertainty only beside a
+// value written.
+void Field(std::string& out, std::optional<double> value, std::optional<double> sigma, int decimals) {
+  Field(out, value, decimals);
+  out += ',';
+  if (value && std::isfinite(*value)) out += UncertaintyField(sigma, decimals);
 }
 
 const char* TrackingName(Kind kind) {
@@ -54,22 +67,23 @@ std::string MeasurementLogRow(const std::string& timeUtc, const MeasurementFigur
   std::string out = timeUtc;
   out += ',';
   out += TrackingName(f.Tracking);
-  Field(out, cw ? f.PitchHz : std::nullopt, 3);
-  Field(out, cw ? f.DriftHzPerMinute : std::nullopt, 3);
-  Field(out, when(resolved, f.Fsk.MarkHz), 3);
-  Field(out, when(resolved, f.Fsk.SpaceHz), 3);
-  Field(out, when(fsk, f.Fsk.CentreHz), 3);
-  Field(out, when(resolved, f.Fsk.ShiftHz), 3);
+  const MeasurementFigures::Uncertainty& u = f.Sigma;
+  Field(out, cw ? f.PitchHz : std::nullopt, u.PitchHz, 3);
+  Field(out, cw ? f.DriftHzPerMinute : std::nullopt, u.DriftHzPerMinute, 3);
+  Field(out, when(resolved, f.Fsk.MarkHz), u.MarkHz, 3);
+  Field(out, when(resolved, f.Fsk.SpaceHz), u.SpaceHz, 3);
+  Field(out, when(fsk, f.Fsk.CentreHz), u.CentreHz, 3);
+  Field(out, when(resolved, f.Fsk.ShiftHz), u.ShiftHz, 3);
   Field(out, when(resolved, f.Fsk.LevelDifferenceDb), 2);
-  Field(out, f.Tracking == Kind::Fsk ? f.Baud : std::nullopt, 2);
-  Field(out, f.SnrDb, 2);
-  Field(out, f.OffsetHz, 3);
+  Field(out, f.Tracking == Kind::Fsk ? f.Baud : std::nullopt, u.Baud, 2);
+  Field(out, f.SnrDb, u.SnrDb, 2);
+  Field(out, f.OffsetHz, u.OffsetHz, 3);
   Field(out, when(f.OffsetHz.has_value(), f.SecondsInTune), 1);
-  Field(out, f.Levels.PeakDbfs, 2);
-  Field(out, f.Levels.RmsDbfs, 2);
+  Field(out, f.Levels.PeakDbfs, u.PeakDbfs, 2);
+  Field(out, f.Levels.RmsDbfs, u.RmsDbfs, 2);
   out += ',' + std::to_string(f.Levels.Clips);
   out += f.Levels.Clipping ? ",1" : ",0";
-  Field(out, f.NoiseDbfsPerHz, 2);
+  Field(out, f.NoiseDbfsPerHz, u.NoiseDbfsPerHz, 2);
   const std::optional<DistortionFigures>& d = f.Distortion;
   Field(out, d ? std::optional(d->ThdDb) : std::nullopt, 2);
   Field(out, d ? std::optional(d->ThdPercent) : std::nullopt, 4);

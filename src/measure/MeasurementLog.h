@@ -6,7 +6,11 @@
 // Columns (MeasurementLogHeader): time_utc (ISO 8601, e.g.
 // 2026-12-17T16:34:36Z), tracking (none, FSK or CW), then the figures in Hz,
 // dB, dBFS, Bd and ppm as their names say; clock_ppm is the correction the
-// frequencies carry (0: uncorrected).
+// frequencies carry (0: uncorrected). Each figure that can carry a standard
+// uncertainty (the frequencies, drift, keying speed, SNR, offset, levels and
+// noise density) is followed by a "<name>_u" column with it, in the
+// figure's unit to two significant digits; empty where none is known or the
+// figure is empty.
 
 #include <cstdio>
 #include <string>

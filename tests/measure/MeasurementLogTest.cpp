@@ -55,7 +55,17 @@ TEST(ClockCalibration, EveryFrequencyOfTheFiguresIsCorrected) {
            .CentreHz = 2210.221,
            .ShiftHz = 170.017,
            .LevelDifferenceDb = 1.5};
+  f.Sigma.PitchHz = 0.1;
+  f.Sigma.ShiftHz = 2;
+  f.Sigma.OffsetHz = 0.2;
+  f.Sigma.SnrDb = 1;
   const MeasurementFigures c = CalibratedFigures(f, 100, 700);
+  // The frequencies' uncertainties scale with them; the SNR's stays.
+  EXPECT_NEAR(*c.Sigma.PitchHz, 0.1 / 1.0001, 1e-12);
+  EXPECT_NEAR(*c.Sigma.ShiftHz, 2 / 1.0001, 1e-12);
+  EXPECT_NEAR(*c.Sigma.OffsetHz, 0.2 / 1.0001, 1e-12);
+  EXPECT_EQ(c.Sigma.SnrDb, 1);
+  EXPECT_FALSE(c.Sigma.MarkHz);
   EXPECT_NEAR(*c.PitchHz, 700, 1e-9);
   EXPECT_NEAR(*c.OffsetHz, 0, 1e-9);
   EXPECT_NEAR(*c.DriftHzPerMinute, 1, 1e-9);
@@ -88,6 +98,10 @@ TEST(MeasurementLog, HeaderAndRowsHaveTheSameColumns) {
   cw.NoiseDbfsPerHz = -120.5;
   cw.Distortion = DistortionFigures{.ThdDb = -40, .ThdPercent = 1, .ThdNDb = -38, .ThdNPercent = 1.2589, .SinadDb = 38};
   cw.ClockPpm = 12.5;
+  cw.Sigma.PitchHz = 0.0421;
+  cw.Sigma.SnrDb = 0.84;
+  cw.Sigma.MarkHz = 0.5;  // no mark shown: no uncertainty written
+  cw.Sigma.RmsDbfs = 0.0;  // none known
   const std::string row = MeasurementLogRow("2026-12-17T16:34:36Z", cw);
   ASSERT_EQ(row.back(), '\n');
   const std::vector<std::string> fields = Split(row.substr(0, row.size() - 1));
@@ -112,13 +126,28 @@ TEST(MeasurementLog, HeaderAndRowsHaveTheSameColumns) {
   EXPECT_EQ(at("thd_n_percent"), "1.2589");
   EXPECT_EQ(at("sinad_db"), "38.00");
   EXPECT_EQ(at("clock_ppm"), "12.500");
+  EXPECT_EQ(at("pitch_hz_u"), "0.042");
+  EXPECT_EQ(at("snr_db_u"), "0.84");
+  EXPECT_EQ(at("mark_hz_u"), "");
+  EXPECT_EQ(at("rms_dbfs_u"), "");
+  EXPECT_EQ(at("offset_hz_u"), "");
+  // Each uncertainty right after its figure, for every figure that has one.
+  int uncertainties = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string& name = columns[i];
+    if (name.size() < 2 || name.substr(name.size() - 2) != "_u") continue;
+    ++uncertainties;
+    ASSERT_GT(i, 0U);
+    EXPECT_EQ(columns[i - 1] + "_u", name);
+  }
+  EXPECT_EQ(uncertainties, 12);
 
   // Nothing tracked, silence: the figures the view shows as "-" are empty.
   MeasurementFigures none;
   none.Levels = {.PeakDbfs = -std::numeric_limits<double>::infinity(),
                  .RmsDbfs = -std::numeric_limits<double>::infinity()};
   const std::string empty = MeasurementLogRow("t", none);
-  EXPECT_EQ(empty, "t,none,,,,,,,,,,,,,,0,0,,,,,,,0.000\n");
+  EXPECT_EQ(empty, "t,none" + std::string(24, ',') + ",0,0" + std::string(7, ',') + ",0.000\n");
   EXPECT_EQ(Split(empty.substr(0, empty.size() - 1)).size(), columns.size());
 }
 
