@@ -20,6 +20,7 @@
 
 #include "core/LongSpectrum.h"
 #include "core/Modes.h"
+#include "core/Numeric.h"
 #include "features/FeatureHost.h"
 #include "features/SpectrumSource.h"
 #include "measure/ClockCalibration.h"
@@ -96,12 +97,14 @@ MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
   view_->SetCalibrateRequested([this](double referenceHz) { Calibrate(referenceHz); });
   view_->SetClearRequested([this] { ClearCalibration(); });
   view_->SetLogRequested([this](bool on) { SetLogging(on); });
+  view_->SetUseMeasuredRequested([this] { UseMeasured(); });
   logTimer_ = new QTimer(view_);
   QObject::connect(logTimer_, &QTimer::timeout, view_, [this] { WriteLogRow(); });
 
   for (QWidget* window : {&host.MainWindow(), static_cast<QWidget*>(view_)}) {
     AddShortcut(*window, QKeySequence(Qt::Key_F4), view_, [this] { ToggleView(); });
     AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_E), view_, [this] { ExportSpectrumCsv(); });
+    AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_U), view_, [this] { UseMeasured(); });
   }
 }
 
@@ -239,7 +242,27 @@ void MeasureFeature::Refreshed() {
     shownTracking_ = figures.Tracking;
     view_->SetTarget(ShownTarget());
   }
-  view_->ShowFigures(ShownFigures());
+  view_->UpdateFigures(ShownFigures());
+}
+
+// The entries hold tenths of a hertz: the target is what they show.
+void MeasureFeature::UseMeasured() {
+  if (Tap() == nullptr) return;  // nothing measured meanwhile
+  const MeasurementFigures figures = ShownFigures();
+  const auto tenths = [](double hz) { return static_cast<double>(Round(static_cast<Extended>(hz) * 10) / 10.0L); };
+  if (figures.Tracking == Kind::Fsk && figures.Fsk.Valid && figures.Fsk.Resolved) {
+    options_.fskCentreHz = tenths(figures.Fsk.CentreHz);
+    options_.fskShiftHz = std::max(tenths(figures.Fsk.ShiftHz), MinFskShiftHz);
+  } else if (figures.Tracking == Kind::Cw && figures.PitchHz) {
+    options_.cwTargetHz = tenths(*figures.PitchHz);
+  } else {
+    return;
+  }
+  options_ = ValidMeasureOptions(options_);
+  shownTracking_ = figures.Tracking;
+  SetStepTargets();
+  view_->SetTarget(ShownTarget());
+  if (options_.tuningLines) RepaintDisplay(host_);
 }
 
 MeasurementFigures MeasureFeature::ShownFigures() const {
@@ -249,7 +272,15 @@ MeasurementFigures MeasureFeature::ShownFigures() const {
   return figures;
 }
 
+// The levels are measured only while the view, the toolbar's meter or the
+// log reads them; they start afresh when one does again, so that no stale
+// buffer from before stands in the window.
 void MeasureFeature::BufferCaptured(const std::int16_t* samples, int count) {
+  const bool used = options_.levelMeter || Logging() || (view_ != nullptr && view_->isVisible());
+  if (!used) {
+    levelsRate_ = 0;
+    return;
+  }
   const std::uint32_t rate = host_.SampleRate();
   if (rate != levelsRate_) {
     levels_.Reset(rate);

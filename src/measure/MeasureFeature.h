@@ -8,12 +8,16 @@
 // cursors' green and red, the CW target in green) through the frequency
 // map the cursors read.
 //
-// Keys: F4 shows or hides the view and Ctrl+E exports the spectrum (on the
-// main window and in the view); Ctrl+C in the view copies its figures as
-// text. The measurement runs only while the view is shown; hidden, the data
-// handler gets no tap and transforms as before.
+// Keys: F4 shows or hides the view, Ctrl+E exports the spectrum and Ctrl+U
+// makes the measured centre and shift (or pitch) the target (on the main
+// window and in the view); Ctrl+C in the view copies its figures as text.
+// The measurement runs only while the view is shown or the log runs; hidden,
+// the data handler gets no tap and transforms as before. The view draws the
+// figures at a reader's pace (MeasurementWindow::UpdateFigures); Ctrl+C, the
+// log and the export read the latest.
 //
-// The input levels are measured on every captured buffer; with
+// The input levels are measured on every captured buffer while the view,
+// the toolbar's meter or the log reads them; with
 // [Measure] LevelMeter on they are also shown in the main window's toolbar
 // and written into the export's header. The log ("Start log" in the view)
 // writes the figures as shown into the snapshot folder every
@@ -88,6 +92,10 @@ class MeasureFeature final : public Feature {
   // tracked or the error would exceed MaxClockPpm.
   void Calibrate(double referenceHz);
   void ClearCalibration();
+  // "Use measured" (Ctrl+U): the measured FSK centre and shift, or the CW
+  // pitch, to a tenth of a hertz, become the target of their tracking (the
+  // [Measure] options; the tuning lines follow). Nothing without a figure.
+  void UseMeasured();
   // Starts the log in the snapshot folder (a message box when the file
   // cannot be written) or stops it.
   void SetLogging(bool on);

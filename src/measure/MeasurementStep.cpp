@@ -80,6 +80,7 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   figures_ = MeasurementFigures{};
   figures_.Tracking = tracking;
   if (tracking == Kind::None || peaks.MarkBin < 2) {
+    if (peaks.Tracking == Kind::None) figures_.Why = MeasurementFigures::Missing::NoTracking;
     meter_.Lost();
     if (transformed) figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, {});
     return;

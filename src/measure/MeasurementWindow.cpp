@@ -11,11 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "measure/SignalToNoise.h"
+#include "measure/UncertainText.h"
 
 namespace tavri {
 
@@ -32,10 +34,40 @@ QString Fixed(std::optional<double> value, int decimals, const char* unit, bool 
   return text + QLatin1Char(' ') + QLatin1String(unit);
 }
 
+// A figure with its standard uncertainty where one is known ("1415.03 ±
+// 0.04 Hz"), else as Fixed; `missing` in place of an absent value.
+QString Figure(std::optional<double> value, std::optional<double> sigma, int decimals, const char* unit,
+               bool sign = false, const QString& missing = None) {
+  if (!value) return missing;
+  if (!sigma || !std::isfinite(*sigma) || !(*sigma > 0)) return Fixed(value, decimals, unit, sign);
+  return QString::fromStdString(WithUncertainty(*value, sigma, {.decimals = decimals, .unit = unit, .sign = sign}));
+}
+
 // A level in dBFS; "silent" for minus infinity (no sample off 0).
-QString Dbfs(std::optional<double> value, const char* unit = "dBFS") {
+QString Dbfs(std::optional<double> value, std::optional<double> sigma = std::nullopt, const char* unit = "dBFS") {
   if (value && std::isinf(*value) && *value < 0) return QStringLiteral("silent");
-  return Fixed(value, 1, unit);
+  return Figure(value, sigma, 1, unit);
+}
+
+// Something measured that can become the target: the FSK centre and
+// shift, or the CW pitch.
+bool HasMeasured(const MeasurementFigures& f) {
+  if (f.Tracking == MeasurementFigures::Kind::Fsk) return f.Fsk.Valid && f.Fsk.Resolved;
+  return f.Tracking == MeasurementFigures::Kind::Cw && f.PitchHz.has_value();
+}
+
+// The big figure: the measured centre (or pitch) minus the target.
+QString OffsetText(const MeasurementFigures& f) {
+  return Figure(f.OffsetHz, f.Sigma.OffsetHz, 1, f.ClockPpm != 0 ? "Hz cal." : "Hz", true);
+}
+
+// How long the tones have stayed in tune; why not, without a reading.
+QString InTuneText(const MeasurementFigures& f) {
+  if (!f.OffsetHz) {
+    const QString why = MeasurementWindow::MissingText(f.Why);
+    return why.isEmpty() ? None : why;
+  }
+  return QStringLiteral("within \u00b1%1 Hz for %2 s").arg(InTuneHz).arg(QString::number(f.SecondsInTune, 'f', 1));
 }
 
 // "-40.0 dB (1.00 %)".
@@ -85,7 +117,8 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   big.setPointSizeF(big.pointSizeF() * 3);
   big.setBold(true);
   offset_->setFont(big);
-  offset_->setToolTip(QStringLiteral("Measured centre minus the target, Hz"));
+  offset_->setToolTip(QStringLiteral("Offset from the target: the measured centre (or CW pitch) minus the target, Hz"));
+  offset_->setAccessibleName(QStringLiteral("Offset from the target"));
   layout->addWidget(offset_);
   inTune_ = new QLabel(None, this);
   inTune_->setObjectName(QStringLiteral("inTune"));
@@ -108,6 +141,15 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   targetCentre_->installEventFilter(this);
   targetShift_->installEventFilter(this);
   connect(targetShift_, &QDoubleSpinBox::valueChanged, this, [this] { EmitTarget(); });
+  useMeasured_ = new QPushButton(QStringLiteral("&Use measured"), this);
+  useMeasured_->setObjectName(QStringLiteral("useMeasured"));
+  useMeasured_->setToolTip(
+      QStringLiteral("Make the measured centre and shift (FSK) or the pitch (CW) the target (Ctrl+U)"));
+  useMeasured_->setEnabled(false);
+  connect(useMeasured_, &QPushButton::clicked, this, [this] {
+    if (useMeasuredRequested_) useMeasuredRequested_();
+  });
+  target->addRow(QString(), useMeasured_);
 
   tuningLines_ = new QCheckBox(QStringLiteral("Show targets on the &display"), this);
   tuningLines_->setObjectName(QStringLiteral("tuningLines"));
@@ -188,6 +230,31 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     if (logRequested_) logRequested_(!logging_);
   });
   layout->addWidget(log_);
+
+  rowsLater_ = new QTimer(this);
+  rowsLater_->setSingleShot(true);
+  connect(rowsLater_, &QTimer::timeout, this, [this] {
+    if (isVisible()) ShowRows();
+  });
+  meterLater_ = new QTimer(this);
+  meterLater_->setSingleShot(true);
+  connect(meterLater_, &QTimer::timeout, this, [this] {
+    if (isVisible()) ShowMeter();
+  });
+}
+
+QString MeasurementWindow::MissingText(MeasurementFigures::Missing why) {
+  using Missing = MeasurementFigures::Missing;
+  switch (why) {
+    case Missing::Nothing: return {};
+    case Missing::NoTracking: return QStringLiteral("turn on FSK (F) or CW (C) tracking");
+    case Missing::NoTone: return QStringLiteral("no tone stands out of the noise");
+    case Missing::TonesTooClose: return QStringLiteral("tones closer than two bins: choose 8000 Hz or a longer transform");
+    case Missing::NoPair: return QStringLiteral("no pair of tones with the shift sought");
+    case Missing::NoKeying: return QStringLiteral("no keying found");
+    case Missing::Settling: return QStringLiteral("settling: too little signal seen yet");
+  }
+  return {};
 }
 
 void MeasurementWindow::SetLogging(bool logging) {
@@ -207,45 +274,91 @@ QLabel* MeasurementWindow::AddRow(QFormLayout* form, const QString& name) {
   return value;
 }
 
-void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
-  const bool fsk = f.Tracking == MeasurementFigures::Kind::Fsk;
+QHash<const QLabel*, QString> MeasurementWindow::RowTexts(const MeasurementFigures& f) const {
+  using Kind = MeasurementFigures::Kind;
+  const MeasurementFigures::Uncertainty& u = f.Sigma;
+  const bool fsk = f.Tracking == Kind::Fsk;
+  const bool cw = f.Tracking == Kind::Cw;
   const bool resolved = fsk && f.Fsk.Resolved;
-  const QString unresolved = QStringLiteral("unresolved");
-  auto fskValue = [&](double v, int decimals, const char* unit) {
-    if (!fsk || !f.Fsk.Valid) return None;
-    return resolved ? Fixed(v, decimals, unit) : unresolved;
-  };
+  // An empty figure says why, where the measurement says; without tracking
+  // every tone figure does, with it those of the tracking.
+  const QString why = MissingText(f.Why);
+  const QString missing = why.isEmpty() ? None : why;
+  const bool untracked = f.Why == MeasurementFigures::Missing::NoTracking;
+  const QString fskMissing = fsk || untracked ? missing : None;
+  const QString cwMissing = cw || untracked ? missing : None;
+  const QString baudWhy = MissingText(f.BaudWhy);
   // Frequencies corrected for the sound card's clock are marked.
   const bool calibrated = f.ClockPpm != 0;
   const char* hz = calibrated ? "Hz cal." : "Hz";
-  mark_->setText(fskValue(f.Fsk.MarkHz, 1, hz));
-  space_->setText(fskValue(f.Fsk.SpaceHz, 1, hz));
-  centre_->setText(fsk && f.Fsk.Valid ? Fixed(f.Fsk.CentreHz, 1, hz) : None);
-  shift_->setText(fskValue(f.Fsk.ShiftHz, 1, hz));
-  levels_->setText(fskValue(f.Fsk.LevelDifferenceDb, 1, "dB"));
-  baud_->setText(fsk ? Fixed(f.Baud, 1, "Bd") : None);
-  const bool cw = f.Tracking == MeasurementFigures::Kind::Cw;
-  pitch_->setText(cw ? Fixed(f.PitchHz, 1, hz) : None);
-  drift_->setText(cw ? Fixed(f.DriftHzPerMinute, 1, calibrated ? "Hz/min cal." : "Hz/min", true) : None);
-  snr_->setText(Fixed(f.SnrDb, 1, "dB"));
-  offset_->setText(Fixed(f.OffsetHz, 1, hz, true));
-  inTune_->setText(
-      f.OffsetHz
-          ? QStringLiteral("within \u00b1%1 Hz for %2 s").arg(InTuneHz).arg(QString::number(f.SecondsInTune, 'f', 1))
-          : None);
-  ShowLevels(f.Levels);
-  noise_->setText(Dbfs(f.NoiseDbfsPerHz, "dBFS/Hz"));
+  const auto fskValue = [&](double v, std::optional<double> sigma, const char* unit) {
+    if (!fsk || !f.Fsk.Valid) return fskMissing;
+    return resolved ? Figure(v, sigma, 1, unit) : QStringLiteral("unresolved");
+  };
+  QHash<const QLabel*, QString> rows;
+  rows[mark_] = fskValue(f.Fsk.MarkHz, u.MarkHz, hz);
+  rows[space_] = fskValue(f.Fsk.SpaceHz, u.SpaceHz, hz);
+  rows[centre_] = fsk && f.Fsk.Valid ? Figure(f.Fsk.CentreHz, u.CentreHz, 1, hz) : fskMissing;
+  rows[shift_] = fskValue(f.Fsk.ShiftHz, u.ShiftHz, hz);
+  rows[levels_] = fskValue(f.Fsk.LevelDifferenceDb, std::nullopt, "dB");
+  rows[baud_] = fsk ? Figure(f.Baud, u.Baud, 1, "Bd", false, baudWhy.isEmpty() ? missing : baudWhy) : fskMissing;
+  rows[pitch_] = cw ? Figure(f.PitchHz, u.PitchHz, 1, hz, false, missing) : cwMissing;
+  rows[drift_] =
+      cw ? Figure(f.DriftHzPerMinute, u.DriftHzPerMinute, 1, calibrated ? "Hz/min cal." : "Hz/min", true, missing)
+         : cwMissing;
+  rows[snr_] = Figure(f.SnrDb, u.SnrDb, 1, "dB", false, missing);
+  const InputLevels& levels = f.Levels;
+  rows[peak_] = Dbfs(levels.PeakDbfs, u.PeakDbfs);
+  rows[rms_] = Dbfs(levels.RmsDbfs, u.RmsDbfs);
+  rows[clips_] =
+      levels.Clipping ? QStringLiteral("%1, clipping").arg(levels.Clips) : QString::number(levels.Clips);
+  rows[noise_] = Dbfs(f.NoiseDbfsPerHz, u.NoiseDbfsPerHz, "dBFS/Hz");
   const std::optional<DistortionFigures>& d = cw ? f.Distortion : std::nullopt;
-  thd_->setText(d ? DbAndPercent(d->ThdDb, d->ThdPercent) : None);
-  thdN_->setText(d ? DbAndPercent(d->ThdNDb, d->ThdNPercent) : None);
-  sinad_->setText(d && !std::isinf(d->SinadDb) ? Fixed(d->SinadDb, 1, "dB") : None);
-  clock_->setText(calibrated ? Fixed(f.ClockPpm, 3, "ppm, cal.", true) : QStringLiteral("uncalibrated"));
+  rows[thd_] = d ? DbAndPercent(d->ThdDb, d->ThdPercent) : None;
+  rows[thdN_] = d ? DbAndPercent(d->ThdNDb, d->ThdNPercent) : None;
+  rows[sinad_] = d && !std::isinf(d->SinadDb) ? Fixed(d->SinadDb, 1, "dB") : None;
+  rows[clock_] = calibrated ? Fixed(f.ClockPpm, 3, "ppm, cal.", true) : QStringLiteral("uncalibrated");
+  return rows;
 }
 
-void MeasurementWindow::ShowLevels(const InputLevels& levels) {
-  peak_->setText(Dbfs(levels.PeakDbfs));
-  rms_->setText(Dbfs(levels.RmsDbfs));
-  clips_->setText(levels.Clipping ? QStringLiteral("%1, clipping").arg(levels.Clips) : QString::number(levels.Clips));
+void MeasurementWindow::ShowFigures(const MeasurementFigures& f) {
+  latest_ = f;
+  useMeasured_->setEnabled(HasMeasured(f));
+  ShowRows();
+  ShowMeter();
+}
+
+void MeasurementWindow::UpdateFigures(const MeasurementFigures& f) {
+  latest_ = f;
+  useMeasured_->setEnabled(HasMeasured(f));
+  if (!isVisible()) return;
+  const auto paced = [](const QElapsedTimer& shown, QTimer* later, int intervalMs) {
+    if (!shown.isValid() || shown.elapsed() >= intervalMs) return true;
+    if (!later->isActive()) later->start(static_cast<int>(intervalMs - shown.elapsed()));
+    return false;
+  };
+  if (paced(rowsShown_, rowsLater_, RowsIntervalMs)) ShowRows();
+  if (paced(meterShown_, meterLater_, MeterIntervalMs)) ShowMeter();
+}
+
+void MeasurementWindow::ShowRows() {
+  rowsLater_->stop();
+  rowsShown_.start();
+  const QHash<const QLabel*, QString> rows = RowTexts(latest_);
+  for (auto row = rows.cbegin(); row != rows.cend(); ++row) const_cast<QLabel*>(row.key())->setText(row.value());
+  // Unresolved tones say why in their tips.
+  const bool unresolved = latest_.Tracking == MeasurementFigures::Kind::Fsk && latest_.Fsk.Valid &&
+                          !latest_.Fsk.Resolved;
+  const QString tip = unresolved ? MissingText(latest_.Why) : QString();
+  for (QLabel* label : {mark_, space_, shift_, levels_}) label->setToolTip(tip);
+}
+
+void MeasurementWindow::ShowMeter() {
+  meterLater_->stop();
+  meterShown_.start();
+  offset_->setText(OffsetText(latest_));
+  inTune_->setText(InTuneText(latest_));
+  const InputLevels& levels = latest_.Levels;
   const double peak = levels.PeakDbfs.value_or(-HUGE_VAL);
   levelBar_->setValue(static_cast<int>(std::lround(std::clamp<double>(peak, LevelBarFloorDb, 0) * 10)));
   levelBar_->setFormat(Dbfs(levels.PeakDbfs));
@@ -253,6 +366,19 @@ void MeasurementWindow::ShowLevels(const InputLevels& levels) {
   QPalette palette = clipLight_->palette();
   palette.setColor(QPalette::Window, levels.Clipping ? QColor(Qt::red) : palette.color(QPalette::Button));
   clipLight_->setPalette(palette);
+}
+
+void MeasurementWindow::ShowLevels(const InputLevels& levels) {
+  latest_.Levels = levels;
+  const QHash<const QLabel*, QString> rows = RowTexts(latest_);
+  for (QLabel* label : {peak_, rms_, clips_}) label->setText(rows.value(label));
+  ShowMeter();
+}
+
+void MeasurementWindow::showEvent(QShowEvent* event) {
+  ShowRows();
+  ShowMeter();
+  QWidget::showEvent(event);
 }
 
 TuningTarget MeasurementWindow::Target() const {
@@ -267,14 +393,15 @@ void MeasurementWindow::SetTarget(const TuningTarget& target) {
 }
 
 QString MeasurementWindow::FiguresText() const {
+  const QHash<const QLabel*, QString> rows = RowTexts(latest_);
   QString text;
   for (int row = 0; row < figures_->rowCount(); ++row) {
     const auto* name = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::LabelRole)->widget());
     const auto* value = qobject_cast<QLabel*>(figures_->itemAt(row, QFormLayout::FieldRole)->widget());
-    text += name->text() + QLatin1Char(' ') + value->text() + QLatin1Char('\n');
+    text += name->text() + QLatin1Char(' ') + rows.value(value) + QLatin1Char('\n');
   }
-  text += QStringLiteral("Offset: ") + offset_->text() + QLatin1Char('\n');
-  text += QStringLiteral("In tune: ") + inTune_->text() + QLatin1Char('\n');
+  text += QStringLiteral("Offset: ") + OffsetText(latest_) + QLatin1Char('\n');
+  text += QStringLiteral("In tune: ") + InTuneText(latest_) + QLatin1Char('\n');
   return text;
 }
 

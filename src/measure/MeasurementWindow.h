@@ -4,7 +4,13 @@
 // offers the spectrum export. It knows nothing of the main window: figures
 // come in as a plain struct, the target and the export go out through
 // callbacks.
+//
+// A figure with a standard uncertainty shows it, to the digits it supports
+// ("1415.03 ± 0.04 Hz"); an empty figure says why it is missing, where the
+// measurement says (MeasurementFigures::Why, BaudWhy).
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +25,7 @@ class QFormLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tavri {
 
@@ -27,10 +34,22 @@ class MeasurementWindow : public QWidget {
  public:
   explicit MeasurementWindow(QWidget* parent = nullptr);
 
+  // Shows `figures` at once, every row, the level bar and the offset.
   void ShowFigures(const MeasurementFigures& figures);
+  // The latest figures, shown at a reader's pace: the rows at most every
+  // RowsIntervalMs, the level bar, clip light, offset and time in tune at
+  // most every MeterIntervalMs, the latest always shown in the end; nothing
+  // is drawn while the view is hidden (it shows the latest when it opens).
+  // FiguresText and "Use measured" read the latest at once.
+  void UpdateFigures(const MeasurementFigures& figures);
+  static constexpr int RowsIntervalMs = 250;
+  static constexpr int MeterIntervalMs = 100;
   // The level rows, the bar and the clip light alone (ShowFigures shows
   // them with the rest).
   void ShowLevels(const InputLevels& levels);
+  // Called when "Use measured" is pressed (or Ctrl+U typed in the view): the
+  // latest figures' centre and shift, or pitch, are to become the target.
+  void SetUseMeasuredRequested(std::function<void()> callback) { useMeasuredRequested_ = std::move(callback); }
 
   // Called with the new target whenever a spin box changes.
   void SetTargetChanged(std::function<void(const TuningTarget&)> callback) { targetChanged_ = std::move(callback); }
@@ -54,9 +73,11 @@ class MeasurementWindow : public QWidget {
   TuningTarget Target() const;
   // Shows a target without calling the target callback.
   void SetTarget(const TuningTarget& target);
-  // The figures as shown, one "name value" line each, the tuning offset and
-  // its time in tune last.
+  // The latest figures, one "name value" line each as the view shows them,
+  // the tuning offset and its time in tune last.
   QString FiguresText() const;
+  // What a figure that is missing for `why` shows; empty for Nothing.
+  static QString MissingText(MeasurementFigures::Missing why);
 
  protected:
   // Escape closes the view; Ctrl+C copies FiguresText to the clipboard,
@@ -68,6 +89,19 @@ class MeasurementWindow : public QWidget {
  private:
   QLabel* AddRow(QFormLayout* form, const QString& name);
   void EmitTarget();
+  // Each figure row's text for `f`, by its value label.
+  QHash<const QLabel*, QString> RowTexts(const MeasurementFigures& f) const;
+  void ShowRows();
+  void ShowMeter();
+  void showEvent(QShowEvent* event) override;
+
+  MeasurementFigures latest_;
+  QElapsedTimer rowsShown_;   // since the rows were last drawn
+  QElapsedTimer meterShown_;  // since the meter was last drawn
+  QTimer* rowsLater_;         // draws the latest rows once their interval is over
+  QTimer* meterLater_;
+  QPushButton* useMeasured_;
+  std::function<void()> useMeasuredRequested_;
 
   QFormLayout* figures_;
   QLabel* mark_;

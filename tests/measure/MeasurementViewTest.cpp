@@ -114,6 +114,10 @@ class MeasurementView : public Windows {
   }
   QPushButton& Button(const char* name) { return Control<QPushButton>(name); }
 
+  // The view draws at a reader's pace: the latest figures are on its
+  // widgets once the longest interval has passed.
+  static void WaitForTheView() { QTest::qWait(MeasurementWindow::RowsIntervalMs + 50); }
+
   // The view shown with CW tracked and the log every `logIntervalS`.
   void TrackCw(double logIntervalS = 1) {
     OptionsStore file;
@@ -447,6 +451,7 @@ TEST_F(MeasurementView, LevelsNoiseDensityAndDistortionOfAKnownTone) {
   QString clips;
   Figure(QStringLiteral("Clipped samples:"), &clips);
   EXPECT_EQ(clips, QStringLiteral("0"));
+  WaitForTheView();
   EXPECT_FALSE(Control<QLabel>("clipLight").isEnabled());
   EXPECT_NEAR(Control<QProgressBar>("levelBar").value() / 10.0, SampleDbfs(8080), 0.5);
   // sigma 8 of full scale, per Hz of the 4000 Hz band, a full-scale sine's
@@ -479,6 +484,7 @@ TEST_F(MeasurementView, ClippedSamplesLightTheClipIndicator) {
   Figure(QStringLiteral("Clipped samples:"), &clips);
   EXPECT_TRUE(clips.endsWith(QStringLiteral(", clipping"))) << clips.toStdString();
   EXPECT_GT(clips.section(QLatin1Char(','), 0, 0).toLongLong(), 0);
+  WaitForTheView();
   EXPECT_TRUE(Control<QLabel>("clipLight").isEnabled());
   EXPECT_NEAR(Figure(QStringLiteral("Peak level:")), 0, 0.01);
 }
