@@ -27,6 +27,7 @@ const std::pair<const char*, const char*> Keys[] = {
     {"F3", "Tavri Options"},
     {"F4", "Tavri Measurements"},
     {"Ctrl+E", "Export the spectrum as CSV"},
+    {"Ctrl+U", "Make the measured centre and shift, or pitch, the tuning target"},
     {"Ctrl+R", "Record the input to a file"},
     {"H", "Clear the peak hold"},
     {"+, -, 0", "Zoom the span in, out, back to the whole band"},

@@ -604,7 +604,96 @@ TEST_F(MeasurementView, TheLogWritesTheShownFiguresEveryInterval) {
     EXPECT_FALSE(column(row, "sinad_db").isEmpty()) << lines[i].toStdString();
     EXPECT_NEAR(column(row, "thd_n_db").toDouble(), -column(row, "sinad_db").toDouble(), 0.011);
     EXPECT_EQ(column(row, "mark_hz"), QString());
+    EXPECT_EQ(column(row, "mark_hz_u"), QString());
+    // Each uncertainty known is positive.
+    for (const char* name : {"pitch_hz_u", "snr_db_u", "offset_hz_u", "peak_dbfs_u"}) {
+      const QString u = column(row, name);
+      EXPECT_TRUE(u.isEmpty() || u.toDouble() > 0) << name << " " << u.toStdString();
+    }
   }
+}
+
+// Ctrl+U (on the main window or the view) or "Use measured" makes the
+// measured FSK centre and shift, or the CW pitch, the target: stored in
+// [Measure], shown in the view's entries, the offset then near 0. Without a
+// measurement the button waits disabled and the key does nothing.
+TEST_F(MeasurementView, UseMeasuredMakesTheMeasuredFiguresTheTarget) {
+  Drag(*form2.AVG, 16);
+  test::TypeKey(form1, Qt::Key_F4);
+  ASSERT_TRUE(View().isVisible());
+  backend.SetSignal(FskSignal(1415, 1585, 50, 8000));
+  Measure(4);
+  EXPECT_FALSE(Button("useMeasured").isEnabled()) << "nothing tracked";
+  test::TypeKey(form1, Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(Feature().Options().fskCentreHz, 2210) << "no measurement, no change";
+  form1.fskbutton->click();
+  Measure(60);
+  ASSERT_NEAR(Figure(QStringLiteral("Centre:")), 1500, 0.5);
+  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), -710, 1);
+  EXPECT_TRUE(Button("useMeasured").isEnabled());
+
+  test::TypeKey(form1, Qt::Key_U, Qt::ControlModifier);
+  const double centre = Feature().Options().fskCentreHz;
+  EXPECT_NEAR(centre, 1500, 0.5);
+  EXPECT_NEAR(Feature().Options().fskShiftHz, 170, 0.5);
+  EXPECT_DOUBLE_EQ(centre * 10, std::round(centre * 10)) << "to the entries' tenths";
+  EXPECT_DOUBLE_EQ(View().findChild<QDoubleSpinBox*>(QStringLiteral("targetCentre"))->value(), centre);
+  EXPECT_DOUBLE_EQ(View().findChild<QDoubleSpinBox*>(QStringLiteral("targetShift"))->value(),
+                   Feature().Options().fskShiftHz);
+  Measure(4);
+  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 0.5);
+  OptionsStore stored;
+  Feature().StoreOptions(stored);
+  EXPECT_DOUBLE_EQ(stored.Real("Measure/FskCentreHz", 0), centre);
+
+  // CW: the pitch becomes the CW target, the FSK target stays.
+  backend.SetSignal(SimulatedSignal::Tone(1234.5, 8000));
+  form1.cwbutton->click();
+  Measure(12);
+  ASSERT_NEAR(Figure(QStringLiteral("Pitch:")), 1234.5, 0.1);
+  Button("useMeasured").click();
+  EXPECT_NEAR(Feature().Options().cwTargetHz, 1234.5, 0.1);
+  EXPECT_DOUBLE_EQ(Feature().Options().fskCentreHz, centre);
+  EXPECT_DOUBLE_EQ(View().findChild<QDoubleSpinBox*>(QStringLiteral("targetCentre"))->value(),
+                   Feature().Options().cwTargetHz);
+  Measure(2);
+  EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 0.1);
+}
+
+// Without tracking, the copied figures say what to do.
+TEST_F(MeasurementView, WithoutTrackingTheFiguresSayHowToTurnItOn) {
+  test::TypeKey(form1, Qt::Key_F4);
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(2);
+  QApplication::clipboard()->clear();
+  test::TypeKey(View(), Qt::Key_C, Qt::ControlModifier);
+  const QString text = QApplication::clipboard()->text();
+  for (const char* line : {"Mark: ", "Pitch: ", "SNR in 2500 Hz: ", "In tune: "}) {
+    EXPECT_TRUE(text.contains(QString::fromLatin1(line) + QStringLiteral("turn on FSK (F) or CW (C) tracking\n")))
+        << line << "\n"
+        << text.toStdString();
+  }
+}
+
+// The input levels are measured only while something reads them: the view,
+// the toolbar's meter or the log.
+TEST_F(MeasurementView, TheLevelsAreMeasuredOnlyWhileRead) {
+  backend.SetSignal(SimulatedSignal::Tone(1000, 8000));
+  Measure(4);
+  EXPECT_FALSE(View().isVisible());
+  EXPECT_FALSE(Feature().ShownFigures().Levels.PeakDbfs) << "nobody reads them";
+  test::TypeKey(form1, Qt::Key_F4);
+  Measure(2);
+  EXPECT_NEAR(Feature().ShownFigures().Levels.PeakDbfs.value_or(0), SampleDbfs(8000), 0.2);
+  test::TypeKey(View(), Qt::Key_F4);
+  ASSERT_FALSE(View().isVisible());
+  // A new signal, 20 dB down, while nobody reads: once read again, the levels
+  // are the new signal's alone.
+  backend.SetSignal(SimulatedSignal::Tone(1000, 800));
+  Measure(8);
+  test::TypeKey(form1, Qt::Key_F4);
+  Measure(1);
+  EXPECT_NEAR(Feature().ShownFigures().Levels.PeakDbfs.value_or(0), SampleDbfs(800), 0.2);
 }
 
 // A log that cannot be written stops with a message: a folder that is no
