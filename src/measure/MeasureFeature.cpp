@@ -23,7 +23,9 @@
 #include "core/Numeric.h"
 #include "features/FeatureHost.h"
 #include "features/SpectrumSource.h"
+#include "settings/OptionsWindow.h"
 #include "measure/ClockCalibration.h"
+#include "measure/MeasureSection.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningLines.h"
@@ -68,7 +70,12 @@ void AddShortcut(QWidget& window, const QKeySequence& key, QObject* context, std
 
 }  // namespace
 
-MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
+MeasureFeature::MeasureFeature(FeatureHost& host, OptionsWindow& window) : host_(host), tap_(host) {
+  section_ = new MeasureSection([this](double seconds) {
+    options_.smoothingS = seconds;
+    SetStepTargets();
+  });
+  window.AddSection(QStringLiteral("Measurement"), section_);
   view_ = new MeasurementWindow(&host.MainWindow());
   view_->SetTargetChanged([this](const TuningTarget& target) { TargetChanged(target); });
   view_->SetExportRequested([this] { ExportSpectrumCsv(); });
@@ -127,6 +134,7 @@ void MeasureFeature::ToggleView() {
 void MeasureFeature::LoadOptions(const OptionsStore& store) {
   options_ = LoadMeasureOptions(store);
   SetStepTargets();
+  section_->SetSmoothing(options_.smoothingS);
   view_->SetTarget(ShownTarget());
   view_->SetTuningLines(options_.tuningLines);
   if (Logging()) logTimer_->setInterval(static_cast<int>(options_.logIntervalS * 1000));

@@ -16,6 +16,8 @@
 // figures at a reader's pace (MeasurementWindow::UpdateFigures); Ctrl+C, the
 // log and the export read the latest.
 //
+// The options window's "Measurement" section sets [Measure] SmoothingS.
+//
 // The input levels are measured on every captured buffer while the view,
 // the toolbar's meter or the log reads them; with
 // [Measure] LevelMeter on they are also shown in the main window's toolbar
@@ -52,13 +54,16 @@ class QTimer;
 namespace tavri {
 
 class FeatureHost;
+class MeasureSection;
+class OptionsWindow;
 class SpectrumSource;
 
 class MeasureFeature final : public Feature {
  public:
-  // Builds the view (hidden), its keys and its menu entry; `host` must
-  // outlive the feature.
-  explicit MeasureFeature(FeatureHost& host);
+  // Builds the view (hidden), its keys, its menu entry and its section of
+  // the options window (the measurement's smoothing); `host` must outlive
+  // the feature.
+  MeasureFeature(FeatureHost& host, OptionsWindow& window);
   ~MeasureFeature() override;
 
   MeasurementWindow& View() { return *view_; }
@@ -130,6 +135,7 @@ class MeasureFeature final : public Feature {
 
   FeatureHost& host_;
   QPointer<MeasurementWindow> view_;  // a child of the main window
+  MeasureSection* section_ = nullptr;  // owned by the options window
   QAction* menuAction_ = nullptr;     // owned by the view
   MeasureOptions options_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;

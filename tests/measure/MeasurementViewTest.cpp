@@ -32,6 +32,7 @@
 #include "measure/MeasurementWindow.h"
 #include "resolution/ResolutionFeature.h"
 #include "settings/OptionsStore.h"
+#include "settings/OptionsWindow.h"
 #include "snapshot/ScriptedDialogs.h"
 #include "support/KeyTyping.h"
 
@@ -658,6 +659,31 @@ TEST_F(MeasurementView, UseMeasuredMakesTheMeasuredFiguresTheTarget) {
                    Feature().Options().cwTargetHz);
   Measure(2);
   EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 0.1);
+}
+
+// The options window's measurement section sets the smoothing time (Alt+H),
+// kept in [Measure] SmoothingS and shown again from it.
+TEST_F(MeasurementView, TheSmoothingTimeFromTheOptionsWindow) {
+  test::TypeKey(form1, Qt::Key_F3);
+  OptionsWindow& options = *features->optionsWindow;
+  ASSERT_TRUE(options.isVisible());
+  QApplication::setActiveWindow(&options);
+  auto* box = options.findChild<QDoubleSpinBox*>(QStringLiteral("measureSmoothing"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_DOUBLE_EQ(box->value(), 1);
+  test::TypeKey(options, Qt::Key_H, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  box->selectAll();
+  for (const Qt::Key key : {Qt::Key_2, Qt::Key_Period, Qt::Key_5}) test::TypeKey(options, key);
+  EXPECT_DOUBLE_EQ(Feature().Options().smoothingS, 2.5);
+
+  OptionsStore file;
+  StoreMeasureOptions(MeasureOptions{.smoothingS = 12}, file);
+  Feature().LoadOptions(file);
+  EXPECT_DOUBLE_EQ(box->value(), 12);
+  box->setValue(0.4);
+  form1.close();
+  EXPECT_DOUBLE_EQ(LoadMeasureOptions(ReadOptionsStore(ProgramFolder() / "tavri.ini")).smoothingS, 0.4);
 }
 
 // Without tracking, the copied figures say what to do.

@@ -1,0 +1,26 @@
+#pragma once
+// The measurement's section of the options window: the time constant of the
+// measurement's own spectrum ("Measurement smoothing", [Measure] SmoothingS,
+// MinSmoothingS..MaxSmoothingS seconds). A change acts at once through the
+// handler; SetSmoothing shows a value without calling it.
+
+#include <QWidget>
+
+#include <functional>
+
+class QDoubleSpinBox;
+
+namespace tavri {
+
+class MeasureSection : public QWidget {
+ public:
+  explicit MeasureSection(std::function<void(double seconds)> changed, QWidget* parent = nullptr);
+
+  void SetSmoothing(double seconds);
+  double Smoothing() const;
+
+ private:
+  QDoubleSpinBox* smoothing_;
+};
+
+}  // namespace tavri
