@@ -5,12 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <vector>
 
 #include "BenchSignal.h"
 #include "core/Fourier.h"
 #include "measure/BaudEstimator.h"
+#include "measure/ClockCalibration.h"
 #include "measure/FskFigures.h"
+#include "measure/InputLevels.h"
+#include "measure/MeasurementLog.h"
 #include "measure/MeasurementStep.h"
 #include "measure/SignalToNoise.h"
 #include "measure/ToneEstimate.h"
@@ -101,5 +107,64 @@ void BM_MeasurementStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MeasurementStep)->ArgName("cw")->Arg(0)->Arg(1);
+
+// Continuous-phase RTTY at 48000 Hz (1415 / 1585 Hz, 45.45 Bd, alternating
+// bits) over a noise floor: `buffers` capture buffers.
+std::vector<std::int16_t> RttyAt48000(int buffers) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(buffers) * BufferSamples);
+  std::uint32_t noise = 2463534242u;
+  double phase = 0;
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    const bool mark = static_cast<long>(n * 45.45 / 48000) % 2 == 0;
+    phase += 2 * std::numbers::pi * (mark ? 1415 : 1585) / 48000;
+    samples[n] = static_cast<std::int16_t>(std::lround(8000 * std::sin(phase)) + static_cast<int>(noise % 2001) - 1000);
+  }
+  return samples;
+}
+
+// What the measurement view adds to each buffer at 48000 Hz with FSK
+// tracked and the log running: the transform with its complex bins, the
+// step, the input levels, and, spread over the buffers, the figures as the
+// view reads them on each refresh (every buffer at the sampling speed) and
+// one log row a second (every 94th buffer) written to /dev/null. The budget
+// is 2% of the buffer period: 213 us of 10.67 ms. The "period_share"
+// counter is the CPU time per buffer over the 10.67 ms period, printed as a
+// time ("5.2ms" is 0.0052 of the period: 0.52%; the budget is "20ms").
+void BM_ViewBufferAt48000WithLog(benchmark::State& state) {
+  constexpr int Buffers = 94;  // a second of buffers
+  const std::vector<std::int16_t> signal = RttyAt48000(Buffers);
+  Bins magnitudes{};
+  MeasurementStep step;
+  step.SetTargets({.CentreHz = 700, .ShiftHz = 0}, {.CentreHz = 1500, .ShiftHz = 170});
+  // 1415 and 1585 Hz on the 512-point bins of 93.75 Hz.
+  const TrackedPeaks peaks{.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 15, .SpaceBin = 17};
+  LevelMeter levels;
+  levels.Reset(48000);
+  LogFile log;
+  log.Open("/dev/null");
+  log.Write(MeasurementLogHeader());
+  std::int64_t ms = 0;
+  int buffer = 0;
+  for (auto _ : state) {
+    const std::int16_t* samples = signal.data() + static_cast<std::size_t>(buffer) * BufferSamples;
+    ComplexBins& bins = step.Bins();
+    FFTMagnitudesAndBins(BufferSamples, BinCount, samples, magnitudes.data(), bins.Re.data(), bins.Im.data());
+    step.Buffer(samples, BufferSamples, true, magnitudes, peaks, 48000, ms);
+    levels.Add(samples, BufferSamples, ms);
+    MeasurementFigures shown = CalibratedFigures(step.Figures(), 12.5, 1500);
+    shown.Levels = levels.Levels(ms);
+    benchmark::DoNotOptimize(shown);
+    if (buffer == 0) log.Write(MeasurementLogRow("2026-12-17T19:00:00Z", shown));
+    buffer = (buffer + 1) % Buffers;
+    ms += 11;
+  }
+  state.counters["period_share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * BufferSamples / 48000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ViewBufferAt48000WithLog)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

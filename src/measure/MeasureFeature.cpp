@@ -30,6 +30,7 @@
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningLines.h"
 #include "snapshot/SnapshotDialogs.h"
+#include "snapshot/SnapshotFolderQt.h"
 
 namespace tavri {
 
@@ -370,6 +371,7 @@ void MeasureFeature::SetLogging(bool on) {
   const QString name = QStringLiteral("tavri-log-%1.csv")
                            .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss'Z'")));
   logPath_ = QDir(QFile::decodeName(host_.SnapshotFolder().c_str())).filePath(name);
+  CreateSnapshotFolder(host_.SnapshotFolder());  // as a snapshot would: a first log on a fresh install
   if (!log_.Open(QFile::encodeName(logPath_).toStdString())) {
     host_.Dialogs().ShowError(
         QStringLiteral("Cannot write the log %1: %2").arg(logPath_, QString::fromLocal8Bit(log_.Error().c_str())));
