@@ -90,11 +90,13 @@ read -r rows good wrong early late bad_u < <(awk -F, -v from="$started" -v to="$
   }
   END { print rows + 0, good + 0, wrong + 0, early + 0, late + 0, bad_u + 0 }' "$log")
 e2e_log "rows $rows: $good with the pair, $wrong elsewhere; $early early, $late late; $bad_u uncertainties not above 0"
-min_rows=$((logged_ms / 500 * 3 / 4)) max_rows=$((logged_ms / 500 + 2))
-[ "$rows" -ge "$min_rows" ] && [ "$rows" -le "$max_rows" ] ||
+min_rows=$((logged_ms * 3 / 2000)) max_rows=$((logged_ms / 500 + 2))
+if [ "$rows" -lt "$min_rows" ] || [ "$rows" -gt "$max_rows" ]; then
   e2e_fail "$rows rows in $logged_ms ms, not one each 0.5 s ($min_rows..$max_rows)"
-[ "$early" -eq 0 ] && [ "$late" -eq 0 ] ||
+fi
+if [ "$early" -ne 0 ] || [ "$late" -ne 0 ]; then
   e2e_fail "rows not dated in UTC within the logging ($started..$stopped): $early early or malformed, $late late"
+fi
 [ $((wrong * 100)) -le $((rows * wrong_percent)) ] ||
   e2e_fail "$wrong of $rows rows with a mark or space off the tones (at most $wrong_percent%)"
 [ $((good * 100)) -ge $((rows * good_percent)) ] ||
