@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole program's CPU cost beside a bare Qt program's:
-#   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] [SCALES=false] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
+#   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] [SCALES=false] [TRACK=none|fsk|cw] [MEASURE_VIEW=0|1]
+#     bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
 # Under a private PulseAudio daemon (its 1000 Hz tone) and a private X server
 # of 1920 x 1080, Tavri records at 48000 Hz in spectrum mode, drawing at the
 # sampling speed (a picture per buffer), with "Any window size" on and its
@@ -8,7 +9,11 @@
 # default) with the Hann window, and with SCREEN_PACE=true drawing at the
 # screen's pace ([Display] ScreenPace), with SCALES=true the scales on
 # ([Display] Scales) and the pointer held over the display, so its reading
-# is shown and renewed at each refresh. Then bench's tavri_bare_repaint (built beside
+# is shown and renewed at each refresh, with TRACK=fsk or cw the cursors
+# tracking FSK or the CW tone, and with MEASURE_VIEW=1 the measurement view
+# ("Tavri Measurements") open from the start, so that its cost shows as the
+# ratio of two runs, MEASURE_VIEW=1 over MEASURE_VIEW=0 with the same TRACK.
+# Then bench's tavri_bare_repaint (built beside
 # the program) repaints an image of the program's display size at the same
 # rate. For each, after 4 s of settling, the CPU time of the program and of
 # the X server over SECONDS_EACH (20 by default) is printed in percent of one
@@ -17,6 +22,14 @@
 # shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../scripts/e2e
 set -euo pipefail
 seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}" pace="${SCREEN_PACE:-false}" scales="${SCALES:-false}"
+view=false track_mode=0
+[ "${MEASURE_VIEW:-0}" = 1 ] && view=true
+case "${TRACK:-none}" in
+  fsk) track_mode=4000 ;;
+  cw) track_mode=5000 ;;
+  none) ;;
+  *) echo "TRACK is none, fsk or cw" >&2 && exit 2 ;;
+esac
 # shellcheck source=../docs/screenshots/preamble.sh
 source "$(dirname "$0")/../docs/screenshots/preamble.sh"
 bare="$(dirname "$program")/bench/tavri_bare_repaint"
@@ -40,9 +53,9 @@ measure() {
 }
 
 e2e_cfg_new "$e2e_app/tavri.cfg" SpecRate=48000 SpecBW=24000 BandwidthPos=24000 NyquistOn=1 SampleSpeedOn=1 \
-  WinTop=40 WinLeft=40
-printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\nScreenPace=%s\nScales=%s\n[Analysis]\nLength=%s\nWindow=hann\n' \
-  "$pace" "$scales" "$length" >"$e2e_app/tavri.ini"
+  WinTop=40 WinLeft=40 TrackMode="$track_mode"
+printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\nScreenPace=%s\nScales=%s\n[Analysis]\nLength=%s\nWindow=hann\n[Measure]\nVisible=%s\n' \
+  "$pace" "$scales" "$length" "$view" >"$e2e_app/tavri.ini"
 e2e_start_program "$program"
 main="$(e2e_wait_past_splash)"
 e2e_log "main window: $(e2e_window_size "$main")"
@@ -65,7 +78,7 @@ read -r bare_cpu bare_x < <(measure "$bare_pid")
 kill "$bare_pid"
 wait "$bare_pid" 2>/dev/null || true
 
-echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann, screen pace ${pace}, scales ${scales}"
+echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann, screen pace ${pace}, scales ${scales}, tracking ${TRACK:-none}, measurement view ${view}"
 echo "tavri:        ${tavri_cpu}% + X server ${tavri_x}%, resident ${rss} kB"
 echo "bare repaint: ${bare_cpu}% + X server ${bare_x}% (image ${size[0]} x ${size[1]})"
 awk -v a="$tavri_cpu" -v b="$tavri_x" -v c="$bare_cpu" -v d="$bare_x" \
