@@ -110,6 +110,11 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   drift_ = AddRow(form, QStringLiteral("Drift:"));
   snr_ = AddRow(form, QStringLiteral("SNR in %1 Hz:").arg(ReferenceBandwidthHz));
 
+  // The big figure says what it is: the offset from the target.
+  auto* offsetCaption = new QLabel(QStringLiteral("Offset from the target:"), this);
+  offsetCaption->setObjectName(QStringLiteral("offsetCaption"));
+  offsetCaption->setAlignment(Qt::AlignCenter);
+  layout->addWidget(offsetCaption);
   offset_ = new QLabel(None, this);
   offset_->setObjectName(QStringLiteral("offset"));
   offset_->setAlignment(Qt::AlignCenter);

@@ -51,6 +51,15 @@ TEST(MeasurementWindow, ShowsFskFiguresAndTheSignedOffset) {
   EXPECT_EQ(Text(w, "offset"), "-1.5 Hz");
   EXPECT_EQ(Text(w, "inTune"), QString::fromUtf8("within \u00b12 Hz for 12.3 s"));
   EXPECT_GE(w.findChild<QLabel*>("offset")->font().pointSizeF(), 2 * QApplication::font().pointSizeF());
+  // Labelled as what it is, right above it.
+  const auto* caption = w.findChild<QLabel*>("offsetCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QStringLiteral("Offset from the target:"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QRect big = w.findChild<QLabel*>("offset")->geometry();
+  EXPECT_LE(caption->geometry().bottom(), big.top());
+  EXPECT_GE(caption->geometry().bottom(), big.top() - 20);
 }
 
 TEST(MeasurementWindow, UnresolvedTonesAreNotShownTwice) {
