@@ -161,9 +161,8 @@ void BM_ViewBufferAt48000WithLog(benchmark::State& state) {
     buffer = (buffer + 1) % Buffers;
     ms += 11;
   }
-  state.counters["period_share"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * BufferSamples / 48000,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["period_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * BufferSamples / 48000,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ViewBufferAt48000WithLog)->Unit(benchmark::kMicrosecond);
 

@@ -23,12 +23,12 @@
 #include "core/Numeric.h"
 #include "features/FeatureHost.h"
 #include "features/SpectrumSource.h"
-#include "settings/OptionsWindow.h"
 #include "measure/ClockCalibration.h"
 #include "measure/MeasureSection.h"
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningLines.h"
+#include "settings/OptionsWindow.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotFolderQt.h"
 

@@ -134,9 +134,9 @@ class MeasureFeature final : public Feature {
   void UpdateToolbarMeter();
 
   FeatureHost& host_;
-  QPointer<MeasurementWindow> view_;  // a child of the main window
+  QPointer<MeasurementWindow> view_;   // a child of the main window
   MeasureSection* section_ = nullptr;  // owned by the options window
-  QAction* menuAction_ = nullptr;     // owned by the view
+  QAction* menuAction_ = nullptr;      // owned by the view
   MeasureOptions options_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
   MeasureTap tap_;

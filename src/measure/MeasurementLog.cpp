@@ -16,12 +16,12 @@ using Kind = MeasurementFigures::Kind;
 // The columns; a figure with a standard uncertainty is followed by its
 // "<name>_u" column.
 constexpr const char* Columns[] = {
-    "time_utc",          "tracking",    "pitch_hz",  "pitch_hz_u",      "drift_hz_per_min", "drift_hz_per_min_u",
-    "mark_hz",           "mark_hz_u",   "space_hz",  "space_hz_u",      "centre_hz",        "centre_hz_u",
-    "shift_hz",          "shift_hz_u",  "mark_space_db", "speed_bd",    "speed_bd_u",       "snr_db",
-    "snr_db_u",          "offset_hz",   "offset_hz_u", "in_tune_s",     "peak_dbfs",        "peak_dbfs_u",
-    "rms_dbfs",          "rms_dbfs_u",  "clips",     "clipping",        "noise_dbfs_per_hz", "noise_dbfs_per_hz_u",
-    "thd_db",            "thd_percent", "thd_n_db",  "thd_n_percent",   "sinad_db",         "clock_ppm",
+    "time_utc", "tracking",    "pitch_hz",      "pitch_hz_u",    "drift_hz_per_min",  "drift_hz_per_min_u",
+    "mark_hz",  "mark_hz_u",   "space_hz",      "space_hz_u",    "centre_hz",         "centre_hz_u",
+    "shift_hz", "shift_hz_u",  "mark_space_db", "speed_bd",      "speed_bd_u",        "snr_db",
+    "snr_db_u", "offset_hz",   "offset_hz_u",   "in_tune_s",     "peak_dbfs",         "peak_dbfs_u",
+    "rms_dbfs", "rms_dbfs_u",  "clips",         "clipping",      "noise_dbfs_per_hz", "noise_dbfs_per_hz_u",
+    "thd_db",   "thd_percent", "thd_n_db",      "thd_n_percent", "sinad_db",          "clock_ppm",
 };
 
 // A field: ',' then the value with `decimals`, or nothing for none or a

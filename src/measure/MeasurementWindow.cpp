@@ -254,7 +254,8 @@ QString MeasurementWindow::MissingText(MeasurementFigures::Missing why) {
     case Missing::Nothing: return {};
     case Missing::NoTracking: return QStringLiteral("turn on FSK (F) or CW (C) tracking");
     case Missing::NoTone: return QStringLiteral("no tone stands out of the noise");
-    case Missing::TonesTooClose: return QStringLiteral("tones closer than two bins: choose 8000 Hz or a longer transform");
+    case Missing::TonesTooClose:
+      return QStringLiteral("tones closer than two bins: choose 8000 Hz or a longer transform");
     case Missing::NoPair: return QStringLiteral("no pair of tones with the shift sought");
     case Missing::NoKeying: return QStringLiteral("no keying found");
     case Missing::Settling: return QStringLiteral("settling: too little signal seen yet");
@@ -315,8 +316,7 @@ QHash<const QLabel*, QString> MeasurementWindow::RowTexts(const MeasurementFigur
   const InputLevels& levels = f.Levels;
   rows[peak_] = Dbfs(levels.PeakDbfs, u.PeakDbfs);
   rows[rms_] = Dbfs(levels.RmsDbfs, u.RmsDbfs);
-  rows[clips_] =
-      levels.Clipping ? QStringLiteral("%1, clipping").arg(levels.Clips) : QString::number(levels.Clips);
+  rows[clips_] = levels.Clipping ? QStringLiteral("%1, clipping").arg(levels.Clips) : QString::number(levels.Clips);
   rows[noise_] = Dbfs(f.NoiseDbfsPerHz, u.NoiseDbfsPerHz, "dBFS/Hz");
   const std::optional<DistortionFigures>& d = cw ? f.Distortion : std::nullopt;
   rows[thd_] = d ? DbAndPercent(d->ThdDb, d->ThdPercent) : None;
@@ -352,8 +352,8 @@ void MeasurementWindow::ShowRows() {
   const QHash<const QLabel*, QString> rows = RowTexts(latest_);
   for (auto row = rows.cbegin(); row != rows.cend(); ++row) const_cast<QLabel*>(row.key())->setText(row.value());
   // Unresolved tones say why in their tips.
-  const bool unresolved = latest_.Tracking == MeasurementFigures::Kind::Fsk && latest_.Fsk.Valid &&
-                          !latest_.Fsk.Resolved;
+  const bool unresolved =
+      latest_.Tracking == MeasurementFigures::Kind::Fsk && latest_.Fsk.Valid && !latest_.Fsk.Resolved;
   const QString tip = unresolved ? MissingText(latest_.Why) : QString();
   for (QLabel* label : {mark_, space_, shift_, levels_}) label->setToolTip(tip);
 }

@@ -26,9 +26,9 @@ constexpr int MaxUncertainDecimals = 6;
 int UncertaintyDecimals(double sigma);
 
 struct UncertainFormat {
-  int decimals = 1;         // without an uncertainty
-  std::string_view unit;    // after a space; none when empty
-  bool sign = false;        // '+' before a value above 0
+  int decimals = 1;       // without an uncertainty
+  std::string_view unit;  // after a space; none when empty
+  bool sign = false;      // '+' before a value above 0
 };
 
 // "value ± sigma unit", or "value unit" without a usable sigma. UTF-8.

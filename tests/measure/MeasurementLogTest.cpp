@@ -100,7 +100,7 @@ TEST(MeasurementLog, HeaderAndRowsHaveTheSameColumns) {
   cw.ClockPpm = 12.5;
   cw.Sigma.PitchHz = 0.0421;
   cw.Sigma.SnrDb = 0.84;
-  cw.Sigma.MarkHz = 0.5;  // no mark shown: no uncertainty written
+  cw.Sigma.MarkHz = 0.5;   // no mark shown: no uncertainty written
   cw.Sigma.RmsDbfs = 0.0;  // none known
   const std::string row = MeasurementLogRow("2026-12-17T16:34:36Z", cw);
   ASSERT_EQ(row.back(), '\n');

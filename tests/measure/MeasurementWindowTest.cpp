@@ -168,9 +168,9 @@ TEST(MeasurementWindow, FiguresShowTheirUncertainty) {
     const char* name;
     const char* shown;
   } rows[] = {
-      {"Mark:", "1415.03 \u00b1 0.04 Hz"}, {"Space:", "1584.98 \u00b1 0.15 Hz"},
-      {"Centre:", "1500.00 \u00b1 0.10 Hz"}, {"Shift:", "169.9 Hz"},
-      {"Speed:", "45.45 \u00b1 0.23 Bd"},    {"SNR in 2500 Hz:", "18 \u00b1 3 dB"},
+      {"Mark:", "1415.03 \u00b1 0.04 Hz"},        {"Space:", "1584.98 \u00b1 0.15 Hz"},
+      {"Centre:", "1500.00 \u00b1 0.10 Hz"},      {"Shift:", "169.9 Hz"},
+      {"Speed:", "45.45 \u00b1 0.23 Bd"},         {"SNR in 2500 Hz:", "18 \u00b1 3 dB"},
       {"Peak level:", "-12.16 \u00b1 0.06 dBFS"}, {"Noise density:", "-97.7 \u00b1 1.4 dBFS/Hz"},
       {"Offset:", "-0.4 \u00b1 0.3 Hz"},
   };

@@ -71,7 +71,7 @@ TEST(UncertainText, DecimalsOfTheKeptDigits) {
   const struct {
     double sigma;
     int decimals;
-  } cases[] = {{0.04, 2}, {0.15, 2}, {0.25, 2}, {0.3, 1}, {0.096, 2}, {0.1, 2}, {1, 1}, {3, 0},
+  } cases[] = {{0.04, 2}, {0.15, 2}, {0.25, 2}, {0.3, 1}, {0.096, 2}, {0.1, 2},  {1, 1},    {3, 0},
                {9.4, 0},  {9.6, 0},  {23, 0},   {30, -1}, {46, -1},   {100, -1}, {460, -2}, {1e-7, 8}};
   for (const auto& c : cases) EXPECT_EQ(UncertaintyDecimals(c.sigma), c.decimals) << c.sigma;
 }
