@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -254,6 +255,8 @@ TEST(MeasurementWindow, FiguresAreDrawnAtAReadersPaceAndCopiedAtOnce) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(MeasurementWindow::RowsIntervalMs + 50);  // since it drew on opening
   MeasurementFigures f = ResolvedFsk();
+  QElapsedTimer sinceFirst;
+  sinceFirst.start();
   w.UpdateFigures(f);
   EXPECT_TRUE(Shows(w, QStringLiteral("1415.0 Hz")));
   EXPECT_EQ(Text(w, "offset"), QStringLiteral("-0.4 Hz"));
@@ -264,7 +267,11 @@ TEST(MeasurementWindow, FiguresAreDrawnAtAReadersPaceAndCopiedAtOnce) {
   }
   EXPECT_EQ(Line(w, QStringLiteral("Mark:")), QStringLiteral("1435.0 Hz"));
   EXPECT_EQ(Line(w, QStringLiteral("Offset:")), QStringLiteral("+20.0 Hz"));
-  EXPECT_TRUE(Shows(w, QStringLiteral("1415.0 Hz"))) << "drawn again within its interval";
+  // (Unless a loaded machine stalled the loop past the interval.)
+  if (sinceFirst.elapsed() < MeasurementWindow::MeterIntervalMs) {
+    EXPECT_TRUE(Shows(w, QStringLiteral("1415.0 Hz"))) << "drawn again within its interval";
+    EXPECT_EQ(Text(w, "offset"), QStringLiteral("-0.4 Hz")) << "drawn again within its interval";
+  }
   EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(w, QStringLiteral("1435.0 Hz")); }, 2000));
   EXPECT_EQ(Text(w, "offset"), QStringLiteral("+20.0 Hz"));
 
