@@ -15,11 +15,14 @@
 #include "measure/BaudEstimator.h"
 #include "measure/DriftMeter.h"
 #include "measure/FskFigures.h"
+#include "measure/FskPairSearch.h"
 #include "measure/MeasurementFigures.h"
+#include "measure/OutlierGate.h"
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
 #include "measure/TuningMeter.h"
+#include "measure/WeightedSpread.h"
 
 namespace tavri {
 
@@ -85,6 +88,16 @@ class MeasurementStep {
   void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
   void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
            double sampleRate, std::int64_t ms);
+  // The pair in the smoothed spectrum, its shift learned once it holds.
+  FskPair FindPair(const TrackedPeaks& peaks, const Resolution& resolution, double buffers, double bufferSeconds);
+  // Each tone of the latest transform near the pair, into the spreads.
+  void AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds);
+  // The figures and their uncertainties from the pair and the keyed tones.
+  void FskFiguresOf(const FskPair& pair, const Resolution& resolution, double buffers);
+  double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution, double buffers,
+                         double shiftHz) const;
+  // Effective number of independent transforms in the smoothed spectrum.
+  double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
   // The noise density away from the tracked tones, and the CW tone's
   // distortion.
@@ -99,11 +112,20 @@ class MeasurementStep {
   MeasurementFigures::Kind tracking_ = MeasurementFigures::Kind::None;
   double sampleRate_ = 0;
   ToneAverager low_;
-  ToneAverager high_;
   BaudEstimator baud_;
+  WeightedSpread markSpread_;  // the latest transforms' tones near the pair
+  WeightedSpread spaceSpread_;
+  int spreadMarkBin_ = 0;  // the pair's bins the spreads belong to
+  int spreadSpaceBin_ = 0;
+  double learnedShiftHz_ = 0;  // 0: none yet
+  double candidateShiftHz_ = 0;
+  int candidateCount_ = 0;  // buffers in a row with a pair of that shift
+  OutlierGate gate_;
+  MeasurementFigures fskShown_;  // the FSK figures last accepted
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
-  int mistuned_ = 0;  // buffers in a row with the tones off the tuned ones
+  int mistuned_ = 0;
+  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's  // buffers in a row with the tones off the tuned ones
   DriftMeter drift_;
   TuningMeter meter_;
   MeasurementFigures figures_;
