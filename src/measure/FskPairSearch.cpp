@@ -28,7 +28,7 @@ double PeakHz(std::span<const double> power, int k, double floor, const Resoluti
 }  // namespace
 
 double ShiftToleranceHz(const Resolution& resolution, double shiftHz) {
-  return std::max(LobeHz(resolution, 2), 0.05 * shiftHz);
+  return std::max(LobeHz(resolution, 2), 0.1 * shiftHz);
 }
 
 double NoiseFloorPower(std::span<const double> power, double buffers) {
@@ -94,7 +94,8 @@ FskPair FindFskPair(std::span<const double> power, const Resolution& resolution,
       if (bestMatched && !matched) continue;
       double score = weaker - floor;
       if (referenceHz > 0) {
-        const double away = ((i + j) * binHz / 2 - referenceHz) / std::max(spacing, LobeHz(resolution, 4));
+        const double reach = hints.ReachHz > 0 ? hints.ReachHz : std::max(spacing, LobeHz(resolution, 4));
+        const double away = ((i + j) * binHz / 2 - referenceHz) / reach;
         score /= 1 + away * away;
       }
       if ((matched && !bestMatched) || score > best) {

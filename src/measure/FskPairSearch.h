@@ -7,8 +7,8 @@
 // LobeHz(ResolvableBins) apart. So one peak and its flank never make a pair.
 // Among such pairs the one whose spacing matches the shift sought (the
 // known shift, else a learned one, each within ShiftToleranceHz) wins,
-// the stronger (its weaker tone) and the nearer the hinted centre the
-// better. Without a match, the best resolved pair is returned as unmatched:
+// the stronger (its weaker tone) and the nearer the hinted centre (the
+// cursors' when they form a resolved pair, else the target's) the better. Without a match, the best resolved pair is returned as unmatched:
 // the caller decides whether to learn its shift.
 //
 // Frequencies: the window's own interpolator (InterpolatePeak) on the
@@ -29,6 +29,10 @@ struct FskPairHints {
   double CentreHz = 0;  // the target centre
   double KnownShiftHz = 0;
   double LearnedShiftHz = 0;
+  // How sharply a pair's distance from the hinted centre counts against it:
+  // a pair this far off scores half. 0: the pair's own spacing (a loose
+  // hint, as from cursors); a few hertz when the tones are known closely.
+  double ReachHz = 0;
 };
 
 struct FskPair {
@@ -53,7 +57,9 @@ constexpr double PeakOverFloor = 10;
 constexpr double DipRatio = 0.1;
 
 // How far the pair's spacing may lie from the shift sought: two bins
-// (LobeHz(resolution, 2)) or 5% of the shift, whichever is more.
+// (LobeHz(resolution, 2)) or 10% of the shift, whichever is more (a long
+// transform of a keyed pair puts its largest bins a bin or two off the
+// tones).
 double ShiftToleranceHz(const Resolution& resolution, double shiftHz);
 
 // The mean noise power per bin of `power` (bins 2..length/2 - 1): their

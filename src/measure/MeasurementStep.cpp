@@ -156,11 +156,18 @@ double MeasurementStep::SmoothedBuffers(double bufferSeconds, int transformLengt
 FskPair MeasurementStep::FindPair(const TrackedPeaks& peaks, const Resolution& r, double buffers,
                                   double bufferSeconds) {
   const auto hz = [&r](int bin) { return bin < 2 ? 0.0 : bin * r.HzPerBin; };
-  const FskPairHints hints{.MarkHz = hz(std::min(peaks.MarkBin, peaks.SpaceBin)),
-                           .SpaceHz = hz(std::max(peaks.MarkBin, peaks.SpaceBin)),
-                           .CentreHz = fskTarget_.CentreHz,
-                           .KnownShiftHz = fskTarget_.ShiftHz,
-                           .LearnedShiftHz = learnedShiftHz_};
+  FskPairHints hints{.MarkHz = hz(std::min(peaks.MarkBin, peaks.SpaceBin)),
+                     .SpaceHz = hz(std::max(peaks.MarkBin, peaks.SpaceBin)),
+                     .CentreHz = fskTarget_.CentreHz,
+                     .KnownShiftHz = fskTarget_.ShiftHz,
+                     .LearnedShiftHz = learnedShiftHz_};
+  // Once the keyed tones are known they say closely where the pair lies: a
+  // long transform resolves the keying's sidebands into peaks of their own.
+  if (const std::optional<KeyedTones> keyed = baud_.Tones()) {
+    hints.MarkHz = std::min(keyed->Mark.Hz, keyed->Space.Hz);
+    hints.SpaceHz = std::max(keyed->Mark.Hz, keyed->Space.Hz);
+    hints.ReachHz = KeyedReachHz(r);
+  }
   FskPair pair = FindFskPair(smoothed_.Power(), r, buffers, hints);
   if (pair.Why != Missing::Nothing || pair.ShiftMatched) {
     candidateCount_ = 0;
@@ -181,6 +188,13 @@ FskPair MeasurementStep::FindPair(const TrackedPeaks& peaks, const Resolution& r
     pair.Why = Missing::Settling;
   }
   return pair;
+}
+
+// A bin, and at least a bin of the 512-point transform: a longer transform
+// resolves the keying's sidebands, among which the pair's peaks wander by
+// more than its own bins.
+double MeasurementStep::KeyedReachHz(const Resolution& r) const {
+  return std::max(LobeHz(r, 1), sampleRate_ / BinCount);
 }
 
 void MeasurementStep::AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds) {
@@ -209,7 +223,9 @@ double MeasurementStep::SpectralSigmaHz(const WeightedSpread& spread, double rat
                                         double buffers, double shiftHz) const {
   const double binHz = LobeHz(r, 1);
   const double bound = binHz * CramerRaoBins / std::sqrt(std::max(ratio, 1e-6) * buffers);
-  const double pull = SpectralPullBins * binHz;
+  // The keying's sidebands do not narrow with a longer transform: at least
+  // the pull of a 512-point bin.
+  const double pull = SpectralPullBins * std::max(binHz, sampleRate_ / BinCount);
   const double error = spread.StandardError();
   return std::sqrt(std::max(error * error, bound * bound) + pull * pull);
 }
@@ -228,19 +244,18 @@ void MeasurementStep::FskFiguresOf(const FskPair& pair, const Resolution& r, dou
   double markSigma = SpectralSigmaHz(markSpread_, markRatio, r, buffers, shiftHz);
   double spaceSigma = SpectralSigmaHz(spaceSpread_, spaceRatio, r, buffers, shiftHz);
   // The keying estimator's tones, measured over steady runs, when they lie
-  // within a bin of the spectrum's and are the more certain: noise in its
-  // filters, as wide as the shift, pulls them towards the filters' centres.
+  // within reach of the spectrum's: noise in its filters, as wide as the
+  // shift, pulls them towards the filters' centres.
   if (const std::optional<KeyedTones> keyed = baud_.Tones()) {
     const bool ordered = keyed->Mark.Hz < keyed->Space.Hz;
     const ToneEstimate& low = ordered ? keyed->Mark : keyed->Space;
     const ToneEstimate& high = ordered ? keyed->Space : keyed->Mark;
-    const double within = LobeHz(r, 1);
+    const double within = KeyedReachHz(r);
     const double noise =
         KeyedNoiseBias * shiftHz * shiftHz / (std::max(std::min(markRatio, spaceRatio), 1.0) * LobeHz(r, 1));
     const double lowSigma = std::hypot(ordered ? keyed->MarkSigmaHz : keyed->SpaceSigmaHz, KeyedFloorHz, noise);
     const double highSigma = std::hypot(ordered ? keyed->SpaceSigmaHz : keyed->MarkSigmaHz, KeyedFloorHz, noise);
-    if (std::fabs(low.Hz - pair.MarkHz) <= within && std::fabs(high.Hz - pair.SpaceHz) <= within &&
-        std::hypot(lowSigma, highSigma) < std::hypot(markSigma, spaceSigma)) {
+    if (std::fabs(low.Hz - pair.MarkHz) <= within && std::fabs(high.Hz - pair.SpaceHz) <= within) {
       mark = low;
       space = high;
       markSigma = lowSigma;
@@ -265,7 +280,7 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
   const bool found = pair.Why == Missing::Nothing;
   if (found) {
     AddReadings(spectrum, pair, bufferSeconds);
-    const double retune = LobeHz(r, RetuneBins);
+    const double retune = KeyedReachHz(r) * RetuneBins;
     const bool off = std::fabs(pair.MarkHz - tunedLowHz_) > retune || std::fabs(pair.SpaceHz - tunedHighHz_) > retune;
     mistuned_ = off ? mistuned_ + 1 : 0;
     if (!baud_.Tuned() || mistuned_ >= RetuneBuffers) {

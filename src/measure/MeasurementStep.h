@@ -96,6 +96,8 @@ class MeasurementStep {
   void FskFiguresOf(const FskPair& pair, const Resolution& resolution, double buffers);
   double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution, double buffers,
                          double shiftHz) const;
+  // How far the keyed tones may lie from the spectrum's pair, Hz.
+  double KeyedReachHz(const Resolution& resolution) const;
   // Effective number of independent transforms in the smoothed spectrum.
   double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);

@@ -16,6 +16,7 @@
 
 #include "core/BufferProcessing.h"
 #include "core/Fourier.h"
+#include "core/LongSpectrum.h"
 #include "core/PeakTracking.h"
 #include "measure/MeasurementStep.h"
 #include "support/ToneSignals.h"
@@ -214,6 +215,67 @@ TEST(MinimodemRttyInTune, TimeGrowsWithoutRestart) {
     EXPECT_GE(longest, 10.0);
   }
 }
+
+// The stated uncertainty is honest: on generated keyed FSK (1415 / 1585 Hz,
+// 45.45 Bd) at 8000 Hz, through a spectrum of each window and length as the
+// resolution choice makes it, at least 90% of the readings of each tone lie
+// within twice the stated uncertainty of the truth, at every SNR.
+struct HonestyCase {
+  WindowKind window;
+  int length;
+};
+
+class FskUncertainty : public testing::TestWithParam<HonestyCase> {};
+
+TEST_P(FskUncertainty, CoversNineTenthsOfTheReadingsWithinTwiceIt) {
+  const HonestyCase& c = GetParam();
+  for (const double snr : {0.0, 10.0, 20.0, 30.0}) {
+    test::FskSpec spec{.markHz = 1415, .spaceHz = 1585, .seconds = 10, .amplitude = 8000};
+    spec.sigma = test::NoiseSigma(spec.amplitude, snr);
+    const auto samples = test::Fsk(spec);
+    LongSpectrum spectrum(c.length, c.window, static_cast<std::uint32_t>(Rate));
+    MeasurementStep step;
+    step.SetTargets({.CentreHz = 700}, {.CentreHz = 1500, .ShiftHz = 170});
+    const TrackedTones tones =
+        TonesOfBins({.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 91, .SpaceBin = 101}, Rate);
+    int readings = 0, covered = 0, shown = 0;
+    std::int64_t next = 3000;
+    for (std::size_t at = 0; at + BufferSamples <= samples.size(); at += BufferSamples) {
+      spectrum.Push(samples.data() + at, BufferSamples);
+      spectrum.Compute(0);
+      const SpectrumView view{.Bins = spectrum.Bins(),
+                              .Magnitudes = spectrum.Magnitudes(),
+                              .Res = {.HzPerBin = spectrum.HzPerBin(), .Window = spectrum.Window()}};
+      const auto ms = static_cast<std::int64_t>((at + BufferSamples) * 1000 / Rate);
+      step.Buffer(samples.data() + at, BufferSamples, true, view, tones, Rate, ms);
+      if (ms < next) continue;
+      next += ReadingMs;
+      const MeasurementFigures& f = step.Figures();
+      ++readings;
+      if (!f.Fsk.Resolved) continue;
+      ++shown;
+      covered += std::fabs(f.Fsk.MarkHz - 1415) <= 2 * f.Sigma.MarkHz.value_or(0) &&
+                 std::fabs(f.Fsk.SpaceHz - 1585) <= 2 * f.Sigma.SpaceHz.value_or(0);
+    }
+    std::printf("%s %d points, SNR %2.0f dB: %d of %d shown readings within twice the uncertainty (%d readings)\n",
+                std::string(WindowName(c.window)).c_str(), c.length, snr, covered, shown, readings);
+    EXPECT_GT(shown, 0) << snr;
+    EXPECT_GE(covered, 0.9 * shown) << snr << " dB";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsAndLengths, FskUncertainty,
+    testing::Values(HonestyCase{WindowKind::Rectangular, 512}, HonestyCase{WindowKind::Hann, 512},
+                    HonestyCase{WindowKind::BlackmanHarris, 512}, HonestyCase{WindowKind::Rectangular, 2048},
+                    HonestyCase{WindowKind::Hann, 2048}, HonestyCase{WindowKind::BlackmanHarris, 2048},
+                    HonestyCase{WindowKind::Rectangular, 8192}, HonestyCase{WindowKind::Hann, 8192},
+                    HonestyCase{WindowKind::BlackmanHarris, 8192}),
+    [](const auto& info) {
+      std::string name(WindowName(info.param.window));
+      std::erase(name, '-');
+      return name + std::to_string(info.param.length);
+    });
 
 }  // namespace
 }  // namespace tavri
