@@ -60,6 +60,19 @@ void BaudEstimator::Tune(double markHz, double spaceHz, double sampleRate) {
   history_.assign(history, {});
 }
 
+void BaudEstimator::Retune(double markHz, double spaceHz) {
+  const auto intervals = intervals_;
+  const int count = intervalCount_, next = intervalNext_;
+  const double contrast = meanContrast_;
+  const std::int64_t processed = sample_;
+  Tune(markHz, spaceHz, sampleRate_);
+  intervals_ = intervals;
+  intervalCount_ = count;
+  intervalNext_ = next;
+  meanContrast_ = contrast;
+  sample_ = processed;
+}
+
 void BaudEstimator::Refresh() {
   untilRefresh_ = RefreshSamples;
   for (auto* f : {&mark_, &space_}) {

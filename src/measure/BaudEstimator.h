@@ -55,6 +55,10 @@ class BaudEstimator {
   // apart) sampled at sampleRate Hz.
   void Tune(double markHz, double spaceHz, double sampleRate);
   bool Tuned() const { return length_ > 0; }
+  // Tunes the filters and the tones' runs afresh to nearby tones, keeping
+  // the intervals and the mean contrast measured so far: the keying speed
+  // stays known while the tones are measured again.
+  void Retune(double markHz, double spaceHz);
 
   void Process(const std::int16_t* samples, int count);
 

@@ -38,7 +38,8 @@ struct FskPairHints {
 struct FskPair {
   // Nothing: found. NoTone: no peak above the floor. TonesTooClose: the
   // shift sought is under LobeHz(ResolvableBins). NoPair: peaks, but no two
-  // that form a resolved pair.
+  // that form a resolved pair. With TonesTooClose both tones stand on the
+  // strongest peak.
   MeasurementFigures::Missing Why = MeasurementFigures::Missing::NoTone;
   bool ShiftMatched = false;  // the spacing matches the known or learned shift
   int MarkBin = 0;            // peak bins of the spectrum

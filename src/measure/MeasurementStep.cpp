@@ -26,6 +26,7 @@ using Kind = MeasurementFigures::Kind;
 // wide as the shift, keep working a bin off.
 constexpr double RetuneBins = 1.0;
 constexpr int RetuneBuffers = 8;
+constexpr double LockedRetuneBins = 2.0;
 
 using Missing = MeasurementFigures::Missing;
 
@@ -220,7 +221,7 @@ void MeasurementStep::AddReadings(const SpectrumView& spectrum, const FskPair& p
 // the pull of the other tone of a keyed pair (its keying sidebands lean
 // over this tone).
 double MeasurementStep::SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& r,
-                                        double buffers, double shiftHz) const {
+                                        double buffers) const {
   const double binHz = LobeHz(r, 1);
   const double bound = binHz * CramerRaoBins / std::sqrt(std::max(ratio, 1e-6) * buffers);
   // The keying's sidebands do not narrow with a longer transform: at least
@@ -230,19 +231,21 @@ double MeasurementStep::SpectralSigmaHz(const WeightedSpread& spread, double rat
   return std::sqrt(std::max(error * error, bound * bound) + pull * pull);
 }
 
+// The power-weighted mean of the latest transforms' tones near the pair,
+// else the smoothed spectrum's interpolated peak.
+double MeasurementStep::SpectralHz(const WeightedSpread& spread, double pairHz) {
+  return spread.EffectiveCount() > 1 ? spread.Mean() : pairHz;
+}
+
 void MeasurementStep::FskFiguresOf(const FskPair& pair, const Resolution& r, double buffers) {
   const double shiftHz = pair.SpaceHz - pair.MarkHz;
   const double floor = std::max(pair.FloorPower, 1e-300);
   const double markRatio = pair.MarkPower / floor, spaceRatio = pair.SpacePower / floor;
-  // The power-weighted mean of the latest transforms' tones near the pair,
-  // else the smoothed spectrum's interpolated peak.
-  const auto spectral = [](const WeightedSpread& spread, double hz) {
-    return spread.EffectiveCount() > 1 ? spread.Mean() : hz;
-  };
-  ToneEstimate mark{.Valid = true, .Hz = spectral(markSpread_, pair.MarkHz), .Amplitude = std::sqrt(pair.MarkPower)};
-  ToneEstimate space{.Valid = true, .Hz = spectral(spaceSpread_, pair.SpaceHz), .Amplitude = std::sqrt(pair.SpacePower)};
-  double markSigma = SpectralSigmaHz(markSpread_, markRatio, r, buffers, shiftHz);
-  double spaceSigma = SpectralSigmaHz(spaceSpread_, spaceRatio, r, buffers, shiftHz);
+  ToneEstimate mark{.Valid = true, .Hz = SpectralHz(markSpread_, pair.MarkHz), .Amplitude = std::sqrt(pair.MarkPower)};
+  ToneEstimate space{
+      .Valid = true, .Hz = SpectralHz(spaceSpread_, pair.SpaceHz), .Amplitude = std::sqrt(pair.SpacePower)};
+  double markSigma = SpectralSigmaHz(markSpread_, markRatio, r, buffers);
+  double spaceSigma = SpectralSigmaHz(spaceSpread_, spaceRatio, r, buffers);
   // The keying estimator's tones, measured over steady runs, when they lie
   // within reach of the spectrum's: noise in its filters, as wide as the
   // shift, pulls them towards the filters' centres.
@@ -250,7 +253,7 @@ void MeasurementStep::FskFiguresOf(const FskPair& pair, const Resolution& r, dou
     const bool ordered = keyed->Mark.Hz < keyed->Space.Hz;
     const ToneEstimate& low = ordered ? keyed->Mark : keyed->Space;
     const ToneEstimate& high = ordered ? keyed->Space : keyed->Mark;
-    const double within = KeyedReachHz(r);
+    const double within = KeyedReachHz(r) * LockedRetuneBins;
     const double noise =
         KeyedNoiseBias * shiftHz * shiftHz / (std::max(std::min(markRatio, spaceRatio), 1.0) * LobeHz(r, 1));
     const double lowSigma = std::hypot(ordered ? keyed->MarkSigmaHz : keyed->SpaceSigmaHz, KeyedFloorHz, noise);
@@ -280,13 +283,17 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
   const bool found = pair.Why == Missing::Nothing;
   if (found) {
     AddReadings(spectrum, pair, bufferSeconds);
-    const double retune = KeyedReachHz(r) * RetuneBins;
-    const bool off = std::fabs(pair.MarkHz - tunedLowHz_) > retune || std::fabs(pair.SpaceHz - tunedHighHz_) > retune;
+    // Once the keying is found the keyed tones hold unless the pair moves
+    // well away: a keyed pair's spectral peaks wander between the keying's
+    // lines.
+    const double retune = KeyedReachHz(r) * (baud_.Baud() ? LockedRetuneBins : RetuneBins);
+    const double lowHz = SpectralHz(markSpread_, pair.MarkHz), highHz = SpectralHz(spaceSpread_, pair.SpaceHz);
+    const bool off = std::fabs(lowHz - tunedLowHz_) > retune || std::fabs(highHz - tunedHighHz_) > retune;
     mistuned_ = off ? mistuned_ + 1 : 0;
     if (!baud_.Tuned() || mistuned_ >= RetuneBuffers) {
       mistuned_ = 0;
-      tunedLowHz_ = pair.MarkHz;
-      tunedHighHz_ = pair.SpaceHz;
+      tunedLowHz_ = lowHz;
+      tunedHighHz_ = highHz;
       baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);
       refined_ = false;
     } else if (const auto keyed = baud_.Tones(); keyed && !refined_) {
@@ -295,7 +302,7 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
       refined_ = true;
       tunedLowHz_ = std::min(keyed->Mark.Hz, keyed->Space.Hz);
       tunedHighHz_ = std::max(keyed->Mark.Hz, keyed->Space.Hz);
-      baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);
+      baud_.Retune(tunedLowHz_, tunedHighHz_);
     }
   }
   baud_.Process(samples, count);
@@ -326,6 +333,11 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
     meter_.Update(ms, figures_.Fsk.MarkHz, figures_.Fsk.SpaceHz);
   } else {
     figures_.Why = pair.Why;
+    if (pair.Why == Missing::TonesTooClose) {
+      // One peak for both: only its centre (FskFigures' unresolved pair).
+      figures_.Fsk.Valid = true;
+      figures_.Fsk.CentreHz = pair.MarkHz;
+    }
     fskShown_ = figures_;
     meter_.Lost();
   }

@@ -94,9 +94,12 @@ class MeasurementStep {
   void AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds);
   // The figures and their uncertainties from the pair and the keyed tones.
   void FskFiguresOf(const FskPair& pair, const Resolution& resolution, double buffers);
-  double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution, double buffers,
-                         double shiftHz) const;
-  // How far the keyed tones may lie from the spectrum's pair, Hz.
+  double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution,
+                         double buffers) const;
+  static double SpectralHz(const WeightedSpread& spread, double pairHz);
+  // How far the spectrum's pair may wander before the keying estimator is
+  // tuned afresh (RetuneBins of it; LockedRetuneBins once it has found the
+  // keying, which is also how far the keyed tones may lie from the pair), Hz.
   double KeyedReachHz(const Resolution& resolution) const;
   // Effective number of independent transforms in the smoothed spectrum.
   double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;

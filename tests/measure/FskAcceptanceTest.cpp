@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -209,7 +210,9 @@ TEST(MinimodemRttyInTune, TimeGrowsWithoutRestart) {
     for (std::size_t i = 1; i < readings.size(); ++i) {
       const double before = readings[i - 1].figures.SecondsInTune;
       const double now = readings[i].figures.SecondsInTune;
-      if (before >= 2) EXPECT_GT(now, before) << "restarted at " << readings[i].ms << " ms";
+      if (before > 0) {
+        EXPECT_GT(now, before) << "restarted at " << readings[i].ms << " ms";
+      }
       longest = std::max(longest, now);
     }
     EXPECT_GE(longest, 10.0);
@@ -276,6 +279,30 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '-');
       return name + std::to_string(info.param.length);
     });
+
+// Mark and space alternating at 50 Bd: the spectrum is lines 25 Hz apart,
+// among which the pair's peaks wander by more than a bin; the keyed tones
+// must hold once the keying is found (a retune on every wander would lose it).
+TEST(FskReversals, KeepTheKeyedTonesWhileTheSpectralPeaksWander) {
+  std::vector<std::int16_t> samples(5 * static_cast<std::size_t>(Rate));
+  double phase = 0;
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    const bool mark = (n * 50 / static_cast<std::size_t>(Rate)) % 2 == 0;
+    samples[n] = test::Clip(8000 * std::sin(phase));
+    phase += 2 * std::numbers::pi * (mark ? 2125.0 : 2295.0) / Rate;
+  }
+  const auto readings = Readings(samples, Mode::Spectrum, {.CentreHz = 2210, .ShiftHz = 170}, 3000, 16);
+  ASSERT_FALSE(readings.empty());
+  for (const Reading& r : readings) {
+    const MeasurementFigures& f = r.figures;
+    ASSERT_TRUE(f.Fsk.Resolved) << r.ms;
+    EXPECT_NEAR(f.Fsk.MarkHz, 2125, 0.2) << r.ms;
+    EXPECT_NEAR(f.Fsk.SpaceHz, 2295, 0.2) << r.ms;
+    ASSERT_TRUE(f.Baud.has_value()) << r.ms;
+    EXPECT_NEAR(*f.Baud, 50, 0.5) << r.ms;
+    EXPECT_EQ(f.BaudWhy, Missing::Nothing);
+  }
+}
 
 }  // namespace
 }  // namespace tavri
