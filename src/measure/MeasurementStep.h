@@ -6,6 +6,14 @@
 // tuning meter. The caller supplies the transform (the 512-point one, or a
 // spectrum of any length and window), the tracked bins and the millisecond
 // clock.
+//
+// FSK: the pair is looked for in the measurement's own smoothed spectrum
+// (FindFskPair; the cursors only hint where), whatever the display averages
+// or shows. Its tones come from the keying estimator's steady runs once it
+// has found the keying, else from the power-weighted mean of each
+// transform's tone near the pair; each with its standard uncertainty. A
+// single outlying reading is held back (OutlierGate), and one outlying
+// reading does not restart the time in tune.
 
 #include <array>
 #include <complex>

@@ -304,5 +304,43 @@ TEST(FskReversals, KeepTheKeyedTonesWhileTheSpectralPeaksWander) {
   }
 }
 
+// Why figures are missing, as the step says it through a run: the first
+// buffers settle; noise alone has no tone; one steady tone has no pair; two
+// steady tones are a pair (from the spectrum, with an uncertainty that
+// covers them) without keying.
+TEST(FskWhy, SaysWhatIsMissing) {
+  const auto tones = [](std::initializer_list<double> hz) {
+    std::vector<std::int16_t> sum(6 * static_cast<std::size_t>(Rate));
+    unsigned seed = 3;
+    for (const double f : hz) {
+      const auto tone = test::Tone(f, Rate, static_cast<int>(sum.size()), 6000, 0, 0.7 * seed, seed);
+      for (std::size_t n = 0; n < sum.size(); ++n) sum[n] = test::Clip(sum[n] + tone[n]);
+      ++seed;
+    }
+    const auto noise = test::Tone(1000, Rate, static_cast<int>(sum.size()), 0, 600, 0, 99);
+    for (std::size_t n = 0; n < sum.size(); ++n) sum[n] = test::Clip(sum[n] + noise[n]);
+    return sum;
+  };
+  const TuningTarget target{.CentreHz = 1500, .ShiftHz = 170};
+  const auto first = Readings(tones({1415, 1585}), Mode::Spectrum, target, 0);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front().figures.Why, Missing::Settling);
+
+  EXPECT_EQ(Readings(tones({}), Mode::Spectrum, target, 4000).back().figures.Why, Missing::NoTone);
+  EXPECT_EQ(Readings(tones({1415}), Mode::Spectrum, target, 4000).back().figures.Why, Missing::NoPair);
+
+  const MeasurementFigures steady = Readings(tones({1415.3, 1585.6}), Mode::Spectrum, target, 4000).back().figures;
+  EXPECT_EQ(steady.Why, Missing::Nothing);
+  ASSERT_TRUE(steady.Fsk.Resolved);
+  ASSERT_TRUE(steady.Sigma.MarkHz && steady.Sigma.SpaceHz && steady.Sigma.ShiftHz && steady.Sigma.CentreHz);
+  EXPECT_NEAR(steady.Fsk.MarkHz, 1415.3, 2 * *steady.Sigma.MarkHz);
+  EXPECT_NEAR(steady.Fsk.SpaceHz, 1585.6, 2 * *steady.Sigma.SpaceHz);
+  EXPECT_LT(*steady.Sigma.MarkHz, 3.0);
+  EXPECT_FALSE(steady.Baud.has_value());
+  EXPECT_EQ(steady.BaudWhy, Missing::NoKeying);
+  ASSERT_TRUE(steady.Sigma.OffsetHz.has_value());
+  EXPECT_DOUBLE_EQ(*steady.Sigma.OffsetHz, *steady.Sigma.CentreHz);
+}
+
 }  // namespace
 }  // namespace tavri
