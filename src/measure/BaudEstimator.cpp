@@ -6,6 +6,7 @@
 
 #include "core/AnalyserState.h"
 #include "core/Numeric.h"
+#include "measure/WeightedSpread.h"
 
 namespace tavri {
 
@@ -57,6 +58,19 @@ void BaudEstimator::Tune(double markHz, double spaceHz, double sampleRate) {
   std::size_t history = 64;
   while (history < 2 * static_cast<std::size_t>(length_) + 64) history *= 2;
   history_.assign(history, {});
+}
+
+void BaudEstimator::Retune(double markHz, double spaceHz) {
+  const auto intervals = intervals_;
+  const int count = intervalCount_, next = intervalNext_;
+  const double contrast = meanContrast_;
+  const std::int64_t processed = sample_;
+  Tune(markHz, spaceHz, sampleRate_);
+  intervals_ = intervals;
+  intervalCount_ = count;
+  intervalNext_ = next;
+  meanContrast_ = contrast;
+  sample_ = processed;
 }
 
 void BaudEstimator::Refresh() {
@@ -177,9 +191,21 @@ ToneEstimate BaudEstimator::RunSums::Estimate(double sampleRate, int filterLengt
   return e;
 }
 
+// Each run's frequency weighted by its power, as the sums weigh it.
+double BaudEstimator::RunSums::SigmaHz(double sampleRate) const {
+  WeightedSpread spread;
+  for (int k = 0; k < count; ++k) {
+    if (powers[k] <= 0) continue;
+    const double cosine = std::clamp(lags[k] / powers[k], -1.0, 1.0);
+    spread.Add(std::acos(cosine) * sampleRate / (2 * std::numbers::pi), powers[k], 1);
+  }
+  return spread.StandardError();
+}
+
 std::optional<KeyedTones> BaudEstimator::Tones() const {
   if (markRuns_.count < MinRuns || spaceRuns_.count < MinRuns || !Baud()) return std::nullopt;
-  KeyedTones tones{markRuns_.Estimate(sampleRate_, length_), spaceRuns_.Estimate(sampleRate_, length_)};
+  KeyedTones tones{markRuns_.Estimate(sampleRate_, length_), spaceRuns_.Estimate(sampleRate_, length_),
+                   markRuns_.SigmaHz(sampleRate_), spaceRuns_.SigmaHz(sampleRate_)};
   if (!tones.Mark.Valid || !tones.Space.Valid) return std::nullopt;
   return tones;
 }
@@ -190,6 +216,19 @@ void BaudEstimator::AddInterval(double samples) {
   if (intervalCount_ < IntervalCapacity) ++intervalCount_;
 }
 std::optional<double> BaudEstimator::Baud() const {
+  const auto bit = Bit();
+  if (!bit) return std::nullopt;
+  return sampleRate_ / bit->samples;
+}
+
+// Baud = rate / bit, so its relative error is the bit's.
+std::optional<double> BaudEstimator::BaudSigma() const {
+  const auto bit = Bit();
+  if (!bit) return std::nullopt;
+  return sampleRate_ / bit->samples * bit->sigma / bit->samples;
+}
+
+std::optional<BaudEstimator::BitLength> BaudEstimator::Bit() const {
   if (intervalCount_ < MinIntervals || meanContrast_ < MinContrast) return std::nullopt;
 
   std::vector<double> sorted(intervals_.begin(), intervals_.begin() + intervalCount_);
@@ -216,6 +255,7 @@ std::optional<double> BaudEstimator::Baud() const {
   double bits = 0;
   int judged = 0;
   int onGrid = 0;
+  WeightedSpread lengths;  // each interval's bit length, weighted by its bits
   for (const double interval : sorted) {
     const double ratio = interval / bit;
     if (ratio > MaxMultiple + 0.5) break;
@@ -226,10 +266,11 @@ std::optional<double> BaudEstimator::Baud() const {
     if (whole >= 1 && std::fabs(ratio - whole) <= Tolerance) {
       total += interval;
       bits += whole;
+      lengths.Add(interval / whole, whole, 1);
     }
   }
   if (judged < MinIntervals || onGrid < MinFit * judged || bits <= 0) return std::nullopt;
-  return sampleRate_ * bits / total;
+  return BitLength{.samples = total / bits, .sigma = lengths.StandardError()};
 }
 
 }  // namespace tavri

@@ -39,6 +39,10 @@ namespace tavri {
 struct KeyedTones {
   ToneEstimate Mark;
   ToneEstimate Space;
+  // The standard error of each tone, Hz: the power-weighted spread of the
+  // runs' own estimates over the root of their effective number.
+  double MarkSigmaHz = 0;
+  double SpaceSigmaHz = 0;
 };
 
 class BaudEstimator {
@@ -51,12 +55,21 @@ class BaudEstimator {
   // apart) sampled at sampleRate Hz.
   void Tune(double markHz, double spaceHz, double sampleRate);
   bool Tuned() const { return length_ > 0; }
+  // Tunes the filters and the tones' runs afresh to nearby tones, keeping
+  // the intervals and the mean contrast measured so far: the keying speed
+  // stays known while the tones are measured again.
+  void Retune(double markHz, double spaceHz);
 
   void Process(const std::int16_t* samples, int count);
 
   // The keying speed in baud, or none when the signal is not FSK keying
   // between the tuned tones.
   std::optional<double> Baud() const;
+  // The standard error of Baud(), from the spread of the intervals' own
+  // bit lengths; none when Baud() is none.
+  std::optional<double> BaudSigma() const;
+  // Seconds of signal processed since Tune.
+  double Seconds() const { return sampleRate_ > 0 ? static_cast<double>(sample_) / sampleRate_ : 0; }
 
   // The tones measured over steady runs, once the keying speed is known and
   // each tone has MinRuns steady runs; none otherwise.
@@ -81,6 +94,8 @@ class BaudEstimator {
     int next = 0;
     void Add(double lag, double power, double length);
     ToneEstimate Estimate(double sampleRate, int filterLength) const;
+    // The standard error of Estimate's frequency, Hz.
+    double SigmaHz(double sampleRate) const;
   };
   // Running sums since the current state began: of the current tone's
   // Re F(n) conj F(n-1) and |F(n)|^2, up to and including sample n.
@@ -88,6 +103,11 @@ class BaudEstimator {
     double lag = 0;
     double power = 0;
   };
+  struct BitLength {
+    double samples = 0;  // one bit, samples
+    double sigma = 0;    // its standard error
+  };
+  std::optional<BitLength> Bit() const;
   void AddInterval(double samples);
   void Refresh();
   void EndRun(int state, double crossing);

@@ -6,6 +6,14 @@
 // tuning meter. The caller supplies the transform (the 512-point one, or a
 // spectrum of any length and window), the tracked bins and the millisecond
 // clock.
+//
+// FSK: the pair is looked for in the measurement's own smoothed spectrum
+// (FindFskPair; the cursors only hint where), whatever the display averages
+// or shows. Its tones come from the keying estimator's steady runs once it
+// has found the keying, else from the power-weighted mean of each
+// transform's tone near the pair; each with its standard uncertainty. A
+// single outlying reading is held back (OutlierGate), and one outlying
+// reading does not restart the time in tune.
 
 #include <array>
 #include <complex>
@@ -15,11 +23,14 @@
 #include "measure/BaudEstimator.h"
 #include "measure/DriftMeter.h"
 #include "measure/FskFigures.h"
+#include "measure/FskPairSearch.h"
 #include "measure/MeasurementFigures.h"
+#include "measure/OutlierGate.h"
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
 #include "measure/TuningMeter.h"
+#include "measure/WeightedSpread.h"
 
 namespace tavri {
 
@@ -85,6 +96,21 @@ class MeasurementStep {
   void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
   void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
            double sampleRate, std::int64_t ms);
+  // The pair in the smoothed spectrum, its shift learned once it holds.
+  FskPair FindPair(const TrackedPeaks& peaks, const Resolution& resolution, double buffers, double bufferSeconds);
+  // Each tone of the latest transform near the pair, into the spreads.
+  void AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds);
+  // The figures and their uncertainties from the pair and the keyed tones.
+  void FskFiguresOf(const FskPair& pair, const Resolution& resolution, double buffers);
+  double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution,
+                         double buffers) const;
+  static double SpectralHz(const WeightedSpread& spread, double pairHz);
+  // How far the spectrum's pair may wander before the keying estimator is
+  // tuned afresh (RetuneBins of it; LockedRetuneBins once it has found the
+  // keying, which is also how far the keyed tones may lie from the pair), Hz.
+  double KeyedReachHz(const Resolution& resolution) const;
+  // Effective number of independent transforms in the smoothed spectrum.
+  double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
   // The noise density away from the tracked tones, and the CW tone's
   // distortion.
@@ -99,11 +125,20 @@ class MeasurementStep {
   MeasurementFigures::Kind tracking_ = MeasurementFigures::Kind::None;
   double sampleRate_ = 0;
   ToneAverager low_;
-  ToneAverager high_;
   BaudEstimator baud_;
+  WeightedSpread markSpread_;  // the latest transforms' tones near the pair
+  WeightedSpread spaceSpread_;
+  int spreadMarkBin_ = 0;  // the pair's bins the spreads belong to
+  int spreadSpaceBin_ = 0;
+  double learnedShiftHz_ = 0;  // 0: none yet
+  double candidateShiftHz_ = 0;
+  int candidateCount_ = 0;  // buffers in a row with a pair of that shift
+  OutlierGate gate_;
+  MeasurementFigures fskShown_;  // the FSK figures last accepted
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
-  int mistuned_ = 0;  // buffers in a row with the tones off the tuned ones
+  int mistuned_ = 0;
+  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's  // buffers in a row with the tones off the tuned ones
   DriftMeter drift_;
   TuningMeter meter_;
   MeasurementFigures figures_;

@@ -20,10 +20,12 @@ void TuningMeter::Update(std::int64_t ms, double lowHz, double highHz) {
   shiftError_ = static_cast<double>(high - low - target_.ShiftHz);
   const bool inTune =
       std::fabs(low - (target_.CentreHz - half)) <= InTuneHz && std::fabs(high - (target_.CentreHz + half)) <= InTuneHz;
-  if (!inTune) {
+  if (inTune) {
+    outOfTune_ = 0;
+    if (!inTuneSince_) inTuneSince_ = ms;
+  } else if (inTuneSince_ && ++outOfTune_ > grace_) {
     inTuneSince_.reset();
-  } else if (!inTuneSince_) {
-    inTuneSince_ = ms;
+    outOfTune_ = 0;
   }
 }
 
@@ -31,6 +33,7 @@ void TuningMeter::Lost() {
   offset_.reset();
   shiftError_.reset();
   inTuneSince_.reset();
+  outOfTune_ = 0;
 }
 
 double TuningMeter::SecondsInTune(std::int64_t nowMs) const {

@@ -23,6 +23,10 @@ class TuningMeter {
  public:
   void SetTarget(const TuningTarget& target);
   const TuningTarget& Target() const { return target_; }
+  // How many out-of-tune updates in a row are forgiven before the time in
+  // tune restarts (0, the default: none): a single outlying reading need
+  // not restart it. The offset always follows the latest update.
+  void SetGrace(int updates) { grace_ = updates; }
 
   // A measurement at ms: the lower and higher tone (the same value twice for
   // a single tone).
@@ -43,6 +47,8 @@ class TuningMeter {
   std::optional<double> offset_;
   std::optional<double> shiftError_;
   std::optional<std::int64_t> inTuneSince_;
+  int grace_ = 0;
+  int outOfTune_ = 0;  // out-of-tune updates in a row while in tune
 };
 
 }  // namespace tavri
