@@ -242,7 +242,9 @@ TEST(MeasurementWindow, EmptyFiguresSayWhy) {
   w.ShowFigures(f);
   EXPECT_EQ(Line(w, QStringLiteral("Mark:")), QStringLiteral("unresolved"));
   for (const auto* label : w.findChildren<QLabel*>()) {
-    if (label->text() == QStringLiteral("unresolved")) EXPECT_EQ(label->toolTip(), tooClose);
+    if (label->text() == QStringLiteral("unresolved")) {
+      EXPECT_EQ(label->toolTip(), tooClose);
+    }
   }
 }
 
