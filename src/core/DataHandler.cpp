@@ -9,12 +9,8 @@
 namespace tavri {
 namespace {
 
-void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const char* block) {
-  // The block holds 512 signed 16-bit samples in host byte order; copying
-  // them out avoids reading a char buffer through an int16 pointer.
-  std::array<std::int16_t, BufferSamples> buffer;
-  std::memcpy(buffer.data(), block, sizeof buffer);
-  const std::int16_t* samples = buffer.data();
+// `samples`: the block's BufferSamples samples.
+void ProcessBuffer(AnalyserState& state, DataHandlerPorts& ports, const std::int16_t* samples) {
   BufferTap* tap = ports.Tap();
   auto transform = [&] {
     if (tap == nullptr) {
@@ -53,15 +49,18 @@ namespace {
 
 void CountAndProcess(AnalyserState& state, DataHandlerPorts& ports, const char* block, bool restarting) {
   ++state.BufferCount;
+  // The block holds 512 signed 16-bit samples in host byte order; copying
+  // them out once avoids reading a char buffer through an int16 pointer,
+  // and the one copy serves both the capture's listeners and processing.
+  std::array<std::int16_t, BufferSamples> samples;
   if (!restarting) {
-    std::array<std::int16_t, BufferSamples> samples;
     std::memcpy(samples.data(), block, sizeof samples);
     ports.Captured(samples.data(), BufferSamples);
   }
   state.Busy = ports.PerformanceCheck();
 
   if (!ports.Frozen() && !restarting && !state.Busy) {
-    ProcessBuffer(state, ports, block);
+    ProcessBuffer(state, ports, samples.data());
     if (!ports.RefreshTimerEnabled()) ports.Refresh();
   }
 }

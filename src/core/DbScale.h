@@ -35,6 +35,8 @@ bool IsDbRange(int rangeDb);
 struct DbWindow {
   double topDbfs = 0;  // level at the top edge
   double rangeDb = 0;  // top minus the level at the bottom edge, > 0
+
+  bool operator==(const DbWindow&) const = default;
 };
 
 // The window at gain position `gain` (0..100) with `rangeDb` dB shown:

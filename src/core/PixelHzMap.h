@@ -13,6 +13,8 @@ struct PixelHzMap {
   double hzPerPixel = 0;       // linear: Hz from one pixel to the next, > 0
   double decadesPerPixel = 0;  // logarithmic: decades from one pixel to the next
 
+  bool operator==(const PixelHzMap&) const = default;
+
   bool Log() const { return decadesPerPixel > 0; }
   double Hz(double x) const {
     if (Log()) return static_cast<double>(startHz * std::pow(10.0L, static_cast<long double>(x) * decadesPerPixel));

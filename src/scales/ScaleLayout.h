@@ -37,6 +37,10 @@ struct ScaleInputs {
   std::vector<double> rowTimes;  // sonagraph: each row's time, s since 1970 (NaN: unwritten)
   bool clock = false;            // sonagraph: UTC clock times (else seconds ago)
   char decimalSeparator = '.';
+
+  // Member by member; a row time not written (NaN) never equals another,
+  // so inputs with such rows never compare equal, even to themselves.
+  bool operator==(const ScaleInputs&) const = default;
 };
 
 struct ScaleLayout {

@@ -303,14 +303,21 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
   };
   const double shownWidth = width * sx;
   const double shownHeight = height * sy;
-  OverlayKey key{LayOutScales(Inputs(width, height), textWidth, lineHeight / sy, LabelGap / std::max(sx, sy)),
+  const int dpiX = device != nullptr ? device->logicalDpiX() : 96;
+  const int dpiY = device != nullptr ? device->logicalDpiY() : 96;
+  LayoutKey layoutKey{Inputs(width, height), sx, sy, font, dpiX, dpiY};
+  if (!layoutKey_ || !(*layoutKey_ == layoutKey)) {
+    layout_ = LayOutScales(layoutKey.inputs, textWidth, lineHeight / sy, LabelGap / std::max(sx, sy));
+    layoutKey_ = std::move(layoutKey);
+  }
+  OverlayKey key{layout_,
                  sx,
                  sy,
                  QSize(static_cast<int>(std::ceil(shownWidth)), static_cast<int>(std::ceil(shownHeight))),
                  device != nullptr ? device->devicePixelRatioF() : 1.0,
                  font,
-                 device != nullptr ? device->logicalDpiX() : 96,
-                 device != nullptr ? device->logicalDpiY() : 96};
+                 dpiX,
+                 dpiY};
   if (!overlayKey_ || !(*overlayKey_ == key)) {
     overlay_ = DrawScales(key, lineHeight);
     overlayKey_ = std::move(key);

@@ -92,6 +92,18 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   void UpdateReading();
   void Repaint();
 
+  // What the labels' layout (layout_) is worked out from: measuring the
+  // labels' texts costs more than comparing these, which rarely change.
+  struct LayoutKey {
+    ScaleInputs inputs;  // picture pixels
+    double sx = 1;       // screen pixels a picture pixel, across
+    double sy = 1;       // screen pixels a picture pixel, down
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+
+    bool operator==(const LayoutKey&) const = default;
+  };
   // What the scales' picture (overlay_) shows and how; it is drawn again
   // only when one of these changes.
   struct OverlayKey {
@@ -123,6 +135,8 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   QString reading_;
   QString plainDescription_;    // the display's description while no reading is shown
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
+  std::optional<LayoutKey> layoutKey_;
+  ScaleLayout layout_;
   // The grid and labels on a transparent ground, as last drawn: laid over
   // each repaint in one blend, far cheaper than drawing its full-height
   // lines and texts again at every refresh.

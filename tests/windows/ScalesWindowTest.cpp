@@ -160,6 +160,35 @@ TEST_F(Scales, PointerOverTheToneReadsItsFrequencyAndLevel) {
   EXPECT_EQ(display->text(QAccessible::Description), plain) << "the display's own description is back";
 }
 
+// The labels are worked out again only when what they show changes; each
+// change of the level scale shows at the next repaint, and going back shows
+// the same labels as before.
+TEST_F(Scales, LabelsFollowTheLevelScaleAtOnce) {
+  StartShown();
+  backend.SetSignal(SimulatedSignal::Silence());
+  SwitchOn();
+  RecordAndDraw();
+  // The level labels' corner, above the trace's baseline.
+  const auto levelLabels = [this] {
+    const QImage screen = OnScreen();
+    return screen.copy(0, 0, 48, screen.height() / 2);
+  };
+  const QImage relative = levelLabels();
+  EXPECT_EQ(levelLabels(), relative) << "a repaint with nothing changed";
+  QWidget* const db = features->displayOptions->Section().dbSpectrum;
+  Type(Qt::Key_F3);
+  QTest::mouseClick(db, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+  RecordAndDraw();
+  const QImage inDb = levelLabels();
+  EXPECT_NE(inDb, relative) << "dB labels in place of the relative ones";
+  Drag(*form2.SpecGain, 21);
+  RecordAndDraw();
+  EXPECT_NE(levelLabels(), inDb) << "the dB labels follow the gain";
+  QTest::mouseClick(db, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+  RecordAndDraw();
+  EXPECT_EQ(levelLabels(), relative) << "the relative labels again";
+}
+
 // The waveform reads ms as the cursors do; the sonagraph's rows read their
 // age, or their UTC time with the clock.
 TEST_F(Scales, WaveformReadsMsAndSonagraphRowsReadTheirTime) {
