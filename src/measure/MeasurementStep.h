@@ -13,13 +13,16 @@
 
 #include "core/AnalyserState.h"
 #include "measure/BaudEstimator.h"
+#include "measure/CwPitch.h"
 #include "measure/DriftMeter.h"
 #include "measure/FskFigures.h"
 #include "measure/MeasurementFigures.h"
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
+#include "measure/ToneNoise.h"
 #include "measure/TuningMeter.h"
+#include "measure/WeightedSpread.h"
 
 namespace tavri {
 
@@ -85,9 +88,11 @@ class MeasurementStep {
   void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
   void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
            double sampleRate, std::int64_t ms);
-  void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
-  // The noise density away from the tracked tones, and the CW tone's
-  // distortion.
+  void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
+  // The signal-to-noise ratio of the tracked tones and the noise density at
+  // them, from the smoothed spectrum, with their uncertainties.
+  void SignalAndNoise(const TrackedPeaks& peaks, double newShare);
+  // The CW tone's distortion.
   void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
 
   ComplexBins bins_;
@@ -105,6 +110,9 @@ class MeasurementStep {
   double tunedHighHz_ = 0;
   int mistuned_ = 0;  // buffers in a row with the tones off the tuned ones
   DriftMeter drift_;
+  CwPitch cw_;
+  LocalNoise noise_;            // near the tracked tones in the smoothed spectrum, at the last buffer
+  WeightedSpread smoothedCount_;  // the smoothed spectrum's memory: its effective number of transforms
   TuningMeter meter_;
   MeasurementFigures figures_;
   double smoothingS_ = 1;

@@ -1,0 +1,92 @@
+#pragma once
+// The pitch of a keyed (CW) tone and its power while the key is down, from
+// the buffers in which the key is down, with their standard uncertainties.
+//
+// Each transformed buffer gives one estimate of the tone near the cursor
+// (RefinePeak on the latest transform's complex bins). A buffer counts as
+// key-down when its tone, corrected to a tone centred on a bin, holds at
+// least KeyDownOverNoise times the noise per bin and KeyDownShare of the
+// mean power of the key-down buffers so far: a buffer the key was up for
+// part of carries a weaker tone and, in the unwindowed transform, a
+// frequency pulled off by the keying's edge. A buffer much louder than the
+// mean (LouderRestart) starts the means afresh (the first full buffer after
+// a partial one, a new signal). Key-down frequencies further than
+// OutlierSigmas standard deviations from the mean are left out; after
+// OutlierRun of them in a row the tone has moved and the means start at the
+// new one.
+//
+// Both means are exponential over the smoothing time (WeightedSpread), the
+// pitch weighted by the buffers' power. The pitch's uncertainty is the
+// larger of the readings' standard error and the Cramer-Rao bound of the
+// window and length at the measured ratio (per buffer, over the independent
+// buffers), with a small allowance for the interpolation's bias. Transforms
+// longer than a buffer overlap, so only count / length of each is new: the
+// counts of readings are scaled by that share.
+
+#include <complex>
+#include <optional>
+#include <span>
+
+#include "measure/Resolution.h"
+#include "measure/ToneEstimate.h"
+#include "measure/WeightedSpread.h"
+
+namespace tavri {
+
+constexpr double KeyDownOverNoise = 10;
+constexpr double KeyDownShare = 0.7;
+constexpr double LouderRestart = 2;
+constexpr double OutlierSigmas = 4;
+constexpr int OutlierRun = 3;
+// Key-down readings (effective count) before the pitch is shown.
+constexpr double SettledReadings = 3;
+// With no key-down buffer for this long (and at least three smoothing
+// times) the tone is gone, seconds.
+constexpr double ToneGoneS = 5;
+
+class CwPitch {
+ public:
+  struct Reading {
+    bool KeyDown = false;  // the buffer was taken for the pitch
+    double Hz = 0;         // its estimate, when KeyDown
+    bool Restarted = false;  // the means started afresh at this buffer (a new or moved tone)
+  };
+
+  void Reset();
+
+  // One transformed buffer of `seconds` of signal: `estimate` of the tone
+  // in `bins` (bins 0..length/2 of the transform), the noise per bin at the
+  // tone (0: unknown), the smoothing time and the share of the transform
+  // that is new (count / length, at most 1).
+  Reading Add(const ToneEstimate& estimate, std::span<const std::complex<double>> bins, double noisePerBin,
+              double seconds, double smoothingS, double newShare, const Resolution& resolution);
+  // A buffer with no transform or no tone near the cursor.
+  void Missed(double seconds);
+
+  // The pitch once SettledReadings key-down readings are in; none before
+  // (Settling) or with no tone (NoTone).
+  std::optional<double> Hz() const;
+  std::optional<double> SigmaHz() const;
+  // The tone's mean key-down power as if centred on a bin, noise removed
+  // (the bins' units); 0 before the first key-down buffer.
+  double OnBinPower() const { return power_.Mean(); }
+  // The standard uncertainty of OnBinPower relative to it.
+  double RelativePowerSigma() const;
+  bool Settling() const;  // a tone is being read but not yet long enough
+  bool Gone() const;      // no tone read for ToneGoneS
+
+ private:
+  void Restart();
+
+  WeightedSpread pitch_;
+  WeightedSpread power_;
+  double sincePitchS_ = 0;  // time since the last reading went into the pitch
+  double sincePowerS_ = 0;
+  int outliers_ = 0;        // in a row
+  double noisePerBin_ = 0;  // at the last reading
+  double newShare_ = 1;
+  double smoothingS_ = 1;
+  Resolution resolution_;
+};
+
+}  // namespace tavri

@@ -1,0 +1,108 @@
+#include "measure/ToneNoise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/DbScale.h"
+#include "core/Numeric.h"
+#include "core/WindowFunction.h"
+
+namespace tavri {
+
+namespace {
+
+constexpr int FirstBin = 2;
+
+int NearestBin(double hz, const Resolution& r) {
+  return static_cast<int>(Round(static_cast<Extended>(hz) / r.HzPerBin));
+}
+
+}  // namespace
+
+LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double> toneHz,
+                          const Resolution& resolution) {
+  const int last = static_cast<int>(power.size()) - 1;
+  if (last < FirstBin || resolution.HzPerBin <= 0) return {};
+  const int lobe = LobeHalfWidthBins(resolution.Window);
+  const int gap = std::max(lobe + 2, static_cast<int>(std::ceil(NoiseGapHz / resolution.HzPerBin)));
+  const int span = std::max(NoiseSpanBins, static_cast<int>(std::ceil(NoiseSpanHz / resolution.HzPerBin)));
+
+  std::vector<char> near(power.size(), 0);  // 1: in a neighbourhood; 2: too close to a tone
+  bool anyTone = false;
+  for (const double hz : toneHz) {
+    if (!(hz > 0)) continue;
+    anyTone = true;
+    const int bin = NearestBin(hz, resolution);
+    for (int k = std::max(0, bin - gap - span); k <= std::min(last, bin + gap + span); ++k) {
+      if (near[k] == 0) near[k] = 1;
+    }
+  }
+  for (const double hz : toneHz) {
+    if (!(hz > 0)) continue;
+    const int bin = NearestBin(hz, resolution);
+    for (int k = std::max(0, bin - gap + 1); k <= std::min(last, bin + gap - 1); ++k) near[k] = 2;
+  }
+  std::vector<double> taken;
+  for (int k = std::max(FirstBin, lobe + 1); k <= last; ++k) {
+    if (anyTone ? near[k] == 1 : true) taken.push_back(power[k]);
+  }
+  if (taken.empty()) return {};
+  std::vector<double> sorted = taken;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  const Extended ceiling = TrimOverMedian * static_cast<Extended>(*middle);
+  Extended sum = 0;
+  int count = 0;
+  for (const double p : taken) {
+    if (p > ceiling) continue;
+    sum += p;
+    ++count;
+  }
+  if (count == 0 || sum <= 0) return {};
+  return {.PerBin = static_cast<double>(sum / count), .Bins = count};
+}
+
+std::optional<double> ToneSnrDb(double toneOnBinPower, double noisePerBin, const Resolution& resolution,
+                                double bandwidthHz) {
+  if (!(toneOnBinPower > 0) || !(noisePerBin > 0) || !(bandwidthHz > 0)) return std::nullopt;
+  const Extended ratio = static_cast<Extended>(toneOnBinPower) / noisePerBin *
+                         NoiseBandwidthBins(resolution.Window) * resolution.HzPerBin / bandwidthHz;
+  return static_cast<double>(10 * std::log10(ratio));
+}
+
+std::optional<double> TonesSnrDb(std::span<const double> power, std::span<const double> toneHz,
+                                 double noisePerBin, const Resolution& resolution, double bandwidthHz) {
+  const int last = static_cast<int>(power.size()) - 1;
+  if (!(noisePerBin > 0) || resolution.HzPerBin <= 0 || last < FirstBin) return std::nullopt;
+  const int reach = LobeHalfWidthBins(resolution.Window) + 1;
+  std::vector<bool> counted(power.size());
+  Extended signal = 0;
+  for (const double hz : toneHz) {
+    if (!(hz > 0)) continue;
+    const int bin = NearestBin(hz, resolution);
+    for (int k = std::max(FirstBin, bin - reach); k <= std::min(last, bin + reach); ++k) {
+      if (counted[k]) continue;
+      counted[k] = true;
+      signal += static_cast<Extended>(power[k]) - noisePerBin;
+    }
+  }
+  if (signal <= 0) return std::nullopt;
+  // The lobe's bins hold the tone's power times the window's noise bandwidth
+  // in bins (Parseval), so the sum needs no window correction.
+  return static_cast<double>(10 * std::log10(signal / noisePerBin * resolution.HzPerBin / bandwidthHz));
+}
+
+std::optional<double> NoiseDbfsPerHz(double noisePerBin, const Resolution& resolution) {
+  if (!(noisePerBin > 0) || resolution.HzPerBin <= 0) return std::nullopt;
+  const Extended perBin = noisePerBin / (static_cast<Extended>(FullScaleMagnitude) * FullScaleMagnitude);
+  return static_cast<double>(
+      10 * std::log10(perBin / (NoiseBandwidthBins(resolution.Window) * static_cast<Extended>(resolution.HzPerBin))));
+}
+
+double NoiseMeanSigmaDb(int bins, double independent) {
+  const double count = std::max(1.0, bins * std::max(1.0, independent));
+  return 10 / std::log(10.0) / std::sqrt(count);
+}
+
+}  // namespace tavri
