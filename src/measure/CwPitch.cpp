@@ -20,10 +20,39 @@ double BiasBins(WindowKind window) {
 
 }  // namespace
 
+bool CwPitch::KeyUp(const ToneEstimate& estimate, std::span<const std::complex<double>> bins, double noisePerBin) {
+  const bool known = keyUpNoise_.EffectiveCount() * keyUpBins_ >= KeyUpBins && keyUpNoise_.Mean() > 0;
+  const double noise = known ? keyUpNoise_.Mean() : noisePerBin;
+  if (!(noise > 0) || resolution_.HzPerBin <= 0) return false;
+  const int last = static_cast<int>(bins.size()) - 1;
+  // A tone near the cursor is not key-up, even away from the pitch (a new
+  // tone, which the outliers' rule follows).
+  if (estimate.Valid && estimate.Bin >= 0 && estimate.Bin <= last &&
+      std::norm(bins[estimate.Bin]) >= KeyUpOverNoise * noise) {
+    return false;
+  }
+  const int centre = !pitch_.Empty() ? static_cast<int>(std::lround(pitch_.Mean() / resolution_.HzPerBin))
+                     : estimate.Valid ? estimate.Bin
+                                      : -1;
+  const int lobe = LobeHalfWidthBins(resolution_.Window);
+  if (centre - lobe < 2 || centre + lobe > last) return false;
+  double sum = 0;
+  for (int k = centre - lobe; k <= centre + lobe; ++k) sum += std::norm(bins[k]);
+  const double mean = sum / (2 * lobe + 1);
+  if (mean >= KeyUpOverNoise * noise) return false;
+  keyUpBins_ = 2 * lobe + 1;
+  keyUpNoise_.Add(mean, 1, std::exp(-sinceNoiseS_ / (KeyUpMemory * smoothingS_)));
+  sinceNoiseS_ = 0;
+  return true;
+}
+
 void CwPitch::Reset() {
   Restart();
   sincePitchS_ = 0;
+  sincePowerS_ = 0;
+  sinceNoiseS_ = 0;
   noisePerBin_ = 0;
+  keyUpNoise_.Reset();
 }
 
 void CwPitch::Restart() {
@@ -34,16 +63,27 @@ void CwPitch::Restart() {
 
 void CwPitch::Missed(double seconds) {
   sincePitchS_ += seconds;
+  sincePowerS_ += seconds;
+  sinceNoiseS_ += seconds;
+}
+
+LocalNoise CwPitch::Noise(const LocalNoise& around) const {
+  if (keyUpNoise_.Empty()) return around;
+  if (keyUpNoise_.EffectiveCount() * keyUpBins_ < KeyUpBins || !(keyUpNoise_.Mean() > 0)) return {};
+  return {.PerBin = keyUpNoise_.Mean(), .Bins = static_cast<int>(keyUpNoise_.EffectiveCount() * keyUpBins_)};
 }
 
 CwPitch::Reading CwPitch::Add(const ToneEstimate& estimate, std::span<const std::complex<double>> bins,
                               double noisePerBin, double seconds, double smoothingS, double newShare,
                               const Resolution& resolution) {
   sincePitchS_ += seconds;
+  sincePowerS_ += seconds;
+  sinceNoiseS_ += seconds;
   smoothingS_ = smoothingS > 0 ? smoothingS : 1;
   newShare_ = std::clamp(newShare, 1e-3, 1.0);
   resolution_ = resolution;
   noisePerBin_ = noisePerBin;
+  if (KeyUp(estimate, bins, noisePerBin)) return {};
   if (!estimate.Valid || estimate.Bin < 0 || estimate.Bin >= static_cast<int>(bins.size())) return {};
   const double peak = std::norm(bins[estimate.Bin]);
   if (!(peak > 0)) return {};
@@ -75,7 +115,10 @@ CwPitch::Reading CwPitch::Add(const ToneEstimate& estimate, std::span<const std:
   const double keep = std::exp(-sincePitchS_ / smoothingS_);
   sincePitchS_ = 0;
   pitch_.Add(estimate.Hz, signal, keep);
-  power_.Add(signal, 1, keep);
+  if (signal >= PowerShare * power_.Mean()) {
+    power_.Add(signal, 1, std::exp(-sincePowerS_ / (KeyUpMemory * smoothingS_)));
+    sincePowerS_ = 0;
+  }
   reading.KeyDown = true;
   reading.Hz = estimate.Hz;
   return reading;

@@ -22,12 +22,22 @@
 // buffers), with a small allowance for the interpolation's bias. Transforms
 // longer than a buffer overlap, so only count / length of each is new: the
 // counts of readings are scaled by that share.
+//
+// The noise at the tone: a keyed tone's sidebands (its keying's spectrum)
+// stand over the noise in the bins beside it, so the noise is read in the
+// tone's own bins (its main lobe) while the key is up: a buffer whose tone
+// bins hold under KeyUpOverNoise times the noise is key-up: at first the
+// neighbourhood's noise, once KeyUpBins key-up bins are in their own (the
+// neighbourhood's holds the sidebands, and a buffer the key went down in
+// its last millisecond would pass). Until then (a steady carrier has no
+// key-up buffer) the neighbourhood's noise stands.
 
 #include <complex>
 #include <optional>
 #include <span>
 
 #include "measure/Resolution.h"
+#include "measure/ToneNoise.h"
 #include "measure/ToneEstimate.h"
 #include "measure/WeightedSpread.h"
 
@@ -35,11 +45,21 @@ namespace tavri {
 
 constexpr double KeyDownOverNoise = 10;
 constexpr double KeyDownShare = 0.7;
+// The power counts only buffers with at least this share of the mean: the
+// key down throughout (a share f of the buffer keyed gives about f^2 of
+// the power).
+constexpr double PowerShare = 0.85;
 constexpr double LouderRestart = 2;
 constexpr double OutlierSigmas = 4;
 constexpr int OutlierRun = 3;
 // Key-down readings (effective count) before the pitch is shown.
 constexpr double SettledReadings = 3;
+constexpr double KeyUpOverNoise = 4;
+constexpr double KeyUpBins = 20;
+// The memory of the key-up noise and of the key-down power, in smoothing
+// times: the key is up, or down for a whole buffer, only a few buffers at a
+// time (at 8000 Hz and 20 WpM only within a dash), and both change slowly.
+constexpr double KeyUpMemory = 4;
 // With no key-down buffer for this long (and at least three smoothing
 // times) the tone is gone, seconds.
 constexpr double ToneGoneS = 5;
@@ -72,14 +92,23 @@ class CwPitch {
   double OnBinPower() const { return power_.Mean(); }
   // The standard uncertainty of OnBinPower relative to it.
   double RelativePowerSigma() const;
+  // The noise per bin at the tone: that of the key-up buffers once known;
+  // none while they are too few to tell; `around` (the neighbourhood's)
+  // while no buffer has been key-up.
+  LocalNoise Noise(const LocalNoise& around) const;
   bool Settling() const;  // a tone is being read but not yet long enough
   bool Gone() const;      // no tone read for ToneGoneS
 
  private:
   void Restart();
+  // Whether the buffer is key-up; if so its tone bins go into the noise.
+  bool KeyUp(const ToneEstimate& estimate, std::span<const std::complex<double>> bins, double noisePerBin);
 
   WeightedSpread pitch_;
   WeightedSpread power_;
+  WeightedSpread keyUpNoise_;  // mean power per bin of the tone's bins, key up
+  int keyUpBins_ = 1;          // bins in each of its readings
+  double sinceNoiseS_ = 0;
   double sincePitchS_ = 0;  // time since the last reading went into the pitch
   double sincePowerS_ = 0;
   int outliers_ = 0;        // in a row

@@ -34,6 +34,11 @@ constexpr double DriftShownSigma = 0.15;
 
 constexpr double DbPerRelative = 4.342944819;  // 10 / ln 10: dB of a small relative error
 
+// The allowance for the ratio's known biases, dB: buffers keyed for most but
+// not all of their length in the key-down power, a keying edge in a key-up
+// buffer's noise, a tone's leakage left in the noise beside it.
+constexpr double SnrBiasDb = 0.4;
+
 }  // namespace
 
 TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
@@ -115,7 +120,7 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   // while the key is up.
   const double markHz = tracking == Kind::Cw && cw_.Hz() ? *cw_.Hz() : peaks.MarkBin * spectrum.Res.HzPerBin;
   const std::array toneHz{markHz, one ? 0.0 : peaks.SpaceBin * spectrum.Res.HzPerBin};
-  noise_ = NoiseNearTones(smoothed_.Power(), toneHz, spectrum.Res);
+  noise_ = NoiseNearTones(smoothed_.Power(), toneHz, spectrum.Res, tracking == Kind::Cw && cw_.Hz());
   if (tracking == Kind::Fsk) {
     Fsk(samples, count, spectrum, peaks, sampleRate, ms);
   } else {
@@ -142,7 +147,8 @@ void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare)
     if (!figures_.PitchHz) return;
     figures_.SnrDb = ToneSnrDb(cw_.OnBinPower(), noise_.PerBin, r);
     if (figures_.SnrDb) {
-      figures_.Sigma.SnrDb = DbPerRelative * std::hypot(cw_.RelativePowerSigma(), noiseRelative);
+      figures_.Sigma.SnrDb =
+          std::hypot(DbPerRelative * std::hypot(cw_.RelativePowerSigma(), noiseRelative), SnrBiasDb);
     }
   } else if (figures_.Tracking == Kind::Fsk && peaks.MarkBin >= 2) {
     // The smoothed spectrum holds the mark's and the space's shares of the
@@ -152,7 +158,8 @@ void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare)
     const std::array toneHz{peaks.MarkBin * r.HzPerBin, one ? 0.0 : peaks.SpaceBin * r.HzPerBin};
     figures_.SnrDb = TonesSnrDb(smoothed_.Power(), toneHz, noise_.PerBin, r);
     if (figures_.SnrDb) {
-      figures_.Sigma.SnrDb = DbPerRelative * std::hypot(1 / std::sqrt(independent), noiseRelative);
+      figures_.Sigma.SnrDb =
+          std::hypot(DbPerRelative * std::hypot(1 / std::sqrt(independent), noiseRelative), SnrBiasDb);
     }
   }
 }
@@ -206,6 +213,7 @@ void MeasurementStep::Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks
   }
   // The drift follows the key-down buffers' own estimates (the smoothed
   // pitch lags), and starts afresh with the pitch.
+  noise_ = cw_.Noise(noise_);
   if (reading.Restarted) drift_.Reset();
   if (reading.KeyDown) drift_.Add(ms, reading.Hz);
   const std::optional<double> pitch = cw_.Hz();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/DbScale.h"
@@ -21,7 +22,7 @@ int NearestBin(double hz, const Resolution& r) {
 }  // namespace
 
 LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double> toneHz,
-                          const Resolution& resolution) {
+                          const Resolution& resolution, bool exactTones) {
   const int last = static_cast<int>(power.size()) - 1;
   if (last < FirstBin || resolution.HzPerBin <= 0) return {};
   const int lobe = LobeHalfWidthBins(resolution.Window);
@@ -43,9 +44,30 @@ LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double>
     const int bin = NearestBin(hz, resolution);
     for (int k = std::max(0, bin - gap + 1); k <= std::min(last, bin + gap - 1); ++k) near[k] = 2;
   }
+  // Each tone's mean power as if centred on a bin, from its lobe's bins.
+  std::vector<std::pair<double, double>> leaking;  // (frequency in bins, power)
+  if (exactTones) {
+    for (const double hz : toneHz) {
+      if (!(hz > 0)) continue;
+      const double at = hz / resolution.HzPerBin;
+      const int bin = NearestBin(hz, resolution);
+      Extended inLobe = 0, response = 0;
+      for (int k = std::max(0, bin - lobe); k <= std::min(last, bin + lobe); ++k) {
+        inLobe += power[k];
+        response += std::pow(WindowResponse(resolution.Window, k - at), 2);
+      }
+      if (response > 0) leaking.emplace_back(at, static_cast<double>(inLobe / response));
+    }
+  }
   std::vector<double> taken;
   for (int k = std::max(FirstBin, lobe + 1); k <= last; ++k) {
-    if (anyTone ? near[k] == 1 : true) taken.push_back(power[k]);
+    if (anyTone && near[k] != 1) continue;
+    double p = power[k];
+    for (const auto& [at, tone] : leaking) {
+      p -= tone * (std::pow(WindowResponse(resolution.Window, k - at), 2) +
+                   std::pow(WindowResponse(resolution.Window, k + at), 2));
+    }
+    taken.push_back(p);
   }
   if (taken.empty()) return {};
   std::vector<double> sorted = taken;

@@ -42,8 +42,15 @@ struct LocalNoise {
 // The noise near the tones at toneHz (one for CW, two for FSK; those of 0 Hz
 // are left out) in `power`. Bins 0 and 1 and the DC lobe never count. No
 // tone at all: every bin from 2 to length/2 (the whole band).
+// exactTones: the frequencies are the tones' own (not a cursor's bin), so
+// each tone's leakage into the neighbourhood (the window's response to it
+// and to its image at minus its frequency, at its power read from its main
+// lobe) is taken off first. An unwindowed transform's tone between bins
+// leaks into every bin, 1 / (pi d)^2 of its power d bins away: at 48000 Hz
+// a tone 34 dB over the noise per bin still stands 10 dB over it five bins
+// away.
 LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double> toneHz,
-                          const Resolution& resolution);
+                          const Resolution& resolution, bool exactTones = false);
 
 // dB of a tone's power P_on (as in its peak bin were it centred there) over
 // the noise `noisePerBin`, in bandwidthHz. None unless both are above 0.
