@@ -68,9 +68,13 @@ void CwPitch::Missed(double seconds) {
 }
 
 LocalNoise CwPitch::Noise(const LocalNoise& around) const {
-  if (keyUpNoise_.Empty()) return around;
-  if (keyUpNoise_.EffectiveCount() * keyUpBins_ < KeyUpBins || !(keyUpNoise_.Mean() > 0)) return {};
-  return {.PerBin = keyUpNoise_.Mean(), .Bins = static_cast<int>(keyUpNoise_.EffectiveCount() * keyUpBins_)};
+  if (keyUpNoise_.EffectiveCount() * keyUpBins_ < KeyUpBins || !(keyUpNoise_.Mean() > 0)) return around;
+  // Neighbouring bins of a window share part of their noise, and
+  // overlapping transforms part of their samples.
+  const double count = keyUpNoise_.EffectiveCount() * keyUpBins_;
+  return {.PerBin = keyUpNoise_.Mean(),
+          .Bins = static_cast<int>(count),
+          .Independent = std::max(1.0, count / NoiseBandwidthBins(resolution_.Window) * newShare_)};
 }
 
 CwPitch::Reading CwPitch::Add(const ToneEstimate& estimate, std::span<const std::complex<double>> bins,

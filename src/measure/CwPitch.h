@@ -25,12 +25,15 @@
 //
 // The noise at the tone: a keyed tone's sidebands (its keying's spectrum)
 // stand over the noise in the bins beside it, so the noise is read in the
-// tone's own bins (its main lobe) while the key is up: a buffer whose tone
-// bins hold under KeyUpOverNoise times the noise is key-up: at first the
-// neighbourhood's noise, once KeyUpBins key-up bins are in their own (the
-// neighbourhood's holds the sidebands, and a buffer the key went down in
-// its last millisecond would pass). Until then (a steady carrier has no
-// key-up buffer) the neighbourhood's noise stands.
+// tone's own bins (its main lobe) while the key is up: a buffer whose bin
+// near the cursor, and whose tone bins on average, hold under
+// KeyUpOverNoise times the noise is key-up, judged at first by the
+// neighbourhood's noise and once KeyUpBins key-up bins are in by their own
+// (the neighbourhood's holds the sidebands, and a buffer the key went down
+// in its last milliseconds would pass). Until then (a steady carrier has no
+// key-up buffer) the neighbourhood's noise stands. The test cuts the
+// noise's own highest values now and then, so the noise may read a few
+// tenths of a decibel low; the ratio's allowance covers that.
 
 #include <complex>
 #include <optional>
@@ -92,9 +95,8 @@ class CwPitch {
   double OnBinPower() const { return power_.Mean(); }
   // The standard uncertainty of OnBinPower relative to it.
   double RelativePowerSigma() const;
-  // The noise per bin at the tone: that of the key-up buffers once known;
-  // none while they are too few to tell; `around` (the neighbourhood's)
-  // while no buffer has been key-up.
+  // The noise per bin at the tone: that of the key-up buffers once
+  // KeyUpBins of their bins are in, `around` (the neighbourhood's) before.
   LocalNoise Noise(const LocalNoise& around) const;
   bool Settling() const;  // a tone is being read but not yet long enough
   bool Gone() const;      // no tone read for ToneGoneS

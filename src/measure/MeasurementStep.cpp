@@ -37,7 +37,7 @@ constexpr double DbPerRelative = 4.342944819;  // 10 / ln 10: dB of a small rela
 // The allowance for the ratio's known biases, dB: buffers keyed for most but
 // not all of their length in the key-down power, a keying edge in a key-up
 // buffer's noise, a tone's leakage left in the noise beside it.
-constexpr double SnrBiasDb = 0.4;
+constexpr double SnrBiasDb = 0.6;
 
 }  // namespace
 
@@ -66,6 +66,7 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution
   baud_ = BaudEstimator{};
   drift_.Reset();
   cw_.Reset();
+  samplesSeen_ = 0;
   noise_ = {};
   smoothedCount_.Reset();
   smoothed_.Reset();
@@ -97,7 +98,9 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   // share of it is new.
   const double length = spectrum.Res.HzPerBin > 0 ? sampleRate / spectrum.Res.HzPerBin : BinCount;
   const double newShare = length > 0 ? std::clamp(count / length, 1e-3, 1.0) : 1.0;
+  transformLength_ = length;
   if (transformed && count > 0) {
+    samplesSeen_ += count;
     smoothed_.Add(spectrum.Bins, seconds, smoothingS_);
     smoothedCount_.Add(0, 1, smoothingS_ > 0 ? std::exp(-seconds / smoothingS_) : 0);
   }
@@ -138,8 +141,10 @@ void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare)
   // Neighbouring bins of a window share part of their noise; each bin of
   // the smoothed spectrum is a mean over this many independent transforms.
   const double independent = std::max(1.0, smoothedCount_.EffectiveCount() * newShare);
-  const double noiseRelative =
-      1 / std::sqrt(std::max(1.0, noise_.Bins / NoiseBandwidthBins(r.Window)) * independent);
+  const double noiseCount = noise_.Independent > 0
+                                ? noise_.Independent
+                                : std::max(1.0, noise_.Bins / NoiseBandwidthBins(r.Window)) * independent;
+  const double noiseRelative = std::hypot(1 / std::sqrt(noiseCount), noise_.LeakageShare);
   figures_.NoiseDbfsPerHz = NoiseDbfsPerHz(noise_.PerBin, r);
   if (figures_.NoiseDbfsPerHz) figures_.Sigma.NoiseDbfsPerHz = DbPerRelative * noiseRelative;
   if (figures_.Tracking == Kind::Cw) {
@@ -205,7 +210,9 @@ void MeasurementStep::Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks
                          std::int64_t ms) {
   const Resolution& r = spectrum.Res;
   CwPitch::Reading reading;
-  if (peaks.MarkBin >= 2) {
+  // A transform longer than the signal seen since the restart holds the
+  // silence before it, which would read as the noise.
+  if (peaks.MarkBin >= 2 && samplesSeen_ >= transformLength_) {
     const ToneEstimate estimate = RefinePeak(spectrum.Bins, peaks.MarkBin, r);
     reading = cw_.Add(estimate, spectrum.Bins, noise_.PerBin, seconds, smoothingS_, newShare, r);
   } else {

@@ -112,6 +112,8 @@ class MeasurementStep {
   DriftMeter drift_;
   CwPitch cw_;
   LocalNoise noise_;            // near the tracked tones in the smoothed spectrum, at the last buffer
+  double samplesSeen_ = 0;      // transformed since the restart
+  double transformLength_ = 0;  // samples in the latest transform
   WeightedSpread smoothedCount_;  // the smoothed spectrum's memory: its effective number of transforms
   TuningMeter meter_;
   MeasurementFigures figures_;

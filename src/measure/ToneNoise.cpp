@@ -19,6 +19,24 @@ int NearestBin(double hz, const Resolution& r) {
   return static_cast<int>(Round(static_cast<Extended>(hz) / r.HzPerBin));
 }
 
+// The mean of `values` without those above TrimOverMedian times their
+// median; none when it is not above 0.
+LocalNoise TrimmedMean(const std::vector<double>& values) {
+  std::vector<double> sorted = values;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  const Extended ceiling = TrimOverMedian * static_cast<Extended>(*middle);
+  Extended sum = 0;
+  int count = 0;
+  for (const double p : values) {
+    if (p > ceiling) continue;
+    sum += p;
+    ++count;
+  }
+  if (count == 0 || sum <= 0) return {};
+  return {.PerBin = static_cast<double>(sum / count), .Bins = count};
+}
+
 }  // namespace
 
 LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double> toneHz,
@@ -60,29 +78,32 @@ LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double>
     }
   }
   std::vector<double> taken;
+  std::vector<double> unsubtracted;
+  Extended interference = 0;
   for (int k = std::max(FirstBin, lobe + 1); k <= last; ++k) {
     if (anyTone && near[k] != 1) continue;
     double p = power[k];
+    unsubtracted.push_back(p);
     for (const auto& [at, tone] : leaking) {
-      p -= tone * (std::pow(WindowResponse(resolution.Window, k - at), 2) +
-                   std::pow(WindowResponse(resolution.Window, k + at), 2));
+      const double direct = WindowResponse(resolution.Window, k - at);
+      const double image = WindowResponse(resolution.Window, k + at);
+      p -= tone * (direct * direct + image * image);
+      interference += 2 * tone * direct * image;
     }
     taken.push_back(p);
   }
   if (taken.empty()) return {};
-  std::vector<double> sorted = taken;
-  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-  std::nth_element(sorted.begin(), middle, sorted.end());
-  const Extended ceiling = TrimOverMedian * static_cast<Extended>(*middle);
-  Extended sum = 0;
-  int count = 0;
-  for (const double p : taken) {
-    if (p > ceiling) continue;
-    sum += p;
-    ++count;
+  LocalNoise noise = TrimmedMean(taken);
+  if (!(noise.PerBin > 0) && !leaking.empty()) {
+    // What the leakage model leaves is not above 0 (a tone without noise,
+    // or one whose leakage and image's interfere in step): the bins as
+    // they are, leakage and all, bound the noise from above.
+    LocalNoise bound = TrimmedMean(unsubtracted);
+    if (bound.PerBin > 0) bound.LeakageShare = 1;  // the noise may be any part of it
+    return bound;
   }
-  if (count == 0 || sum <= 0) return {};
-  return {.PerBin = static_cast<double>(sum / count), .Bins = count};
+  if (noise.PerBin > 0) noise.LeakageShare = static_cast<double>(interference / static_cast<Extended>(taken.size())) / noise.PerBin;
+  return noise;
 }
 
 std::optional<double> ToneSnrDb(double toneOnBinPower, double noisePerBin, const Resolution& resolution,

@@ -37,6 +37,14 @@ constexpr double TrimOverMedian = 10;
 struct LocalNoise {
   double PerBin = 0;  // mean noise power per bin; 0: no bin to judge by
   int Bins = 0;       // bins it is the mean of
+  // The independent noise powers it is the mean of (0: Bins, each of one
+  // transform); its relative standard uncertainty is 1 / sqrt(that).
+  double Independent = 0;
+  // The leakage's part that cannot be taken off, relative to PerBin: a
+  // tone's leakage and its image's interfere with a phase that turns from
+  // transform to transform, slowly when the tone lies near a half or whole
+  // bin; the bound of that interference.
+  double LeakageShare = 0;
 };
 
 // The noise near the tones at toneHz (one for CW, two for FSK; those of 0 Hz

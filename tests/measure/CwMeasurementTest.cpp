@@ -117,10 +117,8 @@ std::vector<std::int16_t> WithNoise(const std::vector<std::int16_t>& clean, cons
   return out;
 }
 
-// The noise sigma that puts a tone of `amplitude` (key down) at snrDb in
-// ReferenceBandwidthHz: (a^2 / 2) / (2 sigma^2 / rate * 2500).
 double SigmaForSnr(double amplitude, double snrDb, double rate) {
-  return std::sqrt(amplitude * amplitude / 2 / std::pow(10.0, snrDb / 10) / (2 * ReferenceBandwidthHz / rate));
+  return test::NoiseSigmaIn(amplitude, snrDb, rate, ReferenceBandwidthHz);
 }
 
 struct DriftCase {

@@ -21,6 +21,13 @@ inline double NoiseSigma(double amplitude, double snrDb) {
   return amplitude / std::sqrt(2.0) / std::pow(10.0, snrDb / 20);
 }
 
+// Noise of standard deviation sigma (white over the whole band, rate Hz)
+// that puts a sine of amplitude a at snrDb in bandwidthHz:
+// (a^2 / 2) / (2 sigma^2 / rate * bandwidthHz).
+inline double NoiseSigmaIn(double amplitude, double snrDb, double rate, double bandwidthHz) {
+  return std::sqrt(amplitude * amplitude / 2 / std::pow(10.0, snrDb / 10) / (2 * bandwidthHz / rate));
+}
+
 // count samples of a sin(2 pi hz n / rate + phase) plus N(0, sigma) noise.
 inline std::vector<std::int16_t> Tone(double hz, double rate, int count, double amplitude, double sigma = 0,
                                       double phase = 0, unsigned seed = 1) {
