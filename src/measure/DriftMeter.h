@@ -22,12 +22,22 @@ class DriftMeter {
   // Hz per minute, positive when the tone rises; none until the readings span
   // minimumSpanMs.
   std::optional<double> HzPerMinute() const;
+  // The standard error of that slope from the readings' scatter about the
+  // line, Hz per minute (readings taken as independent); none with it, or
+  // with fewer than three readings.
+  std::optional<double> SigmaHzPerMinute() const;
 
  private:
   struct Reading {
     std::int64_t ms;
     double hz;
   };
+  struct Fit {
+    double slope = 0;  // Hz per ms
+    double sigma = 0;  // of the slope, Hz per ms
+  };
+  std::optional<Fit> Line() const;
+
   std::deque<Reading> readings_;
   std::int64_t windowMs_;
   std::int64_t minimumSpanMs_;

@@ -70,7 +70,8 @@ FskPair FindFskPair(std::span<const double> power, const Resolution& resolution,
   const double sought = hints.KnownShiftHz > 0 ? hints.KnownShiftHz : hints.LearnedShiftHz;
   if (sought > 0 && sought < resolvable && (hints.LearnedShiftHz <= 0 || hints.LearnedShiftHz < resolvable)) {
     pair.Why = Missing::TonesTooClose;
-    const int strongest = *std::max_element(peaks.begin(), peaks.end(), [&](int a, int b) { return power[a] < power[b]; });
+    const int strongest =
+        *std::max_element(peaks.begin(), peaks.end(), [&](int a, int b) { return power[a] < power[b]; });
     pair.MarkBin = pair.SpaceBin = strongest;
     pair.MarkHz = pair.SpaceHz = PeakHz(power, strongest, floor, resolution);
     pair.MarkPower = pair.SpacePower = power[strongest] - floor;

@@ -8,8 +8,8 @@
 // Among such pairs the one whose spacing matches the shift sought (the
 // known shift, else a learned one, each within ShiftToleranceHz) wins,
 // the stronger (its weaker tone) and the nearer the hinted centre (the
-// cursors' when they form a resolved pair, else the target's) the better. Without a match, the best resolved pair is returned as unmatched:
-// the caller decides whether to learn its shift.
+// cursors' when they form a resolved pair, else the target's) the better. Without a match, the best resolved pair is
+// returned as unmatched: the caller decides whether to learn its shift.
 //
 // Frequencies: the window's own interpolator (InterpolatePeak) on the
 // magnitudes with the noise floor's mean power taken off each bin, so a
@@ -24,7 +24,7 @@ namespace tavri {
 
 // Where to look, in Hz; 0: not known.
 struct FskPairHints {
-  double MarkHz = 0;    // the cursors' tones (lower and higher)
+  double MarkHz = 0;  // the cursors' tones (lower and higher)
   double SpaceHz = 0;
   double CentreHz = 0;  // the target centre
   double KnownShiftHz = 0;

@@ -8,6 +8,7 @@
 
 #include "core/Numeric.h"
 #include "core/Scales.h"
+#include "core/WindowFunction.h"
 #include "measure/Distortion.h"
 #include "measure/LongPeaks.h"
 #include "measure/SignalToNoise.h"
@@ -56,6 +57,18 @@ constexpr double SpectralPullBins = 0.15;
 constexpr double KeyedNoiseBias = 0.05;
 constexpr double KeyedFloorHz = 0.02;
 
+// The drift is shown once its standard uncertainty is this small, Hz per
+// minute (Settling before): half the 0.3 Hz/min a steady tone must read
+// within, at two standard deviations.
+constexpr double DriftShownSigma = 0.15;
+
+constexpr double DbPerRelative = 4.342944819;  // 10 / ln 10: dB of a small relative error
+
+// The allowance for the ratio's known biases, dB: buffers keyed for most but
+// not all of their length in the key-down power, a keying edge in a key-up
+// buffer's noise, a tone's leakage left in the noise beside it.
+constexpr double SnrBiasDb = 0.6;
+
 }  // namespace
 
 TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
@@ -88,6 +101,10 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution
   gate_.Reset();
   fskShown_ = MeasurementFigures{};
   drift_.Reset();
+  cw_.Reset();
+  samplesSeen_ = 0;
+  noise_ = {};
+  smoothedCount_.Reset();
   smoothed_.Reset();
   meter_.SetTarget(tracking == Kind::Cw ? cwTarget_ : fskTarget_);
   meter_.SetGrace(1);  // one outlying reading does not restart the time in tune
@@ -113,37 +130,90 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
   if (tracking != tracking_ || sampleRate != sampleRate_ || !(spectrum.Res == resolution_)) {
     Restart(tracking, sampleRate, spectrum.Res);
   }
-  if (transformed && count > 0) smoothed_.Add(spectrum.Bins, count / sampleRate, smoothingS_);
+  const double seconds = count > 0 && sampleRate > 0 ? count / sampleRate : 0;
+  // A transform longer than a buffer overlaps the one before: only this
+  // share of it is new.
+  const double length = spectrum.Res.HzPerBin > 0 ? sampleRate / spectrum.Res.HzPerBin : BinCount;
+  const double newShare = length > 0 ? std::clamp(count / length, 1e-3, 1.0) : 1.0;
+  transformLength_ = length;
+  if (transformed && count > 0) {
+    samplesSeen_ += count;
+    smoothed_.Add(spectrum.Bins, seconds, smoothingS_);
+    smoothedCount_.Add(0, 1, smoothingS_ > 0 ? std::exp(-seconds / smoothingS_) : 0);
+  }
   figures_ = MeasurementFigures{};
   figures_.Tracking = tracking;
-  if (tracking == Kind::None || peaks.MarkBin < 2) {
-    if (peaks.Tracking == Kind::None) figures_.Why = MeasurementFigures::Missing::NoTracking;
+  // A CW cursor without a peak (the key up in silence) keeps the pitch
+  // read while the key was down.
+  if (tracking == Kind::None || (tracking == Kind::Fsk && peaks.MarkBin < 2)) {
     meter_.Lost();
-    if (transformed) figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, {});
+    cw_.Missed(seconds);
+    if (peaks.Tracking == Kind::None) {
+      figures_.Why = MeasurementFigures::Missing::NoTracking;
+    } else if (tracking != Kind::None) {
+      figures_.Why = MeasurementFigures::Missing::NoTone;
+    }
+    if (transformed) {
+      noise_ = NoiseNearTones(smoothed_.Power(), {}, spectrum.Res);
+      SignalAndNoise(peaks, newShare);
+    }
     return;
   }
+  const bool one = tracking == Kind::Cw || peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
+  // The noise is read around the CW pitch once known: the cursor may wander
+  // while the key is up.
+  const double markHz = tracking == Kind::Cw && cw_.Hz() ? *cw_.Hz() : peaks.MarkBin * spectrum.Res.HzPerBin;
+  const std::array toneHz{markHz, one ? 0.0 : peaks.SpaceBin * spectrum.Res.HzPerBin};
+  noise_ = NoiseNearTones(smoothed_.Power(), toneHz, spectrum.Res, tracking == Kind::Cw && cw_.Hz());
   if (tracking == Kind::Fsk) {
     Fsk(samples, count, spectrum, peaks, sampleRate, ms);
   } else {
-    Cw(spectrum, peaks, ms);
+    Cw(spectrum, peaks, seconds, newShare, ms);
   }
-  const std::array both{peaks.MarkBin, peaks.SpaceBin};
-  const bool one = tracking == Kind::Cw || peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
-  figures_.SnrDb = SignalToNoiseDb(spectrum.Magnitudes, std::span<const int>(both.data(), one ? 1 : 2), spectrum.Res);
+  SignalAndNoise(peaks, newShare);
   figures_.OffsetHz = meter_.OffsetHz();
   figures_.SecondsInTune = meter_.SecondsInTune(ms);
   NoiseAndDistortion(spectrum, peaks, sampleRate);
+}
+
+void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare) {
+  const Resolution& r = resolution_;
+  if (!(noise_.PerBin > 0)) return;
+  // Neighbouring bins of a window share part of their noise; each bin of
+  // the smoothed spectrum is a mean over this many independent transforms.
+  const double independent = std::max(1.0, smoothedCount_.EffectiveCount() * newShare);
+  const double noiseCount = noise_.Independent > 0
+                                ? noise_.Independent
+                                : std::max(1.0, noise_.Bins / NoiseBandwidthBins(r.Window)) * independent;
+  const double noiseRelative = std::hypot(1 / std::sqrt(noiseCount), noise_.LeakageShare);
+  figures_.NoiseDbfsPerHz = NoiseDbfsPerHz(noise_.PerBin, r);
+  if (figures_.NoiseDbfsPerHz) figures_.Sigma.NoiseDbfsPerHz = DbPerRelative * noiseRelative;
+  if (figures_.Tracking == Kind::Cw) {
+    // The tone's power while the key is down over the noise density at it.
+    if (!figures_.PitchHz) return;
+    figures_.SnrDb = ToneSnrDb(cw_.OnBinPower(), noise_.PerBin, r);
+    if (figures_.SnrDb) {
+      figures_.Sigma.SnrDb = std::hypot(DbPerRelative * std::hypot(cw_.RelativePowerSigma(), noiseRelative), SnrBiasDb);
+    }
+  } else if (figures_.Tracking == Kind::Fsk && peaks.MarkBin >= 2) {
+    // The smoothed spectrum holds the mark's and the space's shares of the
+    // signal; their sum is its power. It varies with the share of each
+    // tone in the keying, from transform to transform.
+    const bool one = peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
+    const std::array toneHz{peaks.MarkBin * r.HzPerBin, one ? 0.0 : peaks.SpaceBin * r.HzPerBin};
+    figures_.SnrDb = TonesSnrDb(smoothed_.Power(), toneHz, noise_.PerBin, r);
+    if (figures_.SnrDb) {
+      figures_.Sigma.SnrDb =
+          std::hypot(DbPerRelative * std::hypot(1 / std::sqrt(independent), noiseRelative), SnrBiasDb);
+    }
+  }
 }
 
 void MeasurementStep::NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate) {
   const double binHz = spectrum.Res.HzPerBin;
   if (figures_.Tracking == Kind::Cw) {
     const double toneHz = figures_.PitchHz.value_or(peaks.MarkBin * binHz);
-    figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, std::span<const double>(&toneHz, 1));
     figures_.Distortion = MeasureDistortion(spectrum, toneHz, sampleRate);
-  } else {
-    const std::array tones{peaks.MarkBin * binHz, peaks.SpaceBin * binHz};
-    figures_.NoiseDbfsPerHz = NoiseDensityDbfsPerHz(spectrum, tones);
   }
 }
 
@@ -310,7 +380,9 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
   figures_.Baud = baud_.Baud();
   figures_.Sigma.Baud = baud_.BaudSigma();
   if (!figures_.Baud) {
-    figures_.BaudWhy = !baud_.Tuned() ? pair.Why : baud_.Seconds() < KeyingSeconds ? Missing::Settling : Missing::NoKeying;
+    figures_.BaudWhy = !baud_.Tuned()                    ? pair.Why
+                       : baud_.Seconds() < KeyingSeconds ? Missing::Settling
+                                                         : Missing::NoKeying;
   }
 
   if (smoothed_.Buffers() < SettlingBuffers) {
@@ -345,24 +417,39 @@ void MeasurementStep::Fsk(const std::int16_t* samples, int count, const Spectrum
   if (meter_.OffsetHz()) figures_.Sigma.OffsetHz = figures_.Sigma.CentreHz;
 }
 
-void MeasurementStep::Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms) {
+void MeasurementStep::Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare,
+                         std::int64_t ms) {
   const Resolution& r = spectrum.Res;
-  const ToneEstimate estimate = RefinePeak(spectrum.Bins, peaks.MarkBin, r);
-  const ToneEstimate before = low_.Mean();
-  // The averager starts afresh on a jump of more than two bins; so does the drift.
-  if (estimate.Valid && before.Valid && std::fabs(estimate.Hz - before.Hz) > LobeHz(r, 2)) {
-    drift_.Reset();
+  CwPitch::Reading reading;
+  // A transform longer than the signal seen since the restart holds the
+  // silence before it, which would read as the noise.
+  if (peaks.MarkBin >= 2 && samplesSeen_ >= transformLength_) {
+    const ToneEstimate estimate = RefinePeak(spectrum.Bins, peaks.MarkBin, r);
+    reading = cw_.Add(estimate, spectrum.Bins, noise_.PerBin, seconds, smoothingS_, newShare, r);
+  } else {
+    cw_.Missed(seconds);
   }
-  low_.Add(estimate, r);
-  const ToneEstimate pitch = low_.Mean();
-  if (!pitch.Valid) {
+  // The drift follows the key-down buffers' own estimates (the smoothed
+  // pitch lags), and starts afresh with the pitch.
+  noise_ = cw_.Noise(noise_);
+  if (reading.Restarted) drift_.Reset();
+  if (reading.KeyDown) drift_.Add(ms, reading.Hz);
+  const std::optional<double> pitch = cw_.Hz();
+  if (!pitch) {
+    figures_.Why = cw_.Settling() ? MeasurementFigures::Missing::Settling : MeasurementFigures::Missing::NoTone;
     meter_.Lost();
     return;
   }
-  figures_.PitchHz = pitch.Hz;
-  drift_.Add(ms, pitch.Hz);
-  figures_.DriftHzPerMinute = drift_.HzPerMinute();
-  meter_.Update(ms, pitch.Hz, pitch.Hz);
+  figures_.PitchHz = *pitch;
+  figures_.Sigma.PitchHz = cw_.SigmaHz();
+  const std::optional<double> drift = drift_.HzPerMinute();
+  const std::optional<double> driftSigma = drift_.SigmaHzPerMinute();
+  if (drift && driftSigma && *driftSigma / std::sqrt(newShare) <= DriftShownSigma) {
+    figures_.DriftHzPerMinute = *drift;
+    figures_.Sigma.DriftHzPerMinute = *driftSigma / std::sqrt(newShare);
+  }
+  meter_.Update(ms, *pitch, *pitch);
+  figures_.Sigma.OffsetHz = figures_.Sigma.PitchHz;
 }
 
 }  // namespace tavri

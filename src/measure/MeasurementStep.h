@@ -21,6 +21,7 @@
 
 #include "core/AnalyserState.h"
 #include "measure/BaudEstimator.h"
+#include "measure/CwPitch.h"
 #include "measure/DriftMeter.h"
 #include "measure/FskFigures.h"
 #include "measure/FskPairSearch.h"
@@ -29,6 +30,7 @@
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
+#include "measure/ToneNoise.h"
 #include "measure/TuningMeter.h"
 #include "measure/WeightedSpread.h"
 
@@ -111,9 +113,11 @@ class MeasurementStep {
   double KeyedReachHz(const Resolution& resolution) const;
   // Effective number of independent transforms in the smoothed spectrum.
   double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
-  void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, std::int64_t ms);
-  // The noise density away from the tracked tones, and the CW tone's
-  // distortion.
+  void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
+  // The signal-to-noise ratio of the tracked tones and the noise density at
+  // them, from the smoothed spectrum, with their uncertainties.
+  void SignalAndNoise(const TrackedPeaks& peaks, double newShare);
+  // The CW tone's distortion.
   void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
 
   ComplexBins bins_;
@@ -137,9 +141,14 @@ class MeasurementStep {
   MeasurementFigures fskShown_;  // the FSK figures last accepted
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
-  int mistuned_ = 0;
-  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's  // buffers in a row with the tones off the tuned ones
+  int mistuned_ = 0;      // buffers in a row with the tones off the tuned ones
+  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's
   DriftMeter drift_;
+  CwPitch cw_;
+  LocalNoise noise_;              // near the tracked tones in the smoothed spectrum, at the last buffer
+  double samplesSeen_ = 0;        // transformed since the restart
+  double transformLength_ = 0;    // samples in the latest transform
+  WeightedSpread smoothedCount_;  // the smoothed spectrum's memory: its effective number of transforms
   TuningMeter meter_;
   MeasurementFigures figures_;
   double smoothingS_ = 1;

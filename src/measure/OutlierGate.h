@@ -24,7 +24,7 @@ class OutlierGate {
 
  private:
   std::array<double, Capacity> accepted_{};
-  std::size_t size_ = 0;  // 0: nothing accepted (or the last accepted was missing)
+  std::size_t size_ = 0;   // 0: nothing accepted (or the last accepted was missing)
   bool heldBack_ = false;  // the previous reading was rejected
   long rejected_ = 0;
 };

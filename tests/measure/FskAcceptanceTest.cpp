@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -93,11 +93,11 @@ std::vector<Reading> Readings(const std::vector<std::int16_t>& samples, Mode mod
 
 struct Tally {
   int readings = 0;
-  int within1 = 0;    // mark and space within 1 Hz
-  int within3 = 0;    // within 3 Hz
+  int within1 = 0;  // mark and space within 1 Hz
+  int within3 = 0;  // within 3 Hz
   int withinGoal = 0;
-  int covered = 0;    // both within twice their stated uncertainty
-  int onePeak = 0;    // mark and space closer than two bins
+  int covered = 0;  // both within twice their stated uncertainty
+  int onePeak = 0;  // mark and space closer than two bins
   int missing = 0;
   int baudRight = 0;  // 45.45 +- 1 Bd
   double worst = 0;
@@ -133,8 +133,8 @@ struct RttyCase {
   std::optional<double> snrDb;
   Mode mode;
   int averaging;
-  double goalHz;        // 95% of readings with mark and space this close
-  double withinGoal;    // the share that must be (0.95, or less where noted)
+  double goalHz;      // 95% of readings with mark and space this close
+  double withinGoal;  // the share that must be (0.95, or less where noted)
 };
 
 class MinimodemRtty : public testing::TestWithParam<RttyCase> {};
@@ -148,9 +148,10 @@ TEST_P(MinimodemRtty, ReadsMarkAndSpace) {
   const TuningTarget target{.CentreHz = (c.markHz + c.spaceHz) / 2, .ShiftHz = c.spaceHz - c.markHz};
   const auto readings = Readings(Noisy(c.file, c.snrDb), c.mode, target, 3000, c.averaging);
   const Tally t = Count(readings, c.markHz, c.spaceHz, c.goalHz);
-  std::printf("%s: %d readings, %d within 1 Hz, %d within 3 Hz, %d within 2 sigma, %d without figures, worst %.2f Hz, "
-              "keying speed right in %d\n",
-              c.name, t.readings, t.within1, t.within3, t.covered, t.missing, t.worst, t.baudRight);
+  std::printf(
+      "%s: %d readings, %d within 1 Hz, %d within 3 Hz, %d within 2 sigma, %d without figures, worst %.2f Hz, "
+      "keying speed right in %d\n",
+      c.name, t.readings, t.within1, t.within3, t.covered, t.missing, t.worst, t.baudRight);
   ASSERT_GT(t.readings, 40);
   EXPECT_EQ(t.onePeak, 0);
   EXPECT_GE(t.withinGoal, c.withinGoal * t.readings);
@@ -181,8 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
 // peaks, so no reading may be a confident wrong one: either right within
 // 3 Hz, or plainly missing with its reason.
 TEST(MinimodemBell103, IsRightOrSaysWhyNot) {
-  for (const std::optional<double> snr : {std::optional<double>(), std::optional<double>(20), std::optional<double>(0)}) {
-    const auto readings = Readings(Noisy("bell103-300-long.wav", snr), Mode::Spectrum, {.CentreHz = 1170, .ShiftHz = 200}, 3000);
+  for (const std::optional<double> snr :
+       {std::optional<double>(), std::optional<double>(20), std::optional<double>(0)}) {
+    const auto readings =
+        Readings(Noisy("bell103-300-long.wav", snr), Mode::Spectrum, {.CentreHz = 1170, .ShiftHz = 200}, 3000);
     ASSERT_GT(readings.size(), 30U);
     int missing = 0;
     for (const Reading& r : readings) {
@@ -204,8 +207,7 @@ TEST(MinimodemBell103, IsRightOrSaysWhyNot) {
 // without a restart for at least 10 s, in both modes.
 TEST(MinimodemRttyInTune, TimeGrowsWithoutRestart) {
   for (const Mode mode : {Mode::Spectrum, Mode::Sonagraph}) {
-    const auto readings =
-        Readings(Noisy("rtty-45-1415.wav", 10), mode, {.CentreHz = 1500, .ShiftHz = 170}, 0);
+    const auto readings = Readings(Noisy("rtty-45-1415.wav", 10), mode, {.CentreHz = 1500, .ShiftHz = 170}, 0);
     double longest = 0;
     for (std::size_t i = 1; i < readings.size(); ++i) {
       const double before = readings[i - 1].figures.SecondsInTune;

@@ -108,8 +108,8 @@ TEST(OutlierGate, HoldsBackOneOutlierButFollowsARealChange) {
   EXPECT_TRUE(pass(1415.5, 1584.6));
   EXPECT_FALSE(pass(1431, 1585));  // one outlier
   EXPECT_TRUE(pass(1415.2, 1585));
-  EXPECT_FALSE(pass(1500, 1670));  // a retuned signal: held back once
-  EXPECT_TRUE(pass(1500, 1670));   // then followed
+  EXPECT_FALSE(pass(1500, 1670));    // a retuned signal: held back once
+  EXPECT_TRUE(pass(1500, 1670));     // then followed
   EXPECT_FALSE(gate.Pass({}, 1.0));  // one missing reading
   EXPECT_TRUE(pass(1500.3, 1670));
   EXPECT_FALSE(gate.Pass({}, 1.0));

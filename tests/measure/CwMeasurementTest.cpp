@@ -1,0 +1,238 @@
+// The CW pitch, its drift and the signal-to-noise ratio through the whole
+// step as the program feeds it, read every 0.4 s: Morse from ebook2cw and
+// unixcw (fixtures/README.md), and generated carriers and keyed tones in
+// white or low-passed noise whose truth is known.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StepFeed.h"
+#include "measure/MeasurementStep.h"
+#include "measure/SignalToNoise.h"
+#include "support/ToneSignals.h"
+#include "support/WavFile.h"
+
+namespace tavri {
+namespace {
+
+using Missing = MeasurementFigures::Missing;
+using test::Shown;
+
+struct FixtureCase {
+  const char* file;
+  double hz;  // the pitch the program was told
+  Shown shown;
+  const char* name;
+};
+
+class CwFixture : public testing::TestWithParam<FixtureCase> {};
+
+// Every reading either shows the pitch within 0.5 Hz or is empty and says
+// why (settling at the start, no tone in a long pause); most readings past
+// the first second show it. 500 Hz lies on a bin of the 512-point transform
+// at 8000 Hz, 700 and 900 Hz between bins.
+TEST_P(CwFixture, EveryReadingWithinHalfAHertz) {
+  const FixtureCase& c = GetParam();
+  int rate = 0;
+  const auto samples = test::ReadMonoWav(std::string(TAVRI_FIXTURES) + "/" + c.file, rate);
+  ASSERT_EQ(rate, 8000);
+  const auto readings = test::ThroughTheProgram(samples, rate, c.shown);
+  ASSERT_GT(readings.size(), 10U);
+  double worst = 0;
+  int shown = 0;
+  int later = 0;
+  for (const auto& r : readings) {
+    const auto& f = r.figures;
+    if (f.PitchHz) {
+      ++shown;
+      worst = std::max(worst, std::fabs(*f.PitchHz - c.hz));
+      EXPECT_NEAR(*f.PitchHz, c.hz, 0.5) << r.ms << " ms";
+      EXPECT_EQ(f.Why, Missing::Nothing);
+      ASSERT_TRUE(f.Sigma.PitchHz.has_value()) << r.ms;
+      EXPECT_GT(*f.Sigma.PitchHz, 0);
+    } else {
+      EXPECT_TRUE(f.Why == Missing::Settling || f.Why == Missing::NoTone) << r.ms << " ms";
+    }
+    if (r.ms >= 1500) ++later;
+  }
+  EXPECT_GE(shown, later * 8 / 10) << "readings with a pitch after the first 1.5 s";
+  RecordProperty("worst_pitch_error_hz", std::to_string(worst));
+  std::printf("%-18s %-9s: %d of %zu readings with a pitch, worst error %.3f Hz\n", c.file,
+              c.shown == Shown::Spectrum ? "spectrum" : "sonagraph", shown, readings.size(), worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ebook2cwAndUnixcw, CwFixture,
+                         testing::Values(FixtureCase{"cw-500.wav", 500, Shown::Spectrum, "Ebook2cw500"},
+                                         FixtureCase{"cw-700.wav", 700, Shown::Spectrum, "Ebook2cw700"},
+                                         FixtureCase{"cw-900-noise.wav", 900, Shown::Spectrum, "Ebook2cw900InNoise"},
+                                         FixtureCase{"unixcw-500.wav", 500, Shown::Spectrum, "Unixcw500"},
+                                         FixtureCase{"unixcw-700.wav", 700, Shown::Spectrum, "Unixcw700"},
+                                         FixtureCase{"unixcw-900.wav", 900, Shown::Spectrum, "Unixcw900"},
+                                         FixtureCase{"cw-700.wav", 700, Shown::Sonagraph, "Ebook2cw700Sonagraph"},
+                                         FixtureCase{"cw-900-noise.wav", 900, Shown::Sonagraph,
+                                                     "Ebook2cw900InNoiseSonagraph"},
+                                         FixtureCase{"unixcw-700.wav", 700, Shown::Sonagraph, "Unixcw700Sonagraph"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Noise of standard deviation sigma, white over the whole band or, with
+// cutoffHz, low-passed as receiver audio is: a windowed-sinc filter (Blackman,
+// 255 taps) of unit gain in its pass band, so the density there is that of
+// the white noise, 2 sigma^2 / rate per Hz.
+std::vector<double> Noise(double sigma, double rate, std::size_t count, double cutoffHz, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> normal(0, sigma);
+  std::vector<double> white(count + 255);
+  for (double& v : white) v = normal(random);
+  if (cutoffHz <= 0) return {white.begin(), white.begin() + static_cast<std::ptrdiff_t>(count)};
+  constexpr int Taps = 255;
+  std::vector<double> h(Taps);
+  double sum = 0;
+  for (int j = 0; j < Taps; ++j) {
+    const double m = j - (Taps - 1) / 2.0;
+    const double sinc =
+        m == 0 ? 2 * cutoffHz / rate : std::sin(2 * std::numbers::pi * cutoffHz / rate * m) / (std::numbers::pi * m);
+    const double blackman = 0.42 - 0.5 * std::cos(2 * std::numbers::pi * j / (Taps - 1)) +
+                            0.08 * std::cos(4 * std::numbers::pi * j / (Taps - 1));
+    sum += h[j] = sinc * blackman;
+  }
+  std::vector<double> out(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    double v = 0;
+    for (int j = 0; j < Taps; ++j) v += h[j] / sum * white[n + j];
+    out[n] = v;
+  }
+  return out;
+}
+
+std::vector<std::int16_t> WithNoise(const std::vector<std::int16_t>& clean, const std::vector<double>& noise) {
+  std::vector<std::int16_t> out(clean.size());
+  for (std::size_t n = 0; n < clean.size(); ++n) out[n] = test::Clip(clean[n] + noise[n]);
+  return out;
+}
+
+double SigmaForSnr(double amplitude, double snrDb, double rate) {
+  return test::NoiseSigmaIn(amplitude, snrDb, rate, ReferenceBandwidthHz);
+}
+
+struct DriftCase {
+  const char* name;
+  double unitS;  // 0: a steady carrier
+  double hzPerMinute;
+  double snrDb;  // in 2500 Hz
+  double within;
+};
+
+class CwDrift : public testing::TestWithParam<DriftCase> {};
+
+// 30 s of a tone between bins (700.3 Hz at 8000 Hz): no drift is shown before
+// the tenth second (too little time to tell), and every drift shown from
+// then on lies within `within` of the truth, so never with the wrong sign;
+// by the end one is shown.
+TEST_P(CwDrift, ReadsTheTrueDriftOnceSettled) {
+  const DriftCase& c = GetParam();
+  test::KeyedSpec spec{.rate = 8000,
+                       .hz = 700.3,
+                       .hzPerMinute = c.hzPerMinute,
+                       .amplitude = 6000,
+                       .seconds = 30,
+                       .unitS = c.unitS,
+                       .seed = 17};
+  const auto clean = test::Keyed(spec);
+  const auto samples = WithNoise(clean, Noise(SigmaForSnr(6000, c.snrDb, 8000), 8000, clean.size(), 0, 5));
+  const auto readings = test::ThroughTheProgram(samples, 8000);
+  double worst = 0;
+  std::optional<std::int64_t> first;
+  for (const auto& r : readings) {
+    const auto& drift = r.figures.DriftHzPerMinute;
+    if (r.ms < 10000) {
+      EXPECT_FALSE(drift.has_value()) << r.ms << " ms";
+      continue;
+    }
+    if (!drift) continue;
+    if (!first) first = r.ms;
+    worst = std::max(worst, std::fabs(*drift - c.hzPerMinute));
+    EXPECT_NEAR(*drift, c.hzPerMinute, c.within) << r.ms << " ms";
+    ASSERT_TRUE(r.figures.Sigma.DriftHzPerMinute.has_value());
+  }
+  ASSERT_TRUE(readings.back().figures.DriftHzPerMinute.has_value());
+  std::printf("%-22s drift shown from %.1f s, worst error %.3f Hz/min, last %.3f +- %.3f\n", c.name,
+              first.value_or(0) / 1000.0, worst, *readings.back().figures.DriftHzPerMinute,
+              readings.back().figures.Sigma.DriftHzPerMinute.value_or(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SteadyAndDrifting, CwDrift,
+    testing::Values(DriftCase{"SteadyCarrier", 0, 0, 20, 0.3}, DriftCase{"SteadyKeyed", 0.06, 0, 20, 0.3},
+                    DriftCase{"SteadyKeyedIn10Db", 0.06, 0, 10, 0.3}, DriftCase{"CarrierRising3", 0, 3, 20, 0.5},
+                    DriftCase{"KeyedFalling3", 0.06, -3, 20, 0.5}, DriftCase{"KeyedRising3In10Db", 0.06, 3, 10, 0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SnrCase {
+  const char* name;
+  double rate;
+  double cutoffHz;  // of the noise; 0: white over the whole band
+  double hz;
+  double unitS;  // 0: steady
+  double snrDb;
+  double within = 1;  // dB
+};
+
+class CwSnr : public testing::TestWithParam<SnrCase> {};
+
+// The truth: the tone's power while the key is down over the noise density
+// at the tone, times 2500 Hz. Every reading from the fourth second on lies
+// within 1 dB of it. Two rows fall short: a steady tone half way between
+// bins of the unwindowed transform at 48000 Hz leaks into every bin beside
+// it, and its leakage and that of its image at minus its frequency
+// interfere with a phase that turns only slowly from buffer to buffer
+// there, so what is left after taking the leakage off is known only to
+// about 1.5 dB.
+TEST_P(CwSnr, WithinOneDecibelOfTheTruth) {
+  const SnrCase& c = GetParam();
+  constexpr double Amplitude = 4000;
+  test::KeyedSpec spec{.rate = c.rate, .hz = c.hz, .amplitude = Amplitude, .seconds = 8, .unitS = c.unitS, .seed = 9};
+  const auto clean = test::Keyed(spec);
+  const auto samples =
+      WithNoise(clean, Noise(SigmaForSnr(Amplitude, c.snrDb, c.rate), c.rate, clean.size(), c.cutoffHz, 21));
+  const auto readings = test::ThroughTheProgram(samples, c.rate);
+  double worst = 0;
+  int counted = 0;
+  for (const auto& r : readings) {
+    if (r.ms < 4000) continue;
+    ++counted;
+    ASSERT_TRUE(r.figures.SnrDb.has_value()) << r.ms << " ms";
+    worst = std::max(worst, std::fabs(*r.figures.SnrDb - c.snrDb));
+    EXPECT_NEAR(*r.figures.SnrDb, c.snrDb, c.within) << r.ms << " ms";
+    EXPECT_TRUE(r.figures.Sigma.SnrDb.has_value());
+  }
+  EXPECT_GT(counted, 8);
+  RecordProperty("worst_snr_error_db", std::to_string(worst));
+  std::printf("%-28s worst SNR error %.2f dB (last %.2f +- %.2f dB)\n", c.name, worst,
+              readings.back().figures.SnrDb.value_or(0), readings.back().figures.Sigma.SnrDb.value_or(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesNoiseAndKeying, CwSnr,
+                         testing::Values(SnrCase{"At8000WhiteSteadyOnABin", 8000, 0, 500, 0, 20},
+                                         SnrCase{"At8000WhiteSteadyBetweenBins", 8000, 0, 703.9, 0, 20},
+                                         SnrCase{"At8000WhiteKeyedBetweenBins", 8000, 0, 703.9, 0.06, 20},
+                                         SnrCase{"At8000WhiteKeyedBetweenBins10Db", 8000, 0, 703.9, 0.06, 10},
+                                         SnrCase{"At8000LowPassedKeyed", 8000, 3000, 703.9, 0.06, 20},
+                                         SnrCase{"At8000LowPassedKeyed30Db", 8000, 3000, 703.9, 0.06, 30},
+                                         SnrCase{"At48000WhiteSteadyBetweenBins", 48000, 0, 703.9, 0, 20, 1.5},
+                                         SnrCase{"At48000WhiteKeyed", 48000, 0, 703.9, 0.06, 20},
+                                         SnrCase{"At48000LowPassedSteady", 48000, 4000, 703.9, 0, 20, 1.5},
+                                         SnrCase{"At48000LowPassedKeyed", 48000, 4000, 703.9, 0.06, 20},
+                                         SnrCase{"At48000LowPassedKeyed10Db", 48000, 4000, 703.9, 0.06, 10},
+                                         SnrCase{"At48000LowPassedKeyed30Db", 48000, 4000, 703.9, 0.06, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavri
