@@ -28,7 +28,6 @@
 #include "measure/MeasurementWindow.h"
 #include "measure/SpectrumCsv.h"
 #include "measure/TuningLines.h"
-#include "settings/OptionsWindow.h"
 #include "snapshot/SnapshotDialogs.h"
 #include "snapshot/SnapshotFolderQt.h"
 
@@ -71,13 +70,13 @@ void AddShortcut(QWidget& window, const QKeySequence& key, QObject* context, std
 
 }  // namespace
 
-MeasureFeature::MeasureFeature(FeatureHost& host, OptionsWindow& window) : host_(host), tap_(host) {
+MeasureFeature::MeasureFeature(FeatureHost& host) : host_(host), tap_(host) {
   section_ = new MeasureSection([this](double seconds) {
     options_.smoothingS = seconds;
     SetStepTargets();
   });
-  window.AddSection(QStringLiteral("Measurement"), section_);
   view_ = new MeasurementWindow(&host.MainWindow());
+  view_->AddSetting(section_);
   view_->SetTargetChanged([this](const TuningTarget& target) { TargetChanged(target); });
   view_->SetExportRequested([this] { ExportSpectrumCsv(); });
   view_->SetTuningLinesChanged([this](bool on) { SetTuningLines(on); });

@@ -55,7 +55,6 @@ namespace tavri {
 
 class FeatureHost;
 class MeasureSection;
-class OptionsWindow;
 class SpectrumSource;
 
 class MeasureFeature final : public Feature {
@@ -63,7 +62,7 @@ class MeasureFeature final : public Feature {
   // Builds the view (hidden), its keys, its menu entry and its section of
   // the options window (the measurement's smoothing); `host` must outlive
   // the feature.
-  MeasureFeature(FeatureHost& host, OptionsWindow& window);
+  explicit MeasureFeature(FeatureHost& host);
   ~MeasureFeature() override;
 
   MeasurementWindow& View() { return *view_; }
@@ -135,7 +134,7 @@ class MeasureFeature final : public Feature {
 
   FeatureHost& host_;
   QPointer<MeasurementWindow> view_;   // a child of the main window
-  MeasureSection* section_ = nullptr;  // owned by the options window
+  MeasureSection* section_ = nullptr;  // owned by the view
   QAction* menuAction_ = nullptr;      // owned by the view
   MeasureOptions options_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;

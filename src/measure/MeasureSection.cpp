@@ -21,7 +21,7 @@ MeasureSection::MeasureSection(std::function<void(double seconds)> changed, QWid
   smoothing_->setValue(MeasureOptions{}.smoothingS);
   smoothing_->setToolTip(
       QStringLiteral("The measurement's own averaging time: longer reads steadier, shorter follows a change sooner"));
-  auto* label = new QLabel(QStringLiteral("Measurement smoot&hing:"), this);
+  auto* label = new QLabel(QStringLiteral("Measurement s&moothing:"), this);
   label->setBuddy(smoothing_);
   form->addRow(label, smoothing_);
   connect(smoothing_, &QDoubleSpinBox::valueChanged, this, [changed = std::move(changed)](double seconds) {

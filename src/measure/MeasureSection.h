@@ -1,5 +1,5 @@
 #pragma once
-// The measurement's section of the options window: the time constant of the
+// The measurement's own settings in its view: the time constant of the
 // measurement's own spectrum ("Measurement smoothing", [Measure] SmoothingS,
 // MinSmoothingS..MaxSmoothingS seconds). A change acts at once through the
 // handler; SetSmoothing shows a value without calling it.

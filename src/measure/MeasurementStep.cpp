@@ -40,8 +40,8 @@ constexpr double LearnSeconds = 1.0;
 // there is no keying.
 constexpr double KeyingSeconds = 3.0;
 // A reading departing from the last one by more than OutlierSigmas of its
-// uncertainty and OutlierBins is a single outlier until the next agrees.
-constexpr double OutlierSigmas = 4;
+// uncertainty (as for the CW pitch) and OutlierBins is a single outlier
+// until the next agrees.
 constexpr double OutlierBins = 0.25;
 // The Cramer-Rao bound of a tone's frequency from one transform, in bins, at
 // a ratio of 1 of the tone's peak bin power to the mean noise power per bin:

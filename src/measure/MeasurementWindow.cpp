@@ -268,6 +268,11 @@ void MeasurementWindow::SetLogging(bool logging) {
   log_->setText(logging ? QStringLiteral("Stop &log") : QStringLiteral("Start &log"));
 }
 
+void MeasurementWindow::AddSetting(QWidget* setting) {
+  auto* box = static_cast<QBoxLayout*>(layout());
+  box->insertWidget(box->indexOf(tuningLines_) + 1, setting);
+}
+
 void MeasurementWindow::SetTuningLines(bool on) {
   const QSignalBlocker quiet(tuningLines_);
   tuningLines_->setChecked(on);

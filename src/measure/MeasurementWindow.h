@@ -58,6 +58,9 @@ class MeasurementWindow : public QWidget {
   void SetTuningLinesChanged(std::function<void(bool)> callback) { tuningLinesChanged_ = std::move(callback); }
   // Shows the box's state without calling its callback.
   void SetTuningLines(bool on);
+  // Adds a control of the measurement's own settings below the targets'
+  // check box; the view takes it over.
+  void AddSetting(QWidget* setting);
   // Called when "Export CSV..." is pressed.
   void SetExportRequested(std::function<void()> callback) { exportRequested_ = std::move(callback); }
   // Called with the reference tone's frequency, Hz, when "Calibrate" is

@@ -68,7 +68,7 @@ std::unique_ptr<Features> WireFeatures(TForm1& form1, TForm2& form2, InputPorts&
   OptionsWindow& options = BuildOptionsWindow(host);
   features->optionsWindow = &options;
   features->displayOptions = &Add<DisplayOptionsFeature>(*features, form1, host, options);
-  features->measure = &Add<MeasureFeature>(*features, form1, host, options);
+  features->measure = &Add<MeasureFeature>(*features, form1, host);
 
   // Transform length, window and span: it draws the picture in the display
   // options' style and takes the picture from them while active.

@@ -32,7 +32,6 @@
 #include "measure/MeasurementWindow.h"
 #include "resolution/ResolutionFeature.h"
 #include "settings/OptionsStore.h"
-#include "settings/OptionsWindow.h"
 #include "snapshot/ScriptedDialogs.h"
 #include "support/KeyTyping.h"
 
@@ -100,7 +99,8 @@ class MeasurementView : public Windows {
       if (!line.startsWith(name)) continue;
       const QString value = line.mid(name.size()).trimmed();
       if (text != nullptr) *text = value;
-      const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^[-+]?[0-9]+\\.[0-9]")).match(value);
+      const QRegularExpressionMatch number =
+          QRegularExpression(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?( |$)")).match(value);
       return number.hasMatch() ? value.section(QLatin1Char(' '), 0, 0).toDouble() : std::nan("");
     }
     ADD_FAILURE() << "no line " << name.toStdString() << " in\n" << View().FiguresText().toStdString();
@@ -523,7 +523,8 @@ TEST_F(MeasurementView, CalibrateOnAReferenceToneAndClearIt) {
   EXPECT_EQ(Feature().Options().clockPpm, 0);
   Measure(2);
   EXPECT_NEAR(Figure(QStringLiteral("Pitch:"), &pitch), 1001, 0.1);
-  EXPECT_EQ(pitch.section(QLatin1Char(' '), 1), QStringLiteral("Hz"));
+  // Uncalibrated again: the pitch (with its uncertainty) without the mark.
+  EXPECT_TRUE(pitch.endsWith(QStringLiteral(" Hz")) && !pitch.contains(QStringLiteral("cal."))) << pitch.toStdString();
   Figure(QStringLiteral("Clock:"), &clock);
   EXPECT_EQ(clock, QStringLiteral("uncalibrated"));
 
@@ -661,20 +662,19 @@ TEST_F(MeasurementView, UseMeasuredMakesTheMeasuredFiguresTheTarget) {
   EXPECT_NEAR(Figure(QStringLiteral("Offset:")), 0, 0.1);
 }
 
-// The options window's measurement section sets the smoothing time (Alt+H),
-// kept in [Measure] SmoothingS and shown again from it.
-TEST_F(MeasurementView, TheSmoothingTimeFromTheOptionsWindow) {
-  test::TypeKey(form1, Qt::Key_F3);
-  OptionsWindow& options = *features->optionsWindow;
-  ASSERT_TRUE(options.isVisible());
-  QApplication::setActiveWindow(&options);
-  auto* box = options.findChild<QDoubleSpinBox*>(QStringLiteral("measureSmoothing"));
+// The view's own setting sets the smoothing time (Alt+M), kept in
+// [Measure] SmoothingS and shown again from it.
+TEST_F(MeasurementView, TheSmoothingTimeFromTheView) {
+  test::TypeKey(form1, Qt::Key_F4);
+  ASSERT_TRUE(View().isVisible());
+  QApplication::setActiveWindow(&View());
+  auto* box = View().findChild<QDoubleSpinBox*>(QStringLiteral("measureSmoothing"));
   ASSERT_NE(box, nullptr);
   EXPECT_DOUBLE_EQ(box->value(), 1);
-  test::TypeKey(options, Qt::Key_H, Qt::AltModifier);
+  test::TypeKey(View(), Qt::Key_M, Qt::AltModifier);
   ASSERT_EQ(QApplication::focusWidget(), box);
   box->selectAll();
-  for (const Qt::Key key : {Qt::Key_2, Qt::Key_Period, Qt::Key_5}) test::TypeKey(options, key);
+  for (const Qt::Key key : {Qt::Key_2, Qt::Key_Period, Qt::Key_5}) test::TypeKey(View(), key);
   EXPECT_DOUBLE_EQ(Feature().Options().smoothingS, 2.5);
 
   OptionsStore file;
