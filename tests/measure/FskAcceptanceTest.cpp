@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "StepFeed.h"
 #include "core/BufferProcessing.h"
 #include "core/Fourier.h"
 #include "core/LongSpectrum.h"
@@ -30,14 +31,9 @@ using Missing = MeasurementFigures::Missing;
 
 constexpr double Rate = 8000;
 constexpr double Amplitude = 8192;  // the fixtures' full-scale tones, scaled to leave room for noise
-constexpr std::int64_t ReadingMs = 400;
-
-enum class Mode { Spectrum, Sonagraph };
-
-struct Reading {
-  std::int64_t ms = 0;
-  MeasurementFigures figures;
-};
+using test::Reading;
+using test::ReadingMs;
+using Mode = test::Shown;
 
 // A fixture scaled to Amplitude, with white Gaussian noise at snrDb (the
 // tones' power over the noise power of the whole band, 0 to 4000 Hz); no
@@ -56,39 +52,14 @@ std::vector<std::int16_t> Noisy(const char* file, std::optional<double> snrDb, u
   return out;
 }
 
-// The step's figures every ReadingMs of signal from fromMs on.
+// The step's figures every ReadingMs of signal from fromMs on, with FSK
+// tracking and `target`.
 std::vector<Reading> Readings(const std::vector<std::int16_t>& samples, Mode mode, const TuningTarget& target,
                               std::int64_t fromMs, int averaging = 4) {
-  AnalyserState s;
-  s.SampleRate = static_cast<std::uint32_t>(Rate);
-  s.HalfRate = 4000;
-  s.Bandwidth = 4000;
-  s.AvgCount = static_cast<std::uint16_t>(averaging);
   MeasurementStep step;
   step.SetTargets({.CentreHz = 700}, target);
-  std::vector<Reading> readings;
-  std::int64_t next = fromMs;
-  for (std::size_t at = 0; at + BufferSamples <= samples.size(); at += BufferSamples) {
-    const std::int16_t* buffer = samples.data() + at;
-    ComplexBins& bins = step.Bins();
-    FFTMagnitudesAndBins(BufferSamples, BinCount, buffer, s.Magnitudes.data(), bins.Re.data(), bins.Im.data());
-    if (mode == Mode::Spectrum) {
-      AverageBuffers(s);
-    } else {
-      s.Spectrum = s.Magnitudes;
-    }
-    TrackPoints(s);
-    const TrackedPeaks peaks{.Tracking = MeasurementFigures::Kind::Fsk,
-                             .MarkBin = CursorBin(s.MarkPos, s.HalfRate, s.Bandwidth),
-                             .SpaceBin = CursorBin(s.SpacePos, s.HalfRate, s.Bandwidth)};
-    const auto ms = static_cast<std::int64_t>((at + BufferSamples) * 1000 / Rate);
-    step.Buffer(buffer, BufferSamples, true, s.Spectrum, peaks, Rate, ms);
-    if (ms >= next) {
-      readings.push_back({ms, step.Figures()});
-      next += ReadingMs;
-    }
-  }
-  return readings;
+  return test::ThroughTheProgram(samples, Rate, mode, step,
+                                 {.tracking = MeasurementFigures::Kind::Fsk, .averaging = averaging, .fromMs = fromMs});
 }
 
 struct Tally {

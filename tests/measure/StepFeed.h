@@ -24,18 +24,26 @@ struct Reading {
 
 enum class Shown { Spectrum, Sonagraph };
 
+// How the program is set while it feeds the step.
+struct Feeding {
+  MeasurementFigures::Kind tracking = MeasurementFigures::Kind::Cw;
+  int averaging = 4;                // the display's, in spectrum mode
+  std::int64_t fromMs = ReadingMs;  // the first reading
+};
+
 // The program's own path at `rate`: the 512-point transform per buffer, the
-// averaged spectrum (spectrum mode, averaging 4) or the latest one
-// (sonagraph), the CW tracking over the whole band, then the step.
+// averaged spectrum (spectrum mode) or the latest one (sonagraph), the
+// program's CW or FSK tracking over the whole band, then the step.
 inline std::vector<Reading> ThroughTheProgram(const std::vector<std::int16_t>& samples, double rate, Shown shown,
-                                              MeasurementStep& step) {
+                                              MeasurementStep& step, const Feeding& feeding = {}) {
   AnalyserState s;
   s.SampleRate = static_cast<std::uint32_t>(rate);
   s.HalfRate = static_cast<std::uint32_t>(rate / 2);
   s.Bandwidth = s.HalfRate;
-  s.AvgCount = 4;
+  s.AvgCount = static_cast<std::uint16_t>(feeding.averaging);
+  const bool fsk = feeding.tracking == MeasurementFigures::Kind::Fsk;
   std::vector<Reading> readings;
-  std::int64_t next = ReadingMs;
+  std::int64_t next = feeding.fromMs;
   for (std::size_t at = 0; at + BufferSamples <= samples.size(); at += BufferSamples) {
     ComplexBins& bins = step.Bins();
     FFTMagnitudesAndBins(BufferSamples, BinCount, samples.data() + at, s.Magnitudes.data(), bins.Re.data(),
@@ -45,8 +53,12 @@ inline std::vector<Reading> ThroughTheProgram(const std::vector<std::int16_t>& s
     } else {
       s.Spectrum = s.Magnitudes;
     }
-    TrackCWPoints(s);
-    const TrackedPeaks peaks{.Tracking = MeasurementFigures::Kind::Cw,
+    if (fsk) {
+      TrackPoints(s);
+    } else {
+      TrackCWPoints(s);
+    }
+    const TrackedPeaks peaks{.Tracking = feeding.tracking,
                              .MarkBin = CursorBin(s.MarkPos, s.HalfRate, s.Bandwidth),
                              .SpaceBin = CursorBin(s.SpacePos, s.HalfRate, s.Bandwidth)};
     const auto ms = static_cast<std::int64_t>((at + BufferSamples) * 1000 / rate);
