@@ -209,24 +209,15 @@ TEST_P(FskUncertainty, CoversNineTenthsOfTheReadingsWithinTwiceIt) {
     test::FskSpec spec{.markHz = 1415, .spaceHz = 1585, .seconds = 10, .amplitude = 8000};
     spec.sigma = test::NoiseSigma(spec.amplitude, snr);
     const auto samples = test::Fsk(spec);
-    LongSpectrum spectrum(c.length, c.window, static_cast<std::uint32_t>(Rate));
     MeasurementStep step;
     step.SetTargets({.CentreHz = 700}, {.CentreHz = 1500, .ShiftHz = 170});
     const TrackedTones tones =
         TonesOfBins({.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 91, .SpaceBin = 101}, Rate);
     int readings = 0, covered = 0, shown = 0;
-    std::int64_t next = 3000;
-    for (std::size_t at = 0; at + BufferSamples <= samples.size(); at += BufferSamples) {
-      spectrum.Push(samples.data() + at, BufferSamples);
-      spectrum.Compute(0);
-      const SpectrumView view{.Bins = spectrum.Bins(),
-                              .Magnitudes = spectrum.Magnitudes(),
-                              .Res = {.HzPerBin = spectrum.HzPerBin(), .Window = spectrum.Window()}};
-      const auto ms = static_cast<std::int64_t>((at + BufferSamples) * 1000 / Rate);
-      step.Buffer(samples.data() + at, BufferSamples, true, view, tones, Rate, ms);
-      if (ms < next) continue;
-      next += ReadingMs;
-      const MeasurementFigures& f = step.Figures();
+    for (const Reading& r :
+         test::ThroughALongSpectrum(samples, Rate, c.length, c.window, step, tones,
+                                    {.tracking = MeasurementFigures::Kind::Fsk, .averaging = 0, .fromMs = 3000})) {
+      const MeasurementFigures& f = r.figures;
       ++readings;
       if (!f.Fsk.Resolved) continue;
       ++shown;

@@ -78,19 +78,17 @@ inline std::vector<Reading> ThroughTheProgram(const std::vector<std::int16_t>& s
 }
 
 // A long spectrum of `length` points and `window` in place of the 512-point
-// transform, the CW cursor on the 512-point bin nearest cursorHz.
+// transform, averaged as the display averages it (feeding.averaging), with
+// the cursors at `tones`; feeding.tracking is the tones'.
 inline std::vector<Reading> ThroughALongSpectrum(const std::vector<std::int16_t>& samples, double rate, int length,
-                                                 WindowKind window, double cursorHz) {
+                                                 WindowKind window, MeasurementStep& step, const TrackedTones& tones,
+                                                 const Feeding& feeding = {}) {
   LongSpectrum spectrum(length, window, static_cast<std::uint32_t>(rate));
-  MeasurementStep step;
-  const TrackedTones tones = TonesOfBins(
-      {.Tracking = MeasurementFigures::Kind::Cw, .MarkBin = static_cast<int>(cursorHz / (rate / BinCount) + 0.5)},
-      rate);
   std::vector<Reading> readings;
-  std::int64_t next = ReadingMs;
+  std::int64_t next = feeding.fromMs;
   for (std::size_t at = 0; at + BufferSamples <= samples.size(); at += BufferSamples) {
     spectrum.Push(samples.data() + at, BufferSamples);
-    spectrum.Compute(4);
+    spectrum.Compute(feeding.averaging);
     const SpectrumView view{.Bins = spectrum.Bins(),
                             .Magnitudes = spectrum.Averaged(),
                             .Res = {.HzPerBin = spectrum.HzPerBin(), .Window = spectrum.Window()}};
@@ -102,6 +100,17 @@ inline std::vector<Reading> ThroughALongSpectrum(const std::vector<std::int16_t>
     }
   }
   return readings;
+}
+
+// The same with CW tracking, the cursor on the 512-point bin nearest
+// cursorHz.
+inline std::vector<Reading> ThroughALongSpectrum(const std::vector<std::int16_t>& samples, double rate, int length,
+                                                 WindowKind window, double cursorHz) {
+  MeasurementStep step;
+  const TrackedTones tones = TonesOfBins(
+      {.Tracking = MeasurementFigures::Kind::Cw, .MarkBin = static_cast<int>(cursorHz / (rate / BinCount) + 0.5)},
+      rate);
+  return ThroughALongSpectrum(samples, rate, length, window, step, tones);
 }
 
 }  // namespace tavri::test
