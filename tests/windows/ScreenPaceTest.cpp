@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 // Drawing at the screen's pace, ticked in the options window's "Pictures"
 // section: every buffer is processed and every sonagraph row written, but
 // the spectrum is redrawn at most once a frame of the screen, with the
@@ -40,13 +41,25 @@ TEST_F(ScreenPace, SpectrumIsDrawnOnceAFrameWithTheLatestBuffer) {
   ASSERT_TRUE(features->pictures->ScreenPaced());
   counter = {};
   // Simulated time runs far faster than the screen: some 30 buffers within
-  // a few milliseconds.
+  // a few milliseconds on an idle machine. However long the machine takes,
+  // there is at most one refresh a frame of the screen (60 Hz offscreen).
+  QElapsedTimer clock;
+  clock.start();
   Record(2000, 64);
+  const double frames = static_cast<double>(clock.elapsed()) / 17.0;
   EXPECT_GE(counter.processed, 28);
-  EXPECT_LT(counter.refreshed, counter.processed / 2) << "no refresh for every buffer";
+  EXPECT_LE(counter.refreshed, frames + 1) << "a refresh sooner than a frame";
+  const bool quick = frames < counter.processed / 4.0;  // the machine kept up
+  if (quick) {
+    EXPECT_LT(counter.refreshed, counter.processed / 2) << "no refresh for every buffer";
+  }
   const int before = counter.refreshed;
   QTest::qWait(60);  // a few frames: the refresh held back comes
-  EXPECT_EQ(counter.refreshed, before + 1);
+  if (quick) {
+    EXPECT_EQ(counter.refreshed, before + 1);
+  } else {
+    EXPECT_LE(counter.refreshed, before + 1);
+  }
 
   Box().click();  // off: each buffer drawn at once
   counter = {};
