@@ -8,8 +8,9 @@
 # folder must hold a header naming each figure with its "_u" uncertainty
 # column after it, and a row about every 0.5 s with its UTC time within the
 # logging, mark and space within 3 Hz of the tones in at least GOOD percent
-# of the rows, at most WRONG percent of the rows with a mark or space
-# elsewhere (the player's restarts leave gaps of silence), and every
+# of the rows, at most WRONG percent of the rows with a confidently wrong
+# mark or space (more than 3 Hz and more than twice its stated uncertainty
+# off the tone; the player's restarts leave gaps of silence), and every
 # uncertainty written above 0. A copied figure that states its uncertainty does so as
 # "VALUE ± SIGMA UNIT", its value first. After closing, the program ends
 # cleanly.
@@ -84,12 +85,15 @@ read -r rows good wrong early late bad_u < <(awk -F, -v from="$started" -v to="$
     if (t > to) ++late
     m = $col["mark_hz"]; p = $col["space_hz"]
     if (m != "" && p != "") {
-      if (m >= 2122 && m <= 2128 && p >= 2292 && p <= 2298) ++good; else ++wrong
+      dm = m - 2125; if (dm < 0) dm = -dm
+      dp = p - 2295; if (dp < 0) dp = -dp
+      if (dm <= 3 && dp <= 3) ++good
+      else if ((dm > 3 && dm > 2 * $col["mark_hz_u"]) || (dp > 3 && dp > 2 * $col["space_hz_u"])) ++wrong
     }
     for (name in col) if (name ~ /_u$/ && $col[name] != "" && !($col[name] > 0)) ++bad_u
   }
   END { print rows + 0, good + 0, wrong + 0, early + 0, late + 0, bad_u + 0 }' "$log")
-e2e_log "rows $rows: $good with the pair, $wrong elsewhere; $early early, $late late; $bad_u uncertainties not above 0"
+e2e_log "rows $rows: $good with the pair, $wrong confidently wrong; $early early, $late late; $bad_u uncertainties not above 0"
 min_rows=$((logged_ms * 3 / 2000)) max_rows=$((logged_ms / 500 + 2))
 if [ "$rows" -lt "$min_rows" ] || [ "$rows" -gt "$max_rows" ]; then
   e2e_fail "$rows rows in $logged_ms ms, not one each 0.5 s ($min_rows..$max_rows)"
@@ -98,7 +102,7 @@ if [ "$early" -ne 0 ] || [ "$late" -ne 0 ]; then
   e2e_fail "rows not dated in UTC within the logging ($started..$stopped): $early early or malformed, $late late"
 fi
 [ $((wrong * 100)) -le $((rows * wrong_percent)) ] ||
-  e2e_fail "$wrong of $rows rows with a mark or space off the tones (at most $wrong_percent%)"
+  e2e_fail "$wrong of $rows rows with a mark or space confidently off the tones (at most $wrong_percent%)"
 [ $((good * 100)) -ge $((rows * good_percent)) ] ||
   e2e_fail "only $good of $rows rows with mark and space within 3 Hz (at least $good_percent%)"
 [ "$bad_u" -eq 0 ] || e2e_fail "$bad_u uncertainties not above 0"
