@@ -7,26 +7,18 @@
 // spectrum of any length and window), the tracked bins and the millisecond
 // clock.
 //
-// FSK: the pair is looked for in the measurement's own smoothed spectrum
-// (FindFskPair; the cursors only hint where), whatever the display averages
-// or shows. Its tones come from the keying estimator's steady runs once it
-// has found the keying, else from the power-weighted mean of each
-// transform's tone near the pair; each with its standard uncertainty. A
-// single outlying reading is held back (OutlierGate), and one outlying
-// reading does not restart the time in tune.
+// The FSK figures are FskMeasurement's, the CW pitch CwPitch's; one
+// outlying reading does not restart the time in tune.
 
 #include <array>
 #include <complex>
 #include <cstdint>
 
 #include "core/AnalyserState.h"
-#include "measure/BaudEstimator.h"
 #include "measure/CwPitch.h"
 #include "measure/DriftMeter.h"
-#include "measure/FskFigures.h"
-#include "measure/FskPairSearch.h"
+#include "measure/FskMeasurement.h"
 #include "measure/MeasurementFigures.h"
-#include "measure/OutlierGate.h"
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
@@ -67,7 +59,10 @@ class MeasurementStep {
   // The tuning targets: the CW tone (shift 0) and the FSK centre and shift.
   void SetTargets(const TuningTarget& cw, const TuningTarget& fsk);
   // The time constant of the measurement's own spectrum, seconds.
-  void SetSmoothing(double seconds) { smoothingS_ = seconds; }
+  void SetSmoothing(double seconds) {
+    smoothingS_ = seconds;
+    fsk_.SetSmoothing(seconds);
+  }
 
   // Where the transform of the next buffer goes (FFTMagnitudesAndBins).
   ComplexBins& Bins() { return bins_; }
@@ -96,23 +91,6 @@ class MeasurementStep {
   void Measure(const std::int16_t* samples, int count, bool transformed, const SpectrumView& spectrum,
                const TrackedPeaks& peaks, double sampleRate, std::int64_t ms);
   void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
-  void Fsk(const std::int16_t* samples, int count, const SpectrumView& spectrum, const TrackedPeaks& peaks,
-           double sampleRate, std::int64_t ms);
-  // The pair in the smoothed spectrum, its shift learned once it holds.
-  FskPair FindPair(const TrackedPeaks& peaks, const Resolution& resolution, double buffers, double bufferSeconds);
-  // Each tone of the latest transform near the pair, into the spreads.
-  void AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds);
-  // The figures and their uncertainties from the pair and the keyed tones.
-  void FskFiguresOf(const FskPair& pair, const Resolution& resolution, double buffers);
-  double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution,
-                         double buffers) const;
-  static double SpectralHz(const WeightedSpread& spread, double pairHz);
-  // How far the spectrum's pair may wander before the keying estimator is
-  // tuned afresh (RetuneBins of it; LockedRetuneBins once it has found the
-  // keying, which is also how far the keyed tones may lie from the pair), Hz.
-  double KeyedReachHz(const Resolution& resolution) const;
-  // Effective number of independent transforms in the smoothed spectrum.
-  double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
   // The signal-to-noise ratio of the tracked tones and the noise density at
   // them, from the smoothed spectrum, with their uncertainties.
@@ -128,21 +106,7 @@ class MeasurementStep {
   TuningTarget fskTarget_;
   MeasurementFigures::Kind tracking_ = MeasurementFigures::Kind::None;
   double sampleRate_ = 0;
-  ToneAverager low_;
-  BaudEstimator baud_;
-  WeightedSpread markSpread_;  // the latest transforms' tones near the pair
-  WeightedSpread spaceSpread_;
-  int spreadMarkBin_ = 0;  // the pair's bins the spreads belong to
-  int spreadSpaceBin_ = 0;
-  double learnedShiftHz_ = 0;  // 0: none yet
-  double candidateShiftHz_ = 0;
-  int candidateCount_ = 0;  // buffers in a row with a pair of that shift
-  OutlierGate gate_;
-  MeasurementFigures fskShown_;  // the FSK figures last accepted
-  double tunedLowHz_ = 0;
-  double tunedHighHz_ = 0;
-  int mistuned_ = 0;      // buffers in a row with the tones off the tuned ones
-  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's
+  FskMeasurement fsk_;
   DriftMeter drift_;
   CwPitch cw_;
   LocalNoise noise_;              // near the tracked tones in the smoothed spectrum, at the last buffer
