@@ -23,6 +23,11 @@ constexpr double ContrastSeconds = 1.0;  // time constant of the mean contrast
 constexpr int MaxMultiple = 8;           // longer intervals (idle) are not judged
 constexpr int RefreshSamples = 8192;     // the recursive filters are formed exactly this often
 constexpr int MinSteady = 4;             // samples of a steady run, at least
+// A wide shift's filters span a whole number of its periods, as many as fit
+// in the period of this shift: each tone still falls on a null of the other
+// filter, and the longer filters let in less noise (an 850 Hz pair's five
+// times less than filters of one period).
+constexpr double LongFilterShiftHz = 170;
 
 // Advances F(n-1) to F(n): F(n) = e^(i w) F(n-1) + x(n) - e^(i w L) x(n-L).
 inline void Slide(double& re, double& im, double stepRe, double stepIm, double tailRe, double tailIm, double x,
@@ -41,7 +46,8 @@ void BaudEstimator::Tune(double markHz, double spaceHz, double sampleRate) {
   if (shift < 10 || sampleRate <= 0) return;
   sampleRate_ = sampleRate;
   contrastWeight_ = 1 / (ContrastSeconds * sampleRate);
-  length_ = std::clamp(static_cast<int>(std::lround(sampleRate / shift)), 4, 4096);
+  const double periods = std::max(1.0, std::floor(shift / LongFilterShiftHz));
+  length_ = std::clamp(static_cast<int>(std::lround(periods * sampleRate / shift)), 4, 4096);
   for (auto* f : {&mark_, &space_}) {
     const Extended w = 2 * std::numbers::pi_v<Extended> * (f == &mark_ ? markHz : spaceHz) / sampleRate;
     f->stepRe = static_cast<double>(std::cos(w));
@@ -174,7 +180,7 @@ void BaudEstimator::RunSums::Add(double lag, double power, double length) {
 
 // The amplitude follows from the mean power |F|^2 = (L a / 2)^2 of a tone
 // at the filter's centre.
-ToneEstimate BaudEstimator::RunSums::Estimate(double sampleRate, int filterLength) const {
+ToneEstimate BaudEstimator::RunSums::Estimate(double sampleRate, int filterLength, double noisePower) const {
   ToneEstimate e;
   Extended lag = 0, power = 0, samples = 0;
   for (int k = 0; k < count; ++k) {
@@ -183,7 +189,11 @@ ToneEstimate BaudEstimator::RunSums::Estimate(double sampleRate, int filterLengt
     samples += lengths[k];
   }
   if (count == 0 || samples <= 0 || power <= 0) return e;
-  const Extended cosine = std::clamp(lag / power, static_cast<Extended>(-1), static_cast<Extended>(1));
+  // At most half the power goes as noise: an overstated noise must not
+  // throw the tone about.
+  const Extended toneOnly = power - 2 * static_cast<Extended>(noisePower) * samples;
+  const Extended cosine = std::clamp(lag / (toneOnly > power / 2 ? toneOnly : power / 2), static_cast<Extended>(-1),
+                                     static_cast<Extended>(1));
   e.Valid = true;
   e.Hz = static_cast<double>(std::acos(cosine) * sampleRate / (2 * std::numbers::pi_v<Extended>));
   e.Amplitude = static_cast<double>(2 * std::sqrt(power / (2 * samples)) / filterLength);
@@ -192,20 +202,22 @@ ToneEstimate BaudEstimator::RunSums::Estimate(double sampleRate, int filterLengt
 }
 
 // Each run's frequency weighted by its power, as the sums weigh it.
-double BaudEstimator::RunSums::SigmaHz(double sampleRate) const {
+double BaudEstimator::RunSums::SigmaHz(double sampleRate, double noisePower) const {
   WeightedSpread spread;
   for (int k = 0; k < count; ++k) {
     if (powers[k] <= 0) continue;
-    const double cosine = std::clamp(lags[k] / powers[k], -1.0, 1.0);
+    const double toneOnly = std::max(powers[k] - 2 * noisePower * lengths[k], powers[k] / 2);
+    const double cosine = std::clamp(lags[k] / toneOnly, -1.0, 1.0);
     spread.Add(std::acos(cosine) * sampleRate / (2 * std::numbers::pi), powers[k], 1);
   }
   return spread.StandardError();
 }
 
-std::optional<KeyedTones> BaudEstimator::Tones() const {
+std::optional<KeyedTones> BaudEstimator::Tones(double noisePower) const {
   if (markRuns_.count < MinRuns || spaceRuns_.count < MinRuns || !Baud()) return std::nullopt;
-  KeyedTones tones{markRuns_.Estimate(sampleRate_, length_), spaceRuns_.Estimate(sampleRate_, length_),
-                   markRuns_.SigmaHz(sampleRate_), spaceRuns_.SigmaHz(sampleRate_)};
+  KeyedTones tones{markRuns_.Estimate(sampleRate_, length_, noisePower),
+                   spaceRuns_.Estimate(sampleRate_, length_, noisePower), markRuns_.SigmaHz(sampleRate_, noisePower),
+                   spaceRuns_.SigmaHz(sampleRate_, noisePower)};
   if (!tones.Mark.Valid || !tones.Space.Valid) return std::nullopt;
   return tones;
 }

@@ -2,9 +2,10 @@
 // Keying speed and tone frequencies of an FSK signal, from the samples
 // themselves.
 //
-// Two sliding DFTs of L = sampleRate / shift samples measure the mark and
-// space energy at every sample; with that length each tone falls on the
-// other filter's null. Their contrast (m - s) / (m + s) keys a detector with
+// Two sliding DFTs of L = k sampleRate / shift samples (k whole periods of
+// the shift, k = 1 up to twice LongFilterShiftHz) measure the mark and
+// space energy at every sample; with that length each tone falls on a null
+// of the other filter. Their contrast (m - s) / (m + s) keys a detector with
 // hysteresis, and each change of state is timed at the contrast's last zero
 // crossing, to a fraction of a sample. The estimate comes from the intervals
 // between transitions: the lowest interval length that a good share of them
@@ -20,6 +21,12 @@
 // 2 cos(w) |F(n)|^2 gives each tone to a fraction of a hertz (averaged over
 // its last RunCapacity runs), free of the pull of the other tone that a
 // transform over a whole buffer of keyed signal suffers.
+// White noise of variance v per sample adds v (L - 1) cos(w) to each
+// Re F(n+1) conj F(n) and v L to each |F(n)|^2: it pulls cos(w) towards 0,
+// the tones towards a quarter of the rate, by about v / (L a^2 / 4) of a
+// radian times cot(w) (a: the tone's amplitude), which grows as the filters
+// shorten with a wider shift. Taking 2 v per term off the power sum undoes
+// it: lag / (power - 2 v n) = cos(w).
 //
 // Streaming: feed successive buffers of any length at any rate.
 
@@ -72,8 +79,10 @@ class BaudEstimator {
   double Seconds() const { return sampleRate_ > 0 ? static_cast<double>(sample_) / sampleRate_ : 0; }
 
   // The tones measured over steady runs, once the keying speed is known and
-  // each tone has MinRuns steady runs; none otherwise.
-  std::optional<KeyedTones> Tones() const;
+  // each tone has MinRuns steady runs; none otherwise. noisePower: the
+  // variance per sample of white noise of the density the noise has near
+  // the tones (sample units squared), taken off; 0: none.
+  std::optional<KeyedTones> Tones(double noisePower = 0) const;
 
  private:
   // Sliding DFT in the filter's own frame: F(n) = sum over j < L of
@@ -93,9 +102,9 @@ class BaudEstimator {
     int count = 0;
     int next = 0;
     void Add(double lag, double power, double length);
-    ToneEstimate Estimate(double sampleRate, int filterLength) const;
+    ToneEstimate Estimate(double sampleRate, int filterLength, double noisePower) const;
     // The standard error of Estimate's frequency, Hz.
-    double SigmaHz(double sampleRate) const;
+    double SigmaHz(double sampleRate, double noisePower) const;
   };
   // Running sums since the current state began: of the current tone's
   // Re F(n) conj F(n-1) and |F(n)|^2, up to and including sample n.

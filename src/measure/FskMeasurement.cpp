@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/AnalyserState.h"
+#include "core/WindowFunction.h"
 #include "measure/CwPitch.h"
 #include "measure/FskFigures.h"
 #include "measure/ToneEstimate.h"
@@ -44,14 +45,24 @@ constexpr double OutlierBins = 0.25;
 // sqrt(3) / (2 pi).
 constexpr double CramerRaoBins = 0.2757;
 // Allowances for the estimators' own biases on a keyed pair: the spectrum's
-// peaks pulled towards each other, and the keying estimator's tones.
-// The spectrum's pull, in bins; the keying estimator's grows with the noise
-// in its filters, as wide as the shift: about KeyedNoiseBias times the
-// shift squared over the bin width and the tones' ratio of power to noise
-// per bin (measured on minimodem's RTTY with 170 and 850 Hz shifts).
+// peaks pulled towards each other, in bins; the keying estimator's tones,
+// whose pull by the noise is taken off with the noise read from the
+// spectrum's floor, by NoiseResidualShare of that correction (the floor is
+// read over the whole band, and noise need not be white) and a floor.
 constexpr double SpectralPullBins = 0.15;
-constexpr double KeyedNoiseBias = 0.05;
+constexpr double NoiseResidualShare = 0.5;
 constexpr double KeyedFloorHz = 0.02;
+
+// The variance per sample of white noise that reads `floorPower` per bin in
+// a spectrum of `resolution` at sampleRate Hz: a transform of N points and
+// window w in the 512-point transform's units (a sine of amplitude A reads
+// 256 A) reads 512^2 v sum(w^2) / sum(w)^2 = 512^2 v NBW / N per bin.
+double NoisePowerPerSample(double floorPower, const Resolution& r, double sampleRate) {
+  if (!(r.HzPerBin > 0) || !(floorPower > 0)) return 0;
+  const double points = sampleRate / r.HzPerBin;
+  constexpr double Scale = static_cast<double>(BinCount) * BinCount;
+  return floorPower * points / (Scale * NoiseBandwidthBins(r.Window));
+}
 
 }  // namespace
 
@@ -66,6 +77,7 @@ void FskMeasurement::Reset() {
   gate_.Reset();
   shown_ = MeasurementFigures{};
   tunedLowHz_ = tunedHighHz_ = 0;
+  noisePower_ = 0;
   mistuned_ = 0;
   refined_ = false;
 }
@@ -87,7 +99,7 @@ FskPair FskMeasurement::FindPair(std::span<const double> power, double lowHz, do
                      .LearnedShiftHz = learnedShiftHz_};
   // Once the keyed tones are known they say closely where the pair lies: a
   // long transform resolves the keying's sidebands into peaks of their own.
-  if (const std::optional<KeyedTones> keyed = baud_.Tones()) {
+  if (const std::optional<KeyedTones> keyed = baud_.Tones(noisePower_)) {
     hints.MarkHz = std::min(keyed->Mark.Hz, keyed->Space.Hz);
     hints.SpaceHz = std::max(keyed->Mark.Hz, keyed->Space.Hz);
     hints.ReachHz = KeyedReachHz(r);
@@ -151,7 +163,7 @@ void FskMeasurement::TuneKeying(const FskPair& pair, const Resolution& r, double
     tunedHighHz_ = highHz;
     baud_.Tune(tunedLowHz_, tunedHighHz_, sampleRate);
     refined_ = false;
-  } else if (const auto keyed = baud_.Tones(); keyed && !refined_) {
+  } else if (const auto keyed = baud_.Tones(noisePower_); keyed && !refined_) {
     // Noise in the filters pulls the keyed tones towards where they were
     // tuned: tuned once more on the keyed tones themselves.
     refined_ = true;
@@ -185,7 +197,6 @@ double FskMeasurement::SpectralHz(const WeightedSpread& spread, double pairHz) {
 
 void FskMeasurement::FiguresOf(const FskPair& pair, const Resolution& r, double buffers,
                                MeasurementFigures& figures) const {
-  const double shiftHz = pair.SpaceHz - pair.MarkHz;
   const double floor = std::max(pair.FloorPower, 1e-300);
   const double markRatio = pair.MarkPower / floor, spaceRatio = pair.SpacePower / floor;
   ToneEstimate mark{.Valid = true, .Hz = SpectralHz(markSpread_, pair.MarkHz), .Amplitude = std::sqrt(pair.MarkPower)};
@@ -193,18 +204,21 @@ void FskMeasurement::FiguresOf(const FskPair& pair, const Resolution& r, double 
       .Valid = true, .Hz = SpectralHz(spaceSpread_, pair.SpaceHz), .Amplitude = std::sqrt(pair.SpacePower)};
   double markSigma = SpectralSigmaHz(markSpread_, markRatio, r, buffers);
   double spaceSigma = SpectralSigmaHz(spaceSpread_, spaceRatio, r, buffers);
-  // The keying estimator's tones, measured over steady runs, when they lie
-  // within reach of the spectrum's: noise in its filters, as wide as the
-  // shift, pulls them towards the filters' centres.
-  if (const std::optional<KeyedTones> keyed = baud_.Tones()) {
+  // The keying estimator's tones, measured over steady runs with the
+  // noise's pull taken off, when they lie within reach of the spectrum's.
+  const std::optional<KeyedTones> keyed = baud_.Tones(noisePower_);
+  const std::optional<KeyedTones> uncorrected = baud_.Tones();
+  if (keyed && uncorrected) {
     const bool ordered = keyed->Mark.Hz < keyed->Space.Hz;
     const ToneEstimate& low = ordered ? keyed->Mark : keyed->Space;
     const ToneEstimate& high = ordered ? keyed->Space : keyed->Mark;
     const double within = KeyedReachHz(r) * LockedRetuneBins;
-    const double noise =
-        KeyedNoiseBias * shiftHz * shiftHz / (std::max(std::min(markRatio, spaceRatio), 1.0) * LobeHz(r, 1));
-    const double lowSigma = std::hypot(ordered ? keyed->MarkSigmaHz : keyed->SpaceSigmaHz, KeyedFloorHz, noise);
-    const double highSigma = std::hypot(ordered ? keyed->SpaceSigmaHz : keyed->MarkSigmaHz, KeyedFloorHz, noise);
+    const double markNoise = NoiseResidualShare * std::fabs(keyed->Mark.Hz - uncorrected->Mark.Hz);
+    const double spaceNoise = NoiseResidualShare * std::fabs(keyed->Space.Hz - uncorrected->Space.Hz);
+    const double lowSigma =
+        std::hypot(ordered ? keyed->MarkSigmaHz : keyed->SpaceSigmaHz, KeyedFloorHz, ordered ? markNoise : spaceNoise);
+    const double highSigma =
+        std::hypot(ordered ? keyed->SpaceSigmaHz : keyed->MarkSigmaHz, KeyedFloorHz, ordered ? spaceNoise : markNoise);
     if (std::fabs(low.Hz - pair.MarkHz) <= within && std::fabs(high.Hz - pair.SpaceHz) <= within) {
       mark = low;
       space = high;
@@ -231,6 +245,7 @@ void FskMeasurement::Add(const std::int16_t* samples, int count, const SpectrumV
   const FskPair pair = FindPair(smoothed.Power(), lowHz, highHz, r, buffers, bufferSeconds);
   const bool found = pair.Why == Missing::Nothing;
   if (found) {
+    noisePower_ = NoisePowerPerSample(pair.FloorPower, r, sampleRate);
     AddReadings(spectrum, pair, bufferSeconds);
     TuneKeying(pair, r, sampleRate);
   }

@@ -7,8 +7,9 @@
 // (FindFskPair; the cursors only hint where), whatever the display averages
 // or shows; a shift neither known nor learned is learned once a pair of it
 // holds for LearnSeconds. Its tones come from the keying estimator's steady
-// runs once it has found the keying, else from the power-weighted mean of
-// each transform's tone near the pair. A single outlying reading is held
+// runs once it has found the keying (with the noise's pull taken off, the
+// noise read from the smoothed spectrum's floor), else from the
+// power-weighted mean of each transform's tone near the pair. A single outlying reading is held
 // back (OutlierGate) and leaves the tuning meter as it was.
 
 #include <cstdint>
@@ -76,6 +77,7 @@ class FskMeasurement {
   MeasurementFigures shown_;  // the FSK figures last accepted
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
+  double noisePower_ = 0;  // the noise's variance per sample near the pair, taken off the keyed tones
   int mistuned_ = 0;      // buffers in a row with the tones off the tuned ones
   bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's
 };

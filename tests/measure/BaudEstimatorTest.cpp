@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "measure/BaudEstimator.h"
 #include "support/ToneSignals.h"
@@ -105,6 +107,64 @@ INSTANTIATE_TEST_SUITE_P(Tones, KeyedTonesOfGeneratedFsk,
                                          ToneCase{"Rtty45At8000Noisy", RttyAt(45.45, 8000, 915, 3000), 0.6},
                                          ToneCase{"Rtty45At48000", RttyAt(45.45, 48000, 2125), 0.05},
                                          ToneCase{"Rtty75At48000", RttyAt(75, 48000, 1275), 0.05}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At SNR 0 dB (tone power over the noise power of the whole band): the
+// noise in the filters pulls each tone towards a quarter of the rate (a
+// 170 Hz pair's 915 Hz mark by about 1.3 Hz, an 850 Hz pair's tones by
+// about half a hertz); with the noise's variance given, the tones read
+// true: their mean error over Seeds noise draws within 0.25 Hz (a draw's
+// own error is some 0.25 Hz), and each draw within three of its stated
+// standard errors. A wide pair's keying is found too.
+struct NoisyTonesCase {
+  const char* name;
+  double rate, markHz, shiftHz;
+};
+
+class KeyedTonesOfNoisyFsk : public testing::TestWithParam<NoisyTonesCase> {};
+
+TEST_P(KeyedTonesOfNoisyFsk, ReadTrueWithTheNoiseTakenOff) {
+  const auto& c = GetParam();
+  constexpr double Amplitude = 10000;
+  constexpr unsigned Seeds = 6;
+  const double sigma = Amplitude / std::sqrt(2.0);
+  double markError = 0, spaceError = 0, markUncorrected = 0, spaceUncorrected = 0;
+  for (unsigned seed = 1; seed <= Seeds; ++seed) {
+    const test::FskSpec spec{.rate = c.rate,
+                             .markHz = c.markHz,
+                             .spaceHz = c.markHz + c.shiftHz,
+                             .seconds = 8,
+                             .amplitude = Amplitude,
+                             .sigma = sigma,
+                             .seed = seed};
+    const auto signal = test::Fsk(spec);
+    BaudEstimator estimator;
+    estimator.Tune(spec.markHz, spec.spaceHz, c.rate);
+    for (std::size_t at = 0; at < signal.size(); at += 512) {
+      estimator.Process(signal.data() + at, static_cast<int>(std::min<std::size_t>(512, signal.size() - at)));
+    }
+    ASSERT_TRUE(estimator.Baud().has_value()) << seed;
+    EXPECT_NEAR(*estimator.Baud(), spec.baud, 1) << seed;
+    const auto tones = estimator.Tones(sigma * sigma);
+    const auto uncorrected = estimator.Tones();
+    ASSERT_TRUE(tones && uncorrected) << seed;
+    EXPECT_NEAR(tones->Mark.Hz, spec.markHz, 3 * tones->MarkSigmaHz) << seed;
+    EXPECT_NEAR(tones->Space.Hz, spec.spaceHz, 3 * tones->SpaceSigmaHz) << seed;
+    markError += (tones->Mark.Hz - spec.markHz) / Seeds;
+    spaceError += (tones->Space.Hz - spec.spaceHz) / Seeds;
+    markUncorrected += (uncorrected->Mark.Hz - spec.markHz) / Seeds;
+    spaceUncorrected += (uncorrected->Space.Hz - spec.spaceHz) / Seeds;
+  }
+  EXPECT_NEAR(markError, 0, 0.25);
+  EXPECT_NEAR(spaceError, 0, 0.25);
+  std::printf("%s: mean error mark %+.3f space %+.3f Hz (without the noise taken off: %+.3f %+.3f)\n", c.name,
+              markError, spaceError, markUncorrected, spaceUncorrected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Snr0, KeyedTonesOfNoisyFsk,
+                         testing::Values(NoisyTonesCase{"Shift170At8000", 8000, 915, 170},
+                                         NoisyTonesCase{"Shift850At8000", 8000, 1275, 850},
+                                         NoisyTonesCase{"Shift850At11025", 11025, 915, 850}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaudEstimator, NoiseAndSilenceGiveNoEstimate) {

@@ -105,7 +105,7 @@ struct RttyCase {
   Mode mode;
   int averaging;
   double goalHz;      // 95% of readings with mark and space this close
-  double withinGoal;  // the share that must be (0.95, or less where noted)
+  double withinGoal;  // the share that must be
 };
 
 class MinimodemRtty : public testing::TestWithParam<RttyCase> {};
@@ -127,9 +127,7 @@ TEST_P(MinimodemRtty, ReadsMarkAndSpace) {
   EXPECT_EQ(t.onePeak, 0);
   EXPECT_GE(t.withinGoal, c.withinGoal * t.readings);
   EXPECT_GE(t.covered, 0.9 * t.readings);
-  if (!c.snrDb || *c.snrDb >= 10 || c.spaceHz - c.markHz < 200) {
-    EXPECT_GE(t.baudRight, 0.95 * t.readings);
-  }
+  EXPECT_GE(t.baudRight, 0.95 * t.readings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,10 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RttyCase{"Sonagraph10", "rtty-45-1415.wav", 1415, 1585, 10, Mode::Sonagraph, 4, 1, 0.95},
                     RttyCase{"Sonagraph0", "rtty-45-1415.wav", 1415, 1585, 0, Mode::Sonagraph, 4, 3, 0.95},
                     RttyCase{"WideClean", "rtty-45-850.wav", 1275, 2125, std::nullopt, Mode::Spectrum, 4, 1, 0.95},
-                    // 850 Hz at 10 dB: mark about 2 Hz high (noise in the
-                    // keying filters, as wide as the shift); 3 Hz met.
-                    RttyCase{"Wide10", "rtty-45-850.wav", 1275, 2125, 10, Mode::Spectrum, 4, 3, 0.95},
-                    RttyCase{"Wide0", "rtty-45-850.wav", 1275, 2125, 0, Mode::Spectrum, 4, 3, 0.9}),
+                    RttyCase{"Wide10", "rtty-45-850.wav", 1275, 2125, 10, Mode::Spectrum, 4, 1, 0.95},
+                    RttyCase{"Wide0", "rtty-45-850.wav", 1275, 2125, 0, Mode::Spectrum, 4, 3, 0.95}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bell 103 (300 Bd, 200 Hz shift): its spectrum is one hump without tone
@@ -192,10 +188,11 @@ TEST(MinimodemRttyInTune, TimeGrowsWithoutRestart) {
   }
 }
 
-// The stated uncertainty is honest: on generated keyed FSK (1415 / 1585 Hz,
-// 45.45 Bd) at 8000 Hz, through a spectrum of each window and length as the
-// resolution choice makes it, at least 90% of the readings of each tone lie
-// within twice the stated uncertainty of the truth, at every SNR.
+// The stated uncertainty is honest: on generated keyed FSK (1415 / 1585 Hz
+// and 1275 / 2125 Hz, 45.45 Bd) at 8000 Hz, through a spectrum of each
+// window and length as the resolution choice makes it, at least 90% of the
+// readings of each tone lie within twice the stated uncertainty of the
+// truth, at every SNR.
 struct HonestyCase {
   WindowKind window;
   int length;
@@ -205,29 +202,40 @@ class FskUncertainty : public testing::TestWithParam<HonestyCase> {};
 
 TEST_P(FskUncertainty, CoversNineTenthsOfTheReadingsWithinTwiceIt) {
   const HonestyCase& c = GetParam();
-  for (const double snr : {0.0, 10.0, 20.0, 30.0}) {
-    test::FskSpec spec{.markHz = 1415, .spaceHz = 1585, .seconds = 10, .amplitude = 8000};
-    spec.sigma = test::NoiseSigma(spec.amplitude, snr);
-    const auto samples = test::Fsk(spec);
-    MeasurementStep step;
-    step.SetTargets({.CentreHz = 700}, {.CentreHz = 1500, .ShiftHz = 170});
-    const TrackedTones tones =
-        TonesOfBins({.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 91, .SpaceBin = 101}, Rate);
-    int readings = 0, covered = 0, shown = 0;
-    for (const Reading& r :
-         test::ThroughALongSpectrum(samples, Rate, c.length, c.window, step, tones,
-                                    {.tracking = MeasurementFigures::Kind::Fsk, .averaging = 0, .fromMs = 3000})) {
-      const MeasurementFigures& f = r.figures;
-      ++readings;
-      if (!f.Fsk.Resolved) continue;
-      ++shown;
-      covered += std::fabs(f.Fsk.MarkHz - 1415) <= 2 * f.Sigma.MarkHz.value_or(0) &&
-                 std::fabs(f.Fsk.SpaceHz - 1585) <= 2 * f.Sigma.SpaceHz.value_or(0);
+  struct Pair {
+    double markHz, spaceHz;
+    int markBin, spaceBin;  // the cursors, on bins of the 512-point transform
+  };
+  for (const Pair& pair : {Pair{1415, 1585, 91, 101}, Pair{1275, 2125, 82, 136}}) {
+    for (const double snr : {0.0, 10.0, 20.0, 30.0}) {
+      test::FskSpec spec{
+          .markHz = pair.markHz, .spaceHz = pair.spaceHz, .seconds = 10, .amplitude = 8000};
+      spec.sigma = test::NoiseSigma(spec.amplitude, snr);
+      const auto samples = test::Fsk(spec);
+      MeasurementStep step;
+      step.SetTargets({.CentreHz = 700},
+                      {.CentreHz = (pair.markHz + pair.spaceHz) / 2, .ShiftHz = pair.spaceHz - pair.markHz});
+      const TrackedTones tones = TonesOfBins(
+          {.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = pair.markBin, .SpaceBin = pair.spaceBin}, Rate);
+      int readings = 0, covered = 0, shown = 0;
+      for (const Reading& r :
+           test::ThroughALongSpectrum(samples, Rate, c.length, c.window, step, tones,
+                                      {.tracking = MeasurementFigures::Kind::Fsk, .averaging = 0, .fromMs = 3000})) {
+        const MeasurementFigures& f = r.figures;
+        ++readings;
+        if (!f.Fsk.Resolved) continue;
+        ++shown;
+        covered += std::fabs(f.Fsk.MarkHz - pair.markHz) <= 2 * f.Sigma.MarkHz.value_or(0) &&
+                   std::fabs(f.Fsk.SpaceHz - pair.spaceHz) <= 2 * f.Sigma.SpaceHz.value_or(0);
+      }
+      std::printf(
+          "%s %d points, %.0f Hz shift, SNR %2.0f dB: %d of %d shown readings within twice the uncertainty (%d "
+          "readings)\n",
+          std::string(WindowName(c.window)).c_str(), c.length, pair.spaceHz - pair.markHz, snr, covered, shown,
+          readings);
+      EXPECT_GT(shown, 0) << snr;
+      EXPECT_GE(covered, 0.9 * shown) << pair.markHz << " Hz, " << snr << " dB";
     }
-    std::printf("%s %d points, SNR %2.0f dB: %d of %d shown readings within twice the uncertainty (%d readings)\n",
-                std::string(WindowName(c.window)).c_str(), c.length, snr, covered, shown, readings);
-    EXPECT_GT(shown, 0) << snr;
-    EXPECT_GE(covered, 0.9 * shown) << snr << " dB";
   }
 }
 
