@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <tuple>
+#include <utility>
 
 #include "core/AnalyserState.h"
 #include "core/WindowFunction.h"
@@ -195,43 +196,70 @@ double FskMeasurement::SpectralHz(const WeightedSpread& spread, double pairHz) {
   return spread.EffectiveCount() > 1 ? spread.Mean() : pairHz;
 }
 
-void FskMeasurement::FiguresOf(const FskPair& pair, const Resolution& r, double buffers,
-                               MeasurementFigures& figures) const {
-  const double floor = std::max(pair.FloorPower, 1e-300);
-  const double markRatio = pair.MarkPower / floor, spaceRatio = pair.SpacePower / floor;
-  ToneEstimate mark{.Valid = true, .Hz = SpectralHz(markSpread_, pair.MarkHz), .Amplitude = std::sqrt(pair.MarkPower)};
-  ToneEstimate space{
-      .Valid = true, .Hz = SpectralHz(spaceSpread_, pair.SpaceHz), .Amplitude = std::sqrt(pair.SpacePower)};
-  double markSigma = SpectralSigmaHz(markSpread_, markRatio, r, buffers);
-  double spaceSigma = SpectralSigmaHz(spaceSpread_, spaceRatio, r, buffers);
-  // The keying estimator's tones, measured over steady runs with the
-  // noise's pull taken off, when they lie within reach of the spectrum's.
+// The keying estimator's tones, measured over steady runs with the noise's
+// pull taken off, lower first.
+std::optional<FskMeasurement::KeyedPair> FskMeasurement::Keyed() const {
   const std::optional<KeyedTones> keyed = baud_.Tones(noisePower_);
   const std::optional<KeyedTones> uncorrected = baud_.Tones();
-  if (keyed && uncorrected) {
-    const bool ordered = keyed->Mark.Hz < keyed->Space.Hz;
-    const ToneEstimate& low = ordered ? keyed->Mark : keyed->Space;
-    const ToneEstimate& high = ordered ? keyed->Space : keyed->Mark;
-    const double within = KeyedReachHz(r) * LockedRetuneBins;
-    const double markNoise = NoiseResidualShare * std::fabs(keyed->Mark.Hz - uncorrected->Mark.Hz);
-    const double spaceNoise = NoiseResidualShare * std::fabs(keyed->Space.Hz - uncorrected->Space.Hz);
-    const double lowSigma =
-        std::hypot(ordered ? keyed->MarkSigmaHz : keyed->SpaceSigmaHz, KeyedFloorHz, ordered ? markNoise : spaceNoise);
-    const double highSigma =
-        std::hypot(ordered ? keyed->SpaceSigmaHz : keyed->MarkSigmaHz, KeyedFloorHz, ordered ? spaceNoise : markNoise);
-    if (std::fabs(low.Hz - pair.MarkHz) <= within && std::fabs(high.Hz - pair.SpaceHz) <= within) {
-      mark = low;
-      space = high;
-      markSigma = lowSigma;
-      spaceSigma = highSigma;
-    }
+  if (!keyed || !uncorrected) return std::nullopt;
+  const double markNoise = NoiseResidualShare * std::fabs(keyed->Mark.Hz - uncorrected->Mark.Hz);
+  const double spaceNoise = NoiseResidualShare * std::fabs(keyed->Space.Hz - uncorrected->Space.Hz);
+  KeyedPair pair{.Low = keyed->Mark,
+                 .High = keyed->Space,
+                 .LowSigmaHz = std::hypot(keyed->MarkSigmaHz, KeyedFloorHz, markNoise),
+                 .HighSigmaHz = std::hypot(keyed->SpaceSigmaHz, KeyedFloorHz, spaceNoise)};
+  if (pair.Low.Hz > pair.High.Hz) {
+    std::swap(pair.Low, pair.High);
+    std::swap(pair.LowSigmaHz, pair.HighSigmaHz);
   }
+  return pair;
+}
+
+void FskMeasurement::Show(const ToneEstimate& mark, const ToneEstimate& space, double markSigmaHz,
+                          double spaceSigmaHz, const Resolution& r, MeasurementFigures& figures) {
   figures.Fsk = MakeFskFigures(mark, space, r);
   auto& sigma = figures.Sigma;
-  sigma.MarkHz = markSigma;
-  sigma.SpaceHz = spaceSigma;
-  sigma.ShiftHz = std::hypot(markSigma, spaceSigma);
+  sigma.MarkHz = markSigmaHz;
+  sigma.SpaceHz = spaceSigmaHz;
+  sigma.ShiftHz = std::hypot(markSigmaHz, spaceSigmaHz);
   sigma.CentreHz = *sigma.ShiftHz / 2;
+}
+
+void FskMeasurement::FiguresOf(const FskPair& pair, const Resolution& r, double buffers,
+                               MeasurementFigures& figures) const {
+  // The keyed tones when they lie within reach of the spectrum's.
+  const double within = KeyedReachHz(r) * LockedRetuneBins;
+  if (const std::optional<KeyedPair> keyed = Keyed();
+      keyed && std::fabs(keyed->Low.Hz - pair.MarkHz) <= within && std::fabs(keyed->High.Hz - pair.SpaceHz) <= within) {
+    Show(keyed->Low, keyed->High, keyed->LowSigmaHz, keyed->HighSigmaHz, r, figures);
+    return;
+  }
+  const double floor = std::max(pair.FloorPower, 1e-300);
+  const ToneEstimate mark{
+      .Valid = true, .Hz = SpectralHz(markSpread_, pair.MarkHz), .Amplitude = std::sqrt(pair.MarkPower)};
+  const ToneEstimate space{
+      .Valid = true, .Hz = SpectralHz(spaceSpread_, pair.SpaceHz), .Amplitude = std::sqrt(pair.SpacePower)};
+  Show(mark, space, SpectralSigmaHz(markSpread_, pair.MarkPower / floor, r, buffers),
+       SpectralSigmaHz(spaceSpread_, pair.SpacePower / floor, r, buffers), r, figures);
+}
+
+// A known target whose pair the spectrum does not resolve into two peaks
+// (fast keying spreads both tones into one hump): the keying estimator is
+// tuned to the target's tones, and its keyed tones stand for the pair once
+// it finds the keying and they lie within reach of the target's.
+bool FskMeasurement::OnTarget(const Resolution& r, double sampleRate) {
+  if (!(target_.CentreHz > 0) || !(target_.ShiftHz > 0)) return false;
+  const double lowHz = target_.CentreHz - target_.ShiftHz / 2, highHz = target_.CentreHz + target_.ShiftHz / 2;
+  const double within = KeyedReachHz(r) * LockedRetuneBins;
+  if (!baud_.Tuned() || std::fabs(tunedLowHz_ - lowHz) > within || std::fabs(tunedHighHz_ - highHz) > within) {
+    tunedLowHz_ = lowHz;
+    tunedHighHz_ = highHz;
+    mistuned_ = 0;
+    refined_ = true;
+    baud_.Tune(lowHz, highHz, sampleRate);
+  }
+  const std::optional<KeyedPair> keyed = Keyed();
+  return keyed && std::fabs(keyed->Low.Hz - lowHz) <= within && std::fabs(keyed->High.Hz - highHz) <= within;
 }
 
 void FskMeasurement::Add(const std::int16_t* samples, int count, const SpectrumView& spectrum, double lowHz,
@@ -243,13 +271,15 @@ void FskMeasurement::Add(const std::int16_t* samples, int count, const SpectrumV
   const int length = 2 * (static_cast<int>(spectrum.Bins.size()) - 1);
   const double buffers = SmoothedBuffers(smoothed.Buffers(), bufferSeconds, length, count);
   const FskPair pair = FindPair(smoothed.Power(), lowHz, highHz, r, buffers, bufferSeconds);
-  const bool found = pair.Why == Missing::Nothing;
+  bool found = pair.Why == Missing::Nothing;
+  noisePower_ = NoisePowerPerSample(pair.FloorPower, r, sampleRate);
   if (found) {
-    noisePower_ = NoisePowerPerSample(pair.FloorPower, r, sampleRate);
     AddReadings(spectrum, pair, bufferSeconds);
     TuneKeying(pair, r, sampleRate);
   }
   baud_.Process(samples, count);
+  const bool keyedOnTarget = !found && pair.Why == Missing::NoPair && OnTarget(r, sampleRate);
+  found = found || keyedOnTarget;
   figures.Baud = baud_.Baud();
   figures.Sigma.Baud = baud_.BaudSigma();
   if (!figures.Baud) {
@@ -263,7 +293,12 @@ void FskMeasurement::Add(const std::int16_t* samples, int count, const SpectrumV
     meter.Lost();
     return;
   }
-  if (found) FiguresOf(pair, r, buffers, figures);
+  if (keyedOnTarget) {
+    const KeyedPair keyed = *Keyed();
+    Show(keyed.Low, keyed.High, keyed.LowSigmaHz, keyed.HighSigmaHz, r, figures);
+  } else if (found) {
+    FiguresOf(pair, r, buffers, figures);
+  }
   const std::array values{figures.Fsk.MarkHz, figures.Fsk.SpaceHz};
   const double tolerance =
       found ? std::max(OutlierSigmas * std::max(*figures.Sigma.MarkHz, *figures.Sigma.SpaceHz), LobeHz(r, OutlierBins))

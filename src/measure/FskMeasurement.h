@@ -9,10 +9,14 @@
 // holds for LearnSeconds. Its tones come from the keying estimator's steady
 // runs once it has found the keying (with the noise's pull taken off, the
 // noise read from the smoothed spectrum's floor), else from the
-// power-weighted mean of each transform's tone near the pair. A single outlying reading is held
-// back (OutlierGate) and leaves the tuning meter as it was.
+// power-weighted mean of each transform's tone near the pair. With a known
+// target whose pair the spectrum shows as one hump (fast keying, as Bell
+// 103's), the keying estimator is tuned to the target's tones, and its
+// keyed tones, once found near them, are the pair. A single outlying
+// reading is held back (OutlierGate) and leaves the tuning meter as it was.
 
 #include <cstdint>
+#include <optional>
 
 #include "measure/BaudEstimator.h"
 #include "measure/FskPairSearch.h"
@@ -20,6 +24,7 @@
 #include "measure/OutlierGate.h"
 #include "measure/Resolution.h"
 #include "measure/SmoothedSpectrum.h"
+#include "measure/ToneEstimate.h"
 #include "measure/TuningMeter.h"
 #include "measure/WeightedSpread.h"
 
@@ -50,8 +55,20 @@ class FskMeasurement {
   void AddReadings(const SpectrumView& spectrum, const FskPair& pair, double bufferSeconds);
   // Tunes the keying estimator to the pair, or afresh when it has moved.
   void TuneKeying(const FskPair& pair, const Resolution& resolution, double sampleRate);
+  struct KeyedPair {
+    ToneEstimate Low;
+    ToneEstimate High;
+    double LowSigmaHz = 0;
+    double HighSigmaHz = 0;
+  };
+  std::optional<KeyedPair> Keyed() const;
   // The figures and their uncertainties from the pair and the keyed tones.
   void FiguresOf(const FskPair& pair, const Resolution& resolution, double buffers, MeasurementFigures& figures) const;
+  static void Show(const ToneEstimate& mark, const ToneEstimate& space, double markSigmaHz, double spaceSigmaHz,
+                   const Resolution& resolution, MeasurementFigures& figures);
+  // Whether the keyed tones of the target's pair stand in for a pair the
+  // spectrum does not resolve; tunes the keying estimator to the target.
+  bool OnTarget(const Resolution& resolution, double sampleRate);
   double SpectralSigmaHz(const WeightedSpread& spread, double ratio, const Resolution& resolution,
                          double buffers) const;
   static double SpectralHz(const WeightedSpread& spread, double pairHz);

@@ -147,26 +147,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Bell 103 (300 Bd, 200 Hz shift): its spectrum is one hump without tone
 // peaks, so no reading may be a confident wrong one: either right within
-// 3 Hz, or plainly missing with its reason.
+// 3 Hz, or plainly missing with its reason. With its known target the
+// keyed tones are found: without noise and at 20 dB at least 95% of the
+// readings show them, 90% within twice their stated uncertainty.
 TEST(MinimodemBell103, IsRightOrSaysWhyNot) {
-  for (const std::optional<double> snr :
-       {std::optional<double>(), std::optional<double>(20), std::optional<double>(0)}) {
+  struct Case {
+    std::optional<double> snrDb;
+    double shownShare;  // of the readings, at least
+  };
+  for (const Case& c : {Case{std::nullopt, 0.95}, Case{20, 0.95}, Case{0, 0}}) {
     const auto readings =
-        Readings(Noisy("bell103-300-long.wav", snr), Mode::Spectrum, {.CentreHz = 1170, .ShiftHz = 200}, 3000);
+        Readings(Noisy("bell103-300-long.wav", c.snrDb), Mode::Spectrum, {.CentreHz = 1170, .ShiftHz = 200}, 3000);
     ASSERT_GT(readings.size(), 30U);
-    int missing = 0;
+    int missing = 0, covered = 0;
     for (const Reading& r : readings) {
       const auto& f = r.figures;
       if (f.Fsk.Resolved) {
         EXPECT_NEAR(f.Fsk.MarkHz, 1070, 3) << r.ms;
         EXPECT_NEAR(f.Fsk.SpaceHz, 1270, 3) << r.ms;
+        covered += std::fabs(f.Fsk.MarkHz - 1070) <= 2 * f.Sigma.MarkHz.value_or(0) &&
+                   std::fabs(f.Fsk.SpaceHz - 1270) <= 2 * f.Sigma.SpaceHz.value_or(0);
       } else {
         ++missing;
         EXPECT_NE(f.Why, Missing::Nothing) << r.ms;
       }
     }
-    std::printf("Bell 103 at %s dB: %d of %zu readings say why they are missing\n",
-                snr ? std::to_string(static_cast<int>(*snr)).c_str() : "no noise", missing, readings.size());
+    const auto shown = static_cast<double>(readings.size() - missing);
+    EXPECT_GE(shown, c.shownShare * static_cast<double>(readings.size()));
+    EXPECT_GE(covered, 0.9 * shown);
+    std::printf("Bell 103 at %s dB: %d of %zu readings say why they are missing, %d within twice the uncertainty\n",
+                c.snrDb ? std::to_string(static_cast<int>(*c.snrDb)).c_str() : "no noise", missing, readings.size(),
+                covered);
   }
 }
 
