@@ -215,8 +215,8 @@ std::optional<FskMeasurement::KeyedPair> FskMeasurement::Keyed() const {
   return pair;
 }
 
-void FskMeasurement::Show(const ToneEstimate& mark, const ToneEstimate& space, double markSigmaHz,
-                          double spaceSigmaHz, const Resolution& r, MeasurementFigures& figures) {
+void FskMeasurement::Show(const ToneEstimate& mark, const ToneEstimate& space, double markSigmaHz, double spaceSigmaHz,
+                          const Resolution& r, MeasurementFigures& figures) {
   figures.Fsk = MakeFskFigures(mark, space, r);
   auto& sigma = figures.Sigma;
   sigma.MarkHz = markSigmaHz;

@@ -95,8 +95,8 @@ class FskMeasurement {
   double tunedLowHz_ = 0;
   double tunedHighHz_ = 0;
   double noisePower_ = 0;  // the noise's variance per sample near the pair, taken off the keyed tones
-  int mistuned_ = 0;      // buffers in a row with the tones off the tuned ones
-  bool refined_ = false;  // tuned on the keyed tones since the last tuning on the spectrum's
+  int mistuned_ = 0;       // buffers in a row with the tones off the tuned ones
+  bool refined_ = false;   // tuned on the keyed tones since the last tuning on the spectrum's
 };
 
 }  // namespace tavri

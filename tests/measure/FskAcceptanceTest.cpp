@@ -219,8 +219,7 @@ TEST_P(FskUncertainty, CoversNineTenthsOfTheReadingsWithinTwiceIt) {
   };
   for (const Pair& pair : {Pair{1415, 1585, 91, 101}, Pair{1275, 2125, 82, 136}}) {
     for (const double snr : {0.0, 10.0, 20.0, 30.0}) {
-      test::FskSpec spec{
-          .markHz = pair.markHz, .spaceHz = pair.spaceHz, .seconds = 10, .amplitude = 8000};
+      test::FskSpec spec{.markHz = pair.markHz, .spaceHz = pair.spaceHz, .seconds = 10, .amplitude = 8000};
       spec.sigma = test::NoiseSigma(spec.amplitude, snr);
       const auto samples = test::Fsk(spec);
       MeasurementStep step;
