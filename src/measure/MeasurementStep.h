@@ -31,6 +31,7 @@
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
 #include "measure/ToneNoise.h"
+#include "measure/ToneSnr.h"
 #include "measure/TuningMeter.h"
 #include "measure/WeightedSpread.h"
 
@@ -153,6 +154,7 @@ class MeasurementStep {
   MeasurementFigures figures_;
   double smoothingS_ = 1;
   SmoothedSpectrum smoothed_;
+  ToneSnr cwSnr_;  // the CW tone's ratio and the noise at it, from a windowed transform of the samples
 };
 
 }  // namespace tavri
