@@ -116,7 +116,8 @@ class MeasurementStep {
   double SmoothedBuffers(double bufferSeconds, int transformLength, int count) const;
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
   // The signal-to-noise ratio of the tracked tones and the noise density at
-  // them, from the smoothed spectrum, with their uncertainties.
+  // them, with their uncertainties: a CW tone's from cwSnr_, an FSK pair's
+  // from the smoothed spectrum.
   void SignalAndNoise(const TrackedPeaks& peaks, double newShare);
   // The CW tone's distortion.
   void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
