@@ -125,22 +125,36 @@ std::vector<std::int16_t> RttyAt48000(int buffers) {
   return samples;
 }
 
-// What the measurement view adds to each buffer at 48000 Hz with FSK
-// tracked and the log running: the transform with its complex bins, the
-// step, the input levels, and, spread over the buffers, the figures as the
-// view reads them on each refresh (every buffer at the sampling speed) and
-// one log row a second (every 94th buffer) written to /dev/null. The budget
-// is 2% of the buffer period: 213 us of 10.67 ms. The "period_share"
-// counter is the CPU time per buffer over the 10.67 ms period, printed as a
-// time ("5.2ms" is 0.0052 of the period: 0.52%; the budget is "20ms").
-void BM_ViewBufferAt48000WithLog(benchmark::State& state) {
-  constexpr int Buffers = 94;  // a second of buffers
-  const std::vector<std::int16_t> signal = RttyAt48000(Buffers);
+// A keyed CW tone at 48000 Hz (703.9 Hz, half way between the 512-point
+// bins of 93.75 Hz; 20 WpM, units of 60 ms on and off) over the same noise
+// floor: `buffers` capture buffers.
+std::vector<std::int16_t> CwAt48000(int buffers) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(buffers) * BufferSamples);
+  std::uint32_t noise = 2463534242u;
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    const bool down = static_cast<long>(n / (0.06 * 48000)) % 2 == 0;
+    const double tone = down ? 8000 * std::sin(2 * std::numbers::pi * 703.9 * static_cast<double>(n) / 48000) : 0;
+    samples[n] = static_cast<std::int16_t>(std::lround(tone) + static_cast<int>(noise % 2001) - 1000);
+  }
+  return samples;
+}
+
+// What the measurement view adds to each buffer at 48000 Hz with the log
+// running: the transform with its complex bins, the step, the input levels,
+// and, spread over the buffers, the figures as the view reads them on each
+// refresh (every buffer at the sampling speed) and one log row a second
+// (every 94th buffer) written to /dev/null. The budget is 2% of the buffer
+// period: 213 us of 10.67 ms. The "period_share" counter is the CPU time
+// per buffer over the 10.67 ms period, printed as a time ("5.2ms" is 0.0052
+// of the period: 0.52%; the budget is "20ms").
+void ViewBuffersAt48000(benchmark::State& state, const std::vector<std::int16_t>& signal, const TrackedPeaks& peaks) {
+  const int buffers = static_cast<int>(signal.size() / BufferSamples);
   Bins magnitudes{};
   MeasurementStep step;
   step.SetTargets({.CentreHz = 700, .ShiftHz = 0}, {.CentreHz = 1500, .ShiftHz = 170});
-  // 1415 and 1585 Hz on the 512-point bins of 93.75 Hz.
-  const TrackedPeaks peaks{.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 15, .SpaceBin = 17};
   LevelMeter levels;
   levels.Reset(48000);
   LogFile log;
@@ -158,12 +172,26 @@ void BM_ViewBufferAt48000WithLog(benchmark::State& state) {
     shown.Levels = levels.Levels(ms);
     benchmark::DoNotOptimize(shown);
     if (buffer == 0) log.Write(MeasurementLogRow("2026-12-17T19:00:00Z", shown));
-    buffer = (buffer + 1) % Buffers;
+    buffer = (buffer + 1) % buffers;
     ms += 11;
   }
   state.counters["period_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * BufferSamples / 48000,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+constexpr int SecondOfBuffers = 94;
+
+// FSK tracked: 1415 and 1585 Hz on the 512-point bins of 93.75 Hz.
+void BM_ViewBufferAt48000WithLog(benchmark::State& state) {
+  ViewBuffersAt48000(state, RttyAt48000(SecondOfBuffers),
+                     {.Tracking = MeasurementFigures::Kind::Fsk, .MarkBin = 15, .SpaceBin = 17});
+}
 BENCHMARK(BM_ViewBufferAt48000WithLog)->Unit(benchmark::kMicrosecond);
+
+// CW tracked: the tone's own windowed transform for its ratio runs too.
+void BM_CwViewBufferAt48000WithLog(benchmark::State& state) {
+  ViewBuffersAt48000(state, CwAt48000(SecondOfBuffers), {.Tracking = MeasurementFigures::Kind::Cw, .MarkBin = 8});
+}
+BENCHMARK(BM_CwViewBufferAt48000WithLog)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -59,6 +59,7 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution
   noise_ = {};
   smoothedCount_.Reset();
   smoothed_.Reset();
+  cwSnr_.Reset();
   meter_.SetTarget(tracking == Kind::Cw ? cwTarget_ : fskTarget_);
   meter_.SetGrace(1);  // one outlying reading does not restart the time in tune
 }
@@ -124,6 +125,8 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
              hz(std::max(peaks.MarkBin, peaks.SpaceBin)), smoothed_, sampleRate, ms, meter_, figures_);
   } else {
     Cw(spectrum, peaks, seconds, newShare, ms);
+    const double cursorHz = peaks.MarkBin >= 2 ? peaks.MarkBin * spectrum.Res.HzPerBin : 0;
+    cwSnr_.Add(samples, count, sampleRate, cw_.Hz().value_or(cursorHz), smoothingS_);
   }
   SignalAndNoise(peaks, newShare);
   figures_.OffsetHz = meter_.OffsetHz();
@@ -144,12 +147,15 @@ void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare)
   figures_.NoiseDbfsPerHz = NoiseDbfsPerHz(noise_.PerBin, r);
   if (figures_.NoiseDbfsPerHz) figures_.Sigma.NoiseDbfsPerHz = DbPerRelative * noiseRelative;
   if (figures_.Tracking == Kind::Cw) {
-    // The tone's power while the key is down over the noise density at it.
-    if (!figures_.PitchHz) return;
-    figures_.SnrDb = ToneSnrDb(cw_.OnBinPower(), noise_.PerBin, r);
-    if (figures_.SnrDb) {
-      figures_.Sigma.SnrDb = std::hypot(DbPerRelative * std::hypot(cw_.RelativePowerSigma(), noiseRelative), SnrBiasDb);
+    // The CW tone's ratio and the noise at it come from the step's own
+    // windowed transform of the samples (ToneSnr), once it has read them.
+    if (const std::optional<double> noise = cwSnr_.NoiseDbfsPerHz()) {
+      figures_.NoiseDbfsPerHz = noise;
+      figures_.Sigma.NoiseDbfsPerHz = cwSnr_.NoiseSigmaDb();
     }
+    if (!figures_.PitchHz) return;
+    figures_.SnrDb = cwSnr_.SnrDb();
+    figures_.Sigma.SnrDb = cwSnr_.SigmaDb();
   } else if (figures_.Tracking == Kind::Fsk && peaks.MarkBin >= 2) {
     // The smoothed spectrum holds the mark's and the space's shares of the
     // signal; their sum is its power. It varies with the share of each

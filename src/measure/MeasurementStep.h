@@ -23,6 +23,7 @@
 #include "measure/SmoothedSpectrum.h"
 #include "measure/ToneEstimate.h"
 #include "measure/ToneNoise.h"
+#include "measure/ToneSnr.h"
 #include "measure/TuningMeter.h"
 #include "measure/WeightedSpread.h"
 
@@ -93,7 +94,8 @@ class MeasurementStep {
   void Restart(MeasurementFigures::Kind tracking, double sampleRate, const Resolution& resolution);
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
   // The signal-to-noise ratio of the tracked tones and the noise density at
-  // them, from the smoothed spectrum, with their uncertainties.
+  // them, with their uncertainties: a CW tone's from cwSnr_, an FSK pair's
+  // from the smoothed spectrum.
   void SignalAndNoise(const TrackedPeaks& peaks, double newShare);
   // The CW tone's distortion.
   void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
@@ -117,6 +119,7 @@ class MeasurementStep {
   MeasurementFigures figures_;
   double smoothingS_ = 1;
   SmoothedSpectrum smoothed_;
+  ToneSnr cwSnr_;  // the CW tone's ratio and the noise at it, from a windowed transform of the samples
 };
 
 }  // namespace tavri

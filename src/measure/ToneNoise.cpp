@@ -107,14 +107,6 @@ LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double>
   return noise;
 }
 
-std::optional<double> ToneSnrDb(double toneOnBinPower, double noisePerBin, const Resolution& resolution,
-                                double bandwidthHz) {
-  if (!(toneOnBinPower > 0) || !(noisePerBin > 0) || !(bandwidthHz > 0)) return std::nullopt;
-  const Extended ratio = static_cast<Extended>(toneOnBinPower) / noisePerBin * NoiseBandwidthBins(resolution.Window) *
-                         resolution.HzPerBin / bandwidthHz;
-  return static_cast<double>(10 * std::log10(ratio));
-}
-
 std::optional<double> TonesSnrDb(std::span<const double> power, std::span<const double> toneHz, double noisePerBin,
                                  const Resolution& resolution, double bandwidthHz) {
   const int last = static_cast<int>(power.size()) - 1;

@@ -60,11 +60,6 @@ struct LocalNoise {
 LocalNoise NoiseNearTones(std::span<const double> power, std::span<const double> toneHz, const Resolution& resolution,
                           bool exactTones = false);
 
-// dB of a tone's power P_on (as in its peak bin were it centred there) over
-// the noise `noisePerBin`, in bandwidthHz. None unless both are above 0.
-std::optional<double> ToneSnrDb(double toneOnBinPower, double noisePerBin, const Resolution& resolution,
-                                double bandwidthHz = ReferenceBandwidthHz);
-
 // The summed power of the tones at toneHz in `power` less the noise: the
 // bins within the main lobe and a bin of each (each bin once), over the
 // noise in bandwidthHz. For a keyed FSK pair the smoothed bins hold the

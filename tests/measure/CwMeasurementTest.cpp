@@ -182,26 +182,26 @@ struct SnrCase {
   double hz;
   double unitS;  // 0: steady
   double snrDb;
-  double within = 1;  // dB
 };
 
 class CwSnr : public testing::TestWithParam<SnrCase> {};
 
 // The truth: the tone's power while the key is down over the noise density
 // at the tone, times 2500 Hz. Every reading from the fourth second on lies
-// within 1 dB of it. Two rows fall short: a steady tone half way between
-// bins of the unwindowed transform at 48000 Hz leaks into every bin beside
-// it, and its leakage and that of its image at minus its frequency
-// interfere with a phase that turns only slowly from buffer to buffer
-// there, so what is left after taking the leakage off is known only to
-// about 1.5 dB.
+// within 1 dB of it, and states an uncertainty that says so: at most half
+// of that decibel. The noise density beside it reads the generated noise's
+// (2 sigma^2 / rate per Hz, against a full-scale sine's 32767^2 / 2) within
+// 1 dB too. A steady tone half way between bins of the unwindowed
+// transform at 48000 Hz leaks into every bin beside it, its leakage and
+// that of its image interfering with a slowly turning phase.
 TEST_P(CwSnr, WithinOneDecibelOfTheTruth) {
   const SnrCase& c = GetParam();
   constexpr double Amplitude = 4000;
   test::KeyedSpec spec{.rate = c.rate, .hz = c.hz, .amplitude = Amplitude, .seconds = 8, .unitS = c.unitS, .seed = 9};
   const auto clean = test::Keyed(spec);
-  const auto samples =
-      WithNoise(clean, Noise(SigmaForSnr(Amplitude, c.snrDb, c.rate), c.rate, clean.size(), c.cutoffHz, 21));
+  const double sigma = SigmaForSnr(Amplitude, c.snrDb, c.rate);
+  const auto samples = WithNoise(clean, Noise(sigma, c.rate, clean.size(), c.cutoffHz, 21));
+  const double noiseDbfsPerHz = 10 * std::log10(2 * sigma * sigma / c.rate / (32767.0 * 32767.0 / 2));
   const auto readings = test::ThroughTheProgram(samples, c.rate);
   double worst = 0;
   int counted = 0;
@@ -210,8 +210,11 @@ TEST_P(CwSnr, WithinOneDecibelOfTheTruth) {
     ++counted;
     ASSERT_TRUE(r.figures.SnrDb.has_value()) << r.ms << " ms";
     worst = std::max(worst, std::fabs(*r.figures.SnrDb - c.snrDb));
-    EXPECT_NEAR(*r.figures.SnrDb, c.snrDb, c.within) << r.ms << " ms";
-    EXPECT_TRUE(r.figures.Sigma.SnrDb.has_value());
+    EXPECT_NEAR(*r.figures.SnrDb, c.snrDb, 1) << r.ms << " ms";
+    ASSERT_TRUE(r.figures.Sigma.SnrDb.has_value());
+    EXPECT_LE(*r.figures.Sigma.SnrDb, 0.5) << r.ms << " ms";
+    ASSERT_TRUE(r.figures.NoiseDbfsPerHz.has_value());
+    EXPECT_NEAR(*r.figures.NoiseDbfsPerHz, noiseDbfsPerHz, 1) << r.ms << " ms";
   }
   EXPECT_GT(counted, 8);
   RecordProperty("worst_snr_error_db", std::to_string(worst));
@@ -226,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(RatesNoiseAndKeying, CwSnr,
                                          SnrCase{"At8000WhiteKeyedBetweenBins10Db", 8000, 0, 703.9, 0.06, 10},
                                          SnrCase{"At8000LowPassedKeyed", 8000, 3000, 703.9, 0.06, 20},
                                          SnrCase{"At8000LowPassedKeyed30Db", 8000, 3000, 703.9, 0.06, 30},
-                                         SnrCase{"At48000WhiteSteadyBetweenBins", 48000, 0, 703.9, 0, 20, 1.5},
+                                         SnrCase{"At48000WhiteSteadyBetweenBins", 48000, 0, 703.9, 0, 20},
                                          SnrCase{"At48000WhiteKeyed", 48000, 0, 703.9, 0.06, 20},
-                                         SnrCase{"At48000LowPassedSteady", 48000, 4000, 703.9, 0, 20, 1.5},
+                                         SnrCase{"At48000LowPassedSteady", 48000, 4000, 703.9, 0, 20},
                                          SnrCase{"At48000LowPassedKeyed", 48000, 4000, 703.9, 0.06, 20},
                                          SnrCase{"At48000LowPassedKeyed10Db", 48000, 4000, 703.9, 0.06, 10},
                                          SnrCase{"At48000LowPassedKeyed30Db", 48000, 4000, 703.9, 0.06, 30}),

@@ -73,12 +73,7 @@ TEST_P(Honesty, NinetyPercentOfReadingsWithinTwiceTheStatedUncertainty) {
   EXPECT_GE(cover.pitchReadings, 100);
   EXPECT_GE(cover.snrReadings, 100);
   EXPECT_GE(cover.pitchWithin, cover.pitchReadings * 9 / 10);
-  // Short of the goal: on the unwindowed 512-point transform the key-up
-  // test that keeps a keying edge out of the noise also cuts the noise's
-  // own highest bins, and reads a slowly keyed tone's noise some 0.5 dB
-  // low; 70-77% of its ratios lie within twice their uncertainty.
-  const bool knownShort = c.window == WindowKind::Rectangular && c.length == 512;
-  EXPECT_GE(cover.snrWithin, cover.snrReadings * (knownShort ? 7 : 9) / 10);
+  EXPECT_GE(cover.snrWithin, cover.snrReadings * 9 / 10);
   const double pitchShare = cover.pitchReadings ? 100.0 * cover.pitchWithin / cover.pitchReadings : 0;
   const double snrShare = cover.snrReadings ? 100.0 * cover.snrWithin / cover.snrReadings : 0;
   RecordProperty("pitch_coverage_percent", std::to_string(pitchShare));
@@ -104,6 +99,62 @@ INSTANTIATE_TEST_SUITE_P(RatiosWindowsLengths, Honesty, testing::ValuesIn(Cases(
   return "Snr" + std::to_string(static_cast<int>(info.param.snrDb)) + "_" + window + "_" +
          std::to_string(info.param.length);
 });
+
+struct ProgramCase {
+  double rate;
+  double snrDb;  // in ReferenceBandwidthHz
+};
+
+class HonestyThroughTheProgram : public testing::TestWithParam<ProgramCase> {};
+
+// The ratio through the program's own path (the unwindowed 512-point
+// transform, 93.75 Hz bins at 48000 Hz) on steady and 20 WpM keyed tones,
+// on a bin (750 Hz) and half way between bins, three noise draws each:
+// at least 90% of the readings from the fourth second lie within twice
+// their stated uncertainty of the truth. Between bins at 48000 Hz the
+// unwindowed transform's leakage and its image's interfere with a slowly
+// turning phase.
+TEST_P(HonestyThroughTheProgram, NinetyPercentOfRatiosWithinTwiceTheStatedUncertainty) {
+  const ProgramCase& c = GetParam();
+  constexpr double OnBin = 750;
+  int readings = 0, within = 0;
+  double sigmas = 0;
+  for (const double hz : {OnBin, OnBin + c.rate / BinCount / 2}) {
+    for (const double unitS : {0.0, 0.06}) {
+      for (unsigned seed = 1; seed <= 3; ++seed) {
+        const auto samples = test::Keyed({.rate = c.rate,
+                                          .hz = hz,
+                                          .amplitude = Amplitude,
+                                          .sigma = test::NoiseSigmaIn(Amplitude, c.snrDb, c.rate, ReferenceBandwidthHz),
+                                          .seconds = 8,
+                                          .unitS = unitS,
+                                          .seed = seed * 11});
+        for (const auto& r : test::ThroughTheProgram(samples, c.rate)) {
+          const auto& f = r.figures;
+          if (r.ms < 4000 || !f.SnrDb || !f.Sigma.SnrDb) continue;
+          ++readings;
+          sigmas += *f.Sigma.SnrDb;
+          if (std::fabs(*f.SnrDb - c.snrDb) <= 2 * *f.Sigma.SnrDb) ++within;
+        }
+      }
+    }
+  }
+  EXPECT_GE(readings, 100);
+  EXPECT_GE(within, readings * 9 / 10);
+  const double share = readings ? 100.0 * within / readings : 0;
+  RecordProperty("snr_coverage_percent", std::to_string(share));
+  std::printf("SNR %2.0f dB at %5.0f Hz: %5.1f%% of %d within 2 sigma, mean sigma %.2f dB\n", c.snrDb, c.rate, share,
+              readings, readings ? sigmas / readings : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesAndRatios, HonestyThroughTheProgram,
+                         testing::Values(ProgramCase{8000, 0}, ProgramCase{8000, 10}, ProgramCase{8000, 20},
+                                         ProgramCase{8000, 30}, ProgramCase{48000, 0}, ProgramCase{48000, 10},
+                                         ProgramCase{48000, 20}, ProgramCase{48000, 30}),
+                         [](const auto& info) {
+                           return "Snr" + std::to_string(static_cast<int>(info.param.snrDb)) + "At" +
+                                  std::to_string(static_cast<int>(info.param.rate));
+                         });
 
 }  // namespace
 }  // namespace tavri
