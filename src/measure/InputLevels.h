@@ -11,7 +11,8 @@
 // Each level comes with its standard uncertainty in dB as a reading of the
 // signal's level. The RMS level's is the standard error of the window's mean
 // square, from the spread of the mean squares of its chunks (about
-// LevelChunks of them): tiny for a steady tone, larger for noise or speech.
+// LevelChunks of them): tiny for a steady tone (stated no finer than
+// 0.03 dB), larger for noise or speech.
 // The peak level is the largest sample in the window, an exact count of the
 // samples read rather than an estimate of anything: its uncertainty is 0.
 
