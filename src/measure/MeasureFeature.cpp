@@ -276,6 +276,8 @@ void MeasureFeature::UseMeasured() {
 MeasurementFigures MeasureFeature::ShownFigures() const {
   MeasurementFigures figures = CalibratedFigures(tap_.step.Figures(), options_.clockPpm, ShownTarget().CentreHz);
   figures.Levels = levels_.Levels(tap_.clock.elapsed());
+  figures.Sigma.PeakDbfs = figures.Levels.PeakSigmaDb;
+  figures.Sigma.RmsDbfs = figures.Levels.RmsSigmaDb;
   figures.ClockPpm = options_.clockPpm;
   return figures;
 }

@@ -380,6 +380,8 @@ void MeasurementWindow::ShowMeter() {
 
 void MeasurementWindow::ShowLevels(const InputLevels& levels) {
   latest_.Levels = levels;
+  latest_.Sigma.PeakDbfs = levels.PeakSigmaDb;
+  latest_.Sigma.RmsDbfs = levels.RmsSigmaDb;
   const QHash<const QLabel*, QString> rows = RowTexts(latest_);
   for (QLabel* label : {peak_, rms_, clips_}) label->setText(rows.value(label));
   ShowMeter();

@@ -1,8 +1,10 @@
 // The input level meter against sox's statistics of the same samples (its
-// "Pk lev dB" and "RMS lev dB"), the window it reads and the clip hold.
+// "Pk lev dB" and "RMS lev dB"), the window it reads, the clip hold and the
+// levels' stated uncertainty against known signals.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -105,6 +107,92 @@ TEST(InputLevels, PeakAndRmsMatchSoxOnTheLastWindow) {
   const InputLevels square = Meter(Square(Rate, -32768, -32768));
   EXPECT_DOUBLE_EQ(*square.PeakDbfs, 0);
   EXPECT_DOUBLE_EQ(*square.RmsDbfs, 0);
+}
+
+// The meter at `rate` fed `samples` in buffers of `buffer` samples.
+InputLevels MeterAt(const std::vector<std::int16_t>& samples, int rate, int buffer) {
+  LevelMeter meter;
+  meter.Reset(rate);
+  for (std::size_t at = 0; at < samples.size(); at += buffer) {
+    meter.Add(samples.data() + at, static_cast<int>(std::min<std::size_t>(buffer, samples.size() - at)), 0);
+  }
+  return meter.Levels(0);
+}
+
+struct Capture {
+  int rate;
+  int buffer;  // samples a buffer
+};
+constexpr Capture Captures[] = {{8000, 512}, {8000, 480}, {11025, 1000}, {48000, 512}, {48000, 4096}};
+
+// The peak is the window's largest sample, exact; a steady tone's RMS
+// level is known to a hair, with an uncertainty yet: the least the view
+// writes to hundredths of a dB, a little more for mains hum, whose period is
+// near a chunk's length.
+TEST(InputLevels, ASteadyToneReadsItsRmsWithATinyUncertainty) {
+  const struct {
+    double hz;
+    double mostDb;
+  } tones[] = {{50, 0.1}, {1000, 0.03}, {1234.5, 0.03}, {3000.7, 0.03}};
+  for (const Capture& c : Captures) {
+    for (const auto& tone : tones) {
+      const InputLevels levels = MeterAt(test::Tone(tone.hz, c.rate, c.rate, 10000), c.rate, c.buffer);
+      const std::string name =
+          std::to_string(c.rate) + " Hz in " + std::to_string(c.buffer) + ", tone " + std::to_string(tone.hz);
+      ASSERT_TRUE(levels.RmsDbfs && levels.RmsSigmaDb && levels.PeakSigmaDb) << name;
+      EXPECT_EQ(*levels.PeakSigmaDb, 0) << name;
+      EXPECT_GT(*levels.RmsSigmaDb, 0) << name;
+      EXPECT_LE(*levels.RmsSigmaDb, tone.mostDb + 1e-9) << name;
+      EXPECT_LE(std::fabs(*levels.RmsDbfs - SampleDbfs(10000 / std::sqrt(2.0))), 2 * *levels.RmsSigmaDb) << name;
+    }
+  }
+  // No uncertainty without a level, nor from a single chunk.
+  EXPECT_FALSE(MeterAt(std::vector<std::int16_t>(Rate, 0), Rate, 512).RmsSigmaDb);
+  EXPECT_FALSE(MeterAt(test::Tone(1000, Rate, 10, 1000), Rate, 10).RmsSigmaDb);
+}
+
+// Gaussian noise of a known RMS read over many independent windows: at
+// least 90% of the readings lie within twice their stated uncertainty of
+// the truth, and the uncertainty is that of the window's length (the mean
+// square of N independent samples has a relative error of sqrt(2 / N)),
+// neither inflated nor shrunk.
+TEST(InputLevels, TheRmsUncertaintyOfNoiseIsHonest) {
+  constexpr double Sigma = 3000;
+  constexpr int Windows = 300;
+  for (const Capture& c : Captures) {
+    std::mt19937 random(static_cast<unsigned>(c.rate + c.buffer));
+    std::normal_distribution<double> noise(0, Sigma);
+    const int count = static_cast<int>(std::lround(c.rate * LevelWindowS));
+    int within = 0;
+    std::vector<double> sigmas;
+    for (int w = 0; w < Windows; ++w) {
+      std::vector<std::int16_t> samples(count);
+      for (auto& s : samples) s = static_cast<std::int16_t>(std::lround(noise(random)));
+      const InputLevels levels = MeterAt(samples, c.rate, c.buffer);
+      ASSERT_TRUE(levels.RmsDbfs && levels.RmsSigmaDb);
+      if (std::fabs(*levels.RmsDbfs - SampleDbfs(Sigma)) <= 2 * *levels.RmsSigmaDb) ++within;
+      sigmas.push_back(*levels.RmsSigmaDb);
+    }
+    const std::string name = std::to_string(c.rate) + " Hz in " + std::to_string(c.buffer);
+    EXPECT_GE(within, 0.9 * Windows) << name;
+    std::nth_element(sigmas.begin(), sigmas.begin() + Windows / 2, sigmas.end());
+    const double theory = 10 / std::log(10.0) * std::sqrt(2.0 / count);
+    EXPECT_NEAR(sigmas[Windows / 2] / theory, 1, 0.25) << name << ": median " << sigmas[Windows / 2];
+  }
+}
+
+// Noise whose level changes within the window (a burst, as speech has) is
+// less certain than steady noise of the same RMS.
+TEST(InputLevels, ALevelThatChangesWithinTheWindowIsLessCertain) {
+  std::vector<std::int16_t> steady = test::Tone(0, Rate, WindowSamples, 0, 2000, 0, 5);
+  std::vector<std::int16_t> burst = test::Tone(0, Rate, WindowSamples, 0, 400, 0, 6);
+  const std::vector<std::int16_t> loud = test::Tone(0, Rate, WindowSamples / 4, 0, 3900, 0, 7);
+  std::copy(loud.begin(), loud.end(), burst.begin() + WindowSamples / 2);
+  const InputLevels a = MeterAt(steady, Rate, BufferSamples);
+  const InputLevels b = MeterAt(burst, Rate, BufferSamples);
+  ASSERT_TRUE(a.RmsSigmaDb && b.RmsSigmaDb);
+  EXPECT_NEAR(*a.RmsDbfs, *b.RmsDbfs, 1);
+  EXPECT_GT(*b.RmsSigmaDb, 3 * *a.RmsSigmaDb);
 }
 
 TEST(InputLevels, SilenceAndNoSamples) {

@@ -449,6 +449,14 @@ TEST_F(MeasurementView, LevelsNoiseDensityAndDistortionOfAKnownTone) {
   Measure(16);
   EXPECT_NEAR(Figure(QStringLiteral("Peak level:")), SampleDbfs(8080), 0.2);
   EXPECT_NEAR(Figure(QStringLiteral("RMS level:")), SampleDbfs(8000 / std::sqrt(2.0)), 0.2);
+  // A steady tone's RMS level to the hundredth its uncertainty supports;
+  // the peak, the largest sample, exact and so without one.
+  QString level;
+  Figure(QStringLiteral("RMS level:"), &level);
+  EXPECT_TRUE(level.contains(QRegularExpression(QStringLiteral("^-\\d+\\.\\d\\d \u00b1 0\\.03 dBFS$"))))
+      << level.toStdString();
+  Figure(QStringLiteral("Peak level:"), &level);
+  EXPECT_TRUE(level.contains(QRegularExpression(QStringLiteral("^-\\d+\\.\\d dBFS$")))) << level.toStdString();
   QString clips;
   Figure(QStringLiteral("Clipped samples:"), &clips);
   EXPECT_EQ(clips, QStringLiteral("0"));
@@ -475,6 +483,25 @@ TEST_F(MeasurementView, LevelsNoiseDensityAndDistortionOfAKnownTone) {
     EXPECT_EQ(shown, QStringLiteral("-")) << name;
   }
   EXPECT_NEAR(Figure(QStringLiteral("Noise density:")), density, 3);
+}
+
+// Noise reads its RMS level with the uncertainty of the window's length:
+// uniform noise in [-a, a] has an RMS of a / sqrt(3), and the mean square of
+// N of its samples a relative error of sqrt(0.8 / N).
+TEST_F(MeasurementView, TheRmsLevelOfNoiseShowsItsUncertainty) {
+  TrackCw();
+  backend.SetSignal(SimulatedSignal::Noise(10000, 11));
+  Measure(8);
+  QString shown;
+  const double rms = Figure(QStringLiteral("RMS level:"), &shown);
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^-\\d+\\.\\d\\d \u00b1 (0\\.\\d\\d) dBFS$")).match(shown);
+  ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
+  const double sigma = match.captured(1).toDouble();
+  const double theory = 10 / std::log(10.0) * std::sqrt(0.8 / (8000 * LevelWindowS));
+  EXPECT_GT(sigma, 0.6 * theory);
+  EXPECT_LT(sigma, 1.6 * theory);
+  EXPECT_NEAR(rms, SampleDbfs(10000 / std::sqrt(3.0)), 3 * sigma);
 }
 
 TEST_F(MeasurementView, ClippedSamplesLightTheClipIndicator) {
@@ -612,6 +639,11 @@ TEST_F(MeasurementView, TheLogWritesTheShownFiguresEveryInterval) {
       const QString u = column(row, name);
       EXPECT_TRUE(u.isEmpty() || u.toDouble() > 0) << name << " " << u.toStdString();
     }
+    // The tone's RMS level is nearly exact, its peak exact.
+    EXPECT_NEAR(column(row, "rms_dbfs").toDouble(), SampleDbfs(8000 / std::sqrt(2.0)), 0.2);
+    EXPECT_GT(column(row, "rms_dbfs_u").toDouble(), 0) << lines[i].toStdString();
+    EXPECT_LE(column(row, "rms_dbfs_u").toDouble(), 0.05) << lines[i].toStdString();
+    EXPECT_EQ(column(row, "peak_dbfs_u"), QString());
   }
 }
 
