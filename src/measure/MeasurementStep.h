@@ -119,7 +119,7 @@ class MeasurementStep {
   MeasurementFigures figures_;
   double smoothingS_ = 1;
   SmoothedSpectrum smoothed_;
-  ToneSnr cwSnr_;  // the CW tone's ratio and the noise at it, from a windowed transform of the samples
+  ToneSnr cwSnr_;   // the CW tone's ratio and the noise at it, from a windowed transform of the samples
   ToneSnr fskSnr_;  // the FSK pair's
 };
 

@@ -54,6 +54,9 @@ constexpr double KeyUpReadings = 4;
 // 45.45 Bd still stands near the noise of a 30 dB ratio 150 Hz beside its
 // tones): the noise beside a pair is read at least this far from them.
 constexpr double PairGapHz = 500;
+// Sidebands beyond this many times the pair's spacing fall as the fourth
+// power of the distance (SidebandPerBin).
+constexpr double FarSpacings = 2;
 // A pair read elsewhere for this long is a new pair, seconds.
 constexpr double PairMoveS = 0.3;
 // What is left of them there is taken off (SidebandPerBin), at most
@@ -265,7 +268,7 @@ void ToneSnr::Read(const std::int16_t* samples, int count, double sampleRate, do
   for (int k = std::max(1, low - extra); k <= high + extra; ++k) tones_.push_back(k * resolution_.HzPerBin);
   const LocalNoise beside = NoiseNearTones(power_, tones_, resolution_);
   if (!(beside.PerBin > 0)) return;
-  const double sideband = pair_ ? SidebandPerBin(low - extra, high + extra, ownGap) : 0;
+  const double sideband = pair_ ? SidebandPerBin(low - extra, high + extra, ownGap, extra) : 0;
   Extended lobe = 0;
   for (int k = low - LobeReachBins; k <= high + LobeReachBins; ++k) lobe += power_[k];
   const double l = static_cast<double>(lobe);
@@ -282,7 +285,8 @@ void ToneSnr::Read(const std::int16_t* samples, int count, double sampleRate, do
   // A buffer louder than the mean by more than its noise explains: a new
   // tone, or the first full buffer after a partial one.
   const double mean = lobe_.Empty() ? 0 : lobe_.Mean() - lobeBins_ * noise;
-  if (!lobe_.Empty() && (!(mean > 0) || excess > LouderRestart * mean + RestartSigmas * LobeRelative() * lobe_.Mean())) {
+  if (!lobe_.Empty() &&
+      (!(mean > 0) || excess > LouderRestart * mean + RestartSigmas * LobeRelative() * lobe_.Mean())) {
     lobe_.Reset();
     sinceLobeS_ = 0;
   }
@@ -297,34 +301,41 @@ void ToneSnr::Read(const std::int16_t* samples, int count, double sampleRate, do
   sinceKeyDownS_ = 0;
 }
 
-double ToneSnr::SidebandPerBin(int first, int last, int gap) const {
+double ToneSnr::SidebandPerBin(int first, int last, int gap, int beyond) const {
+  // Sidebands of power s / d^p at d bins from the nearer tone: a
+  // continuous-phase keying's fall as the fourth power of the distance
+  // beyond a few times the pair's spacing, as the square nearer in.
+  const int spacing = std::max(1, last - first - 2 * beyond);
+  const double p = gap + beyond >= FarSpacings * spacing ? 4 : 2;
   // The neighbourhood either side runs from gap to gap + span bins beyond
-  // the run; its inner and outer halves.
+  // the run: the inner and the outer half's means of the power and of
+  // d^-p give s, and the whole neighbourhood's mean of d^-p the sidebands
+  // in the noise read there.
   const int span = std::max(NoiseSpanBins, static_cast<int>(std::ceil(NoiseSpanHz / resolution_.HzPerBin)));
   const int half = span / 2;
   const int top = static_cast<int>(power_.size()) - 1;
-  Extended inner = 0, outer = 0;
+  Extended inner = 0, outer = 0, innerShape = 0, outerShape = 0;
   int innerBins = 0, outerBins = 0;
   for (int d = gap; d <= gap + span; ++d) {
+    const Extended shape = std::pow(static_cast<Extended>(d + beyond), -p);
     for (const int k : {first - d, last + d}) {
       if (k < FirstBin || k > top) continue;
       if (d < gap + half) {
         inner += power_[k];
+        innerShape += shape;
         ++innerBins;
       } else {
         outer += power_[k];
+        outerShape += shape;
         ++outerBins;
       }
     }
   }
   if (innerBins == 0 || outerBins == 0) return 0;
-  // Sidebands of power s / d^2 at d bins: a run [a, b) of them means
-  // s / (a b), so the inner and outer halves' difference gives s, and the
-  // whole neighbourhood's mean holds s / (gap (gap + span)) of it.
-  const double a = gap, m = gap + half, b = gap + span + 1;
-  const double difference = static_cast<double>(inner / innerBins - outer / outerBins);
-  const double s = difference / (1 / (a * m) - 1 / (m * b));
-  return s / (a * b);
+  const Extended fall = innerShape / innerBins - outerShape / outerBins;
+  if (!(fall > 0)) return 0;
+  const Extended sidebands = (inner / innerBins - outer / outerBins) / fall;
+  return static_cast<double>(sidebands * (innerShape + outerShape) / (innerBins + outerBins));
 }
 
 std::optional<double> ToneSnr::SnrDb() const {

@@ -109,10 +109,11 @@ class ToneSnr {
   // sidebands left in it.
   double NoiseMean() const;
   // A pair's keying sidebands in this buffer's noise per bin beside the run
-  // of bins first..last (read gap bins and more beyond it): from the inner
-  // and the outer half of the neighbourhood, for sidebands falling as the
-  // square of the distance.
-  double SidebandPerBin(int first, int last, int gap) const;
+  // of bins first..last (read gap bins and more beyond it; the tones lie
+  // `beyond` bins inside its ends): from the inner and the outer half of
+  // the neighbourhood, for sidebands falling as a power of the distance
+  // from the tones (the square near a pair, the fourth far from it).
+  double SidebandPerBin(int first, int last, int gap, int beyond) const;
   // The noise's standard uncertainty relative to its mean.
   double NoiseRelative() const;
   // The standard deviation of one buffer's lobe power relative to the
@@ -131,15 +132,15 @@ class ToneSnr {
   int highBin_ = 0;  // (a single tone: both its own)
   bool pair_ = false;
   int lobeBins_ = 2 * LobeReachBins + 1;  // bins in the lobe: the tones' and LobeReachBins either side
-  WeightedSpread lobe_;          // L of the key-down buffers
-  WeightedSpread keyUpNoise_;    // noise per bin beside the tone: key-up buffers
-  WeightedSpread keyDownNoise_;  // and key-down ones
-  WeightedSpread sideband_;      // a pair's: its keying sidebands in the noise per bin
-  int noiseBins_ = 0;            // bins in each noise reading
+  WeightedSpread lobe_;                   // L of the key-down buffers
+  WeightedSpread keyUpNoise_;             // noise per bin beside the tone: key-up buffers
+  WeightedSpread keyDownNoise_;           // and key-down ones
+  WeightedSpread sideband_;               // a pair's: its keying sidebands in the noise per bin
+  int noiseBins_ = 0;                     // bins in each noise reading
   double sinceLobeS_ = 0;
   double sinceKeyUpS_ = 0;
   double sinceKeyDownS_ = 0;
-  double movedS_ = 0;  // a pair's time read elsewhere than the means' bins
+  double movedS_ = 0;          // a pair's time read elsewhere than the means' bins
   std::vector<double> power_;  // the latest transform's power per bin
   std::vector<double> tones_;  // the lobe's bins as frequencies, kept out of the noise
   double newShare_ = 1;        // the share of each transform that is new

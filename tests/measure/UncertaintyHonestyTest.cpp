@@ -1,8 +1,7 @@
 // The stated uncertainties of the CW pitch and the signal-to-noise ratio (of
-// CW tones and FSK pairs) are
-// honest: over generated tones whose truth is known, at least 90% of the
-// readings lie within twice the stated standard uncertainty of the truth,
-// for every ratio, window and transform length. Each row pools steady and
+// CW tones and FSK pairs) are honest: over generated tones whose truth is
+// known, at least 90% of the readings lie within twice the stated standard
+// uncertainty of the truth, for every ratio, window and transform length. Each row pools steady and
 // slowly keyed tones (on 1 or 3 s, off 1 or 3 s), on a bin of the transform
 // and half way between bins, three noise draws each, read every 0.4 s from
 // the fourth second (a transform of 8192 points spans a second at 8000 Hz).
@@ -169,19 +168,18 @@ TEST_P(HonestyThroughTheProgram, NinetyPercentOfRatiosWithinTwiceTheStatedUncert
   EXPECT_GE(within, readings * 9 / 10);
   const double share = readings ? 100.0 * within / readings : 0;
   RecordProperty("snr_coverage_percent", std::to_string(share));
-  std::printf("%s SNR %2.0f dB at %5.0f Hz: %5.1f%% of %d within 2 sigma, mean sigma %.2f dB\n",
-              c.fsk ? "FSK" : "CW ", c.snrDb, c.rate, share,
-              readings, readings ? sigmas / readings : 0);
+  std::printf("%s SNR %2.0f dB at %5.0f Hz: %5.1f%% of %d within 2 sigma, mean sigma %.2f dB\n", c.fsk ? "FSK" : "CW ",
+              c.snrDb, c.rate, share, readings, readings ? sigmas / readings : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesAndRatios, HonestyThroughTheProgram,
                          testing::Values(ProgramCase{8000, 0}, ProgramCase{8000, 10}, ProgramCase{8000, 20},
                                          ProgramCase{8000, 30}, ProgramCase{48000, 0}, ProgramCase{48000, 10},
-                                         ProgramCase{48000, 20}, ProgramCase{48000, 30},
-                                         ProgramCase{8000, 0, true}, ProgramCase{8000, 10, true},
-                                         ProgramCase{8000, 20, true}, ProgramCase{8000, 30, true},
-                                         ProgramCase{48000, 0, true}, ProgramCase{48000, 10, true},
-                                         ProgramCase{48000, 20, true}, ProgramCase{48000, 30, true}),
+                                         ProgramCase{48000, 20}, ProgramCase{48000, 30}, ProgramCase{8000, 0, true},
+                                         ProgramCase{8000, 10, true}, ProgramCase{8000, 20, true},
+                                         ProgramCase{8000, 30, true}, ProgramCase{48000, 0, true},
+                                         ProgramCase{48000, 10, true}, ProgramCase{48000, 20, true},
+                                         ProgramCase{48000, 30, true}),
                          [](const auto& info) {
                            return std::string(info.param.fsk ? "Fsk" : "") + "Snr" +
                                   std::to_string(static_cast<int>(info.param.snrDb)) + "At" +
