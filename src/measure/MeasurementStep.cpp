@@ -24,11 +24,6 @@ constexpr double DriftShownSigma = 0.15;
 
 constexpr double DbPerRelative = 4.342944819;  // 10 / ln 10: dB of a small relative error
 
-// The allowance for the ratio's known biases, dB: buffers keyed for most but
-// not all of their length in the key-down power, a keying edge in a key-up
-// buffer's noise, a tone's leakage left in the noise beside it.
-constexpr double SnrBiasDb = 0.6;
-
 }  // namespace
 
 TrackedTones TonesOfBins(const TrackedPeaks& peaks, double sampleRate) {
@@ -60,6 +55,7 @@ void MeasurementStep::Restart(Kind tracking, double sampleRate, const Resolution
   smoothedCount_.Reset();
   smoothed_.Reset();
   cwSnr_.Reset();
+  fskSnr_.Reset();
   meter_.SetTarget(tracking == Kind::Cw ? cwTarget_ : fskTarget_);
   meter_.SetGrace(1);  // one outlying reading does not restart the time in tune
 }
@@ -123,6 +119,11 @@ void MeasurementStep::Measure(const std::int16_t* samples, int count, bool trans
     const auto hz = [&spectrum](int bin) { return bin < 2 ? 0.0 : bin * spectrum.Res.HzPerBin; };
     fsk_.Add(samples, count, spectrum, hz(std::min(peaks.MarkBin, peaks.SpaceBin)),
              hz(std::max(peaks.MarkBin, peaks.SpaceBin)), smoothed_, sampleRate, ms, meter_, figures_);
+    // The pair's tones as measured once known, else the cursors'.
+    const FskFigures& pair = figures_.Fsk;
+    const double lowHz = pair.Valid ? pair.MarkHz : hz(std::min(peaks.MarkBin, peaks.SpaceBin));
+    const double highHz = pair.Valid ? pair.SpaceHz : hz(std::max(peaks.MarkBin, peaks.SpaceBin));
+    fskSnr_.AddPair(samples, count, sampleRate, lowHz, highHz, smoothingS_);
   } else {
     Cw(spectrum, peaks, seconds, newShare, ms);
     const double cursorHz = peaks.MarkBin >= 2 ? peaks.MarkBin * spectrum.Res.HzPerBin : 0;
@@ -156,17 +157,15 @@ void MeasurementStep::SignalAndNoise(const TrackedPeaks& peaks, double newShare)
     if (!figures_.PitchHz) return;
     figures_.SnrDb = cwSnr_.SnrDb();
     figures_.Sigma.SnrDb = cwSnr_.SigmaDb();
-  } else if (figures_.Tracking == Kind::Fsk && peaks.MarkBin >= 2) {
-    // The smoothed spectrum holds the mark's and the space's shares of the
-    // signal; their sum is its power. It varies with the share of each
-    // tone in the keying, from transform to transform.
-    const bool one = peaks.SpaceBin == peaks.MarkBin || peaks.SpaceBin < 2;
-    const std::array toneHz{peaks.MarkBin * r.HzPerBin, one ? 0.0 : peaks.SpaceBin * r.HzPerBin};
-    figures_.SnrDb = TonesSnrDb(smoothed_.Power(), toneHz, noise_.PerBin, r);
-    if (figures_.SnrDb) {
-      figures_.Sigma.SnrDb =
-          std::hypot(DbPerRelative * std::hypot(1 / std::sqrt(independent), noiseRelative), SnrBiasDb);
+  } else if (figures_.Tracking == Kind::Fsk) {
+    // The same for the pair, whose power is that of both tones together.
+    if (const std::optional<double> noise = fskSnr_.NoiseDbfsPerHz()) {
+      figures_.NoiseDbfsPerHz = noise;
+      figures_.Sigma.NoiseDbfsPerHz = fskSnr_.NoiseSigmaDb();
     }
+    if (peaks.MarkBin < 2) return;
+    figures_.SnrDb = fskSnr_.SnrDb();
+    figures_.Sigma.SnrDb = fskSnr_.SigmaDb();
   }
 }
 

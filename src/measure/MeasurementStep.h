@@ -95,7 +95,7 @@ class MeasurementStep {
   void Cw(const SpectrumView& spectrum, const TrackedPeaks& peaks, double seconds, double newShare, std::int64_t ms);
   // The signal-to-noise ratio of the tracked tones and the noise density at
   // them, with their uncertainties: a CW tone's from cwSnr_, an FSK pair's
-  // from the smoothed spectrum.
+  // from fskSnr_.
   void SignalAndNoise(const TrackedPeaks& peaks, double newShare);
   // The CW tone's distortion.
   void NoiseAndDistortion(const SpectrumView& spectrum, const TrackedPeaks& peaks, double sampleRate);
@@ -119,7 +119,8 @@ class MeasurementStep {
   MeasurementFigures figures_;
   double smoothingS_ = 1;
   SmoothedSpectrum smoothed_;
-  ToneSnr cwSnr_;  // the CW tone's ratio and the noise at it, from a windowed transform of the samples
+  ToneSnr cwSnr_;   // the CW tone's ratio and the noise at it, from a windowed transform of the samples
+  ToneSnr fskSnr_;  // the FSK pair's
 };
 
 }  // namespace tavri

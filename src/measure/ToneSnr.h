@@ -1,6 +1,6 @@
 #pragma once
-// The signal-to-noise ratio of a steady or keyed tone (CW) and the noise
-// density at it, from a transform of the step's own: each buffer's last 512
+// The signal-to-noise ratio of a steady or keyed tone (CW), or of an FSK
+// pair, and the noise density at it, from a transform of the step's own: each buffer's last 512
 // samples through a Blackman-Harris window, whatever length and window the
 // display uses. The window's sidelobes lie 92 dB down, so neither the tone's
 // leakage nor that of its image at minus its frequency reaches the noise
@@ -38,6 +38,14 @@
 // but not all of their length in the key-down mean (which grows as the
 // key-down share is lowered to keep noisy buffers in) and for half the
 // cuts' shift.
+//
+// An FSK pair (AddPair) keeps one of its tones on at all times, so its lobe
+// runs from LobeReachBins below the lower tone's bin to LobeReachBins above
+// the higher one's, every buffer holds the pair's whole power, and the
+// noise is read beside that run, clear of both tones and of the bins
+// between them (where the keying's sidebands lie), at least PairGapHz
+// from them; the sidebands still found there are taken off (NoiseMean). No
+// buffer is key-up and none is cut.
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +79,13 @@ class ToneSnr {
   // smoothingS seconds. A change of rate, or a tone more than a bin from
   // the one the means belong to, starts afresh.
   void Add(const std::int16_t* samples, int count, double sampleRate, double toneHz, double smoothingS);
+  // The same for an FSK pair at lowHz and highHz (one of them 0: the other
+  // alone). A change from a single tone, or of either tone by more than two
+  // bins for PairMoveS, starts afresh (the buffers before are passed over).
+  void AddPair(const std::int16_t* samples, int count, double sampleRate, double lowHz, double highHz,
+               double smoothingS);
 
-  // dB of the tone's key-down power over the noise density at it, in
+  // dB of the tone's key-down power (a pair's: its whole power) over the noise density at it, in
   // ReferenceBandwidthHz; none before a key-down buffer, without noise or
   // with no tone above it.
   std::optional<double> SnrDb() const;
@@ -86,9 +99,21 @@ class ToneSnr {
 
  private:
   void Restart();
+  // Add and AddPair: the tones from lowHz to highHz, keyed or a pair.
+  void Read(const std::int16_t* samples, int count, double sampleRate, double lowHz, double highHz, bool pair,
+            double smoothingS);
   // The noise per bin: the key-up buffers' once KeyUpReadings are in, else
   // the key-down ones' (a steady carrier has no key-up buffer).
   const WeightedSpread& Noise() const;
+  // The noise per bin at the tones: Noise()'s mean, less a pair's keying
+  // sidebands left in it.
+  double NoiseMean() const;
+  // A pair's keying sidebands in this buffer's noise per bin beside the run
+  // of bins first..last (read gap bins and more beyond it; the tones lie
+  // `beyond` bins inside its ends): from the inner and the outer half of
+  // the neighbourhood, for sidebands falling as a power of the distance
+  // from the tones (the square near a pair, the fourth far from it).
+  double SidebandPerBin(int first, int last, int gap, int beyond) const;
   // The noise's standard uncertainty relative to its mean.
   double NoiseRelative() const;
   // The standard deviation of one buffer's lobe power relative to the
@@ -103,15 +128,21 @@ class ToneSnr {
   std::unique_ptr<LongSpectrum> transform_;
   Resolution resolution_;
   double seen_ = 0;  // samples in the transform since the reset
-  int toneBin_ = 0;  // the bin the means belong to; 0: none
-  WeightedSpread lobe_;          // L of the key-down buffers
-  WeightedSpread keyUpNoise_;    // noise per bin beside the tone: key-up buffers
-  WeightedSpread keyDownNoise_;  // and key-down ones
-  int noiseBins_ = 0;            // bins in each noise reading
+  int lowBin_ = 0;   // the bins the means belong to; 0: none
+  int highBin_ = 0;  // (a single tone: both its own)
+  bool pair_ = false;
+  int lobeBins_ = 2 * LobeReachBins + 1;  // bins in the lobe: the tones' and LobeReachBins either side
+  WeightedSpread lobe_;                   // L of the key-down buffers
+  WeightedSpread keyUpNoise_;             // noise per bin beside the tone: key-up buffers
+  WeightedSpread keyDownNoise_;           // and key-down ones
+  WeightedSpread sideband_;               // a pair's: its keying sidebands in the noise per bin
+  int noiseBins_ = 0;                     // bins in each noise reading
   double sinceLobeS_ = 0;
   double sinceKeyUpS_ = 0;
   double sinceKeyDownS_ = 0;
+  double movedS_ = 0;          // a pair's time read elsewhere than the means' bins
   std::vector<double> power_;  // the latest transform's power per bin
+  std::vector<double> tones_;  // the lobe's bins as frequencies, kept out of the noise
   double newShare_ = 1;        // the share of each transform that is new
   double smoothingS_ = 1;
 };
