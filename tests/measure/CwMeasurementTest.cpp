@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BandNoise.h"
+#include "SnrReadings.h"
 #include "StepFeed.h"
 #include "measure/MeasurementStep.h"
 #include "measure/SignalToNoise.h"
@@ -166,24 +167,10 @@ TEST_P(CwSnr, WithinOneDecibelOfTheTruth) {
   const auto clean = test::Keyed(spec);
   const double sigma = SigmaForSnr(Amplitude, c.snrDb, c.rate);
   const auto samples = WithNoise(clean, Noise(sigma, c.rate, clean.size(), c.cutoffHz, 21));
-  const double noiseDbfsPerHz = 10 * std::log10(2 * sigma * sigma / c.rate / (32767.0 * 32767.0 / 2));
   const auto readings = test::ThroughTheProgram(samples, c.rate);
-  double worst = 0;
-  int counted = 0;
-  for (const auto& r : readings) {
-    if (r.ms < 4000) continue;
-    ++counted;
-    ASSERT_TRUE(r.figures.SnrDb.has_value()) << r.ms << " ms";
-    worst = std::max(worst, std::fabs(*r.figures.SnrDb - c.snrDb));
-    EXPECT_NEAR(*r.figures.SnrDb, c.snrDb, 1) << r.ms << " ms";
-    ASSERT_TRUE(r.figures.Sigma.SnrDb.has_value());
-    EXPECT_LE(*r.figures.Sigma.SnrDb, 0.5) << r.ms << " ms";
-    ASSERT_TRUE(r.figures.NoiseDbfsPerHz.has_value());
-    EXPECT_NEAR(*r.figures.NoiseDbfsPerHz, noiseDbfsPerHz, 1) << r.ms << " ms";
-  }
-  EXPECT_GT(counted, 8);
-  RecordProperty("worst_snr_error_db", std::to_string(worst));
-  std::printf("%-28s worst SNR error %.2f dB (last %.2f +- %.2f dB)\n", c.name, worst,
+  const auto worst = test::ExpectSnrReadings(readings, c.snrDb, 0.5, test::NoiseDbfsPerHzOf(sigma, c.rate));
+  RecordProperty("worst_snr_error_db", std::to_string(worst.errorDb));
+  std::printf("%-28s worst SNR error %.2f dB (last %.2f +- %.2f dB)\n", c.name, worst.errorDb,
               readings.back().figures.SnrDb.value_or(0), readings.back().figures.Sigma.SnrDb.value_or(0));
 }
 

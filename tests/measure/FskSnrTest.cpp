@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BandNoise.h"
+#include "SnrReadings.h"
 #include "StepFeed.h"
 #include "measure/MeasurementStep.h"
 #include "support/ToneSignals.h"
@@ -48,28 +49,13 @@ TEST_P(FskSnr, WithinOneDecibelOfTheTruth) {
       {.rate = c.rate, .markHz = c.lowHz, .spaceHz = c.highHz, .seconds = 8, .amplitude = Amplitude, .seed = 5});
   const double sigma = test::SigmaForSnr(Amplitude, c.snrDb, c.rate);
   const auto samples = test::WithNoise(clean, test::Noise(sigma, c.rate, clean.size(), c.cutoffHz, 23));
-  const double noiseDbfsPerHz = 10 * std::log10(2 * sigma * sigma / c.rate / (32767.0 * 32767.0 / 2));
   MeasurementStep step;
   const auto readings = test::ThroughTheProgram(samples, c.rate, test::Shown::Spectrum, step,
                                                 {.tracking = MeasurementFigures::Kind::Fsk});
-  double worst = 0, sigmaMax = 0;
-  int counted = 0;
-  for (const auto& r : readings) {
-    if (r.ms < 4000) continue;
-    ++counted;
-    ASSERT_TRUE(r.figures.SnrDb.has_value()) << r.ms << " ms";
-    worst = std::max(worst, std::fabs(*r.figures.SnrDb - c.snrDb));
-    EXPECT_NEAR(*r.figures.SnrDb, c.snrDb, 1) << r.ms << " ms";
-    ASSERT_TRUE(r.figures.Sigma.SnrDb.has_value());
-    sigmaMax = std::max(sigmaMax, *r.figures.Sigma.SnrDb);
-    EXPECT_LE(*r.figures.Sigma.SnrDb, c.sigmaAtMost) << r.ms << " ms";
-    ASSERT_TRUE(r.figures.NoiseDbfsPerHz.has_value());
-    EXPECT_NEAR(*r.figures.NoiseDbfsPerHz, noiseDbfsPerHz, 1) << r.ms << " ms";
-  }
-  EXPECT_GT(counted, 8);
-  RecordProperty("worst_snr_error_db", std::to_string(worst));
-  std::printf("%-28s worst SNR error %.2f dB, largest sigma %.2f dB (last %.2f)\n", c.name, worst, sigmaMax,
-              readings.back().figures.SnrDb.value_or(0));
+  const auto worst = test::ExpectSnrReadings(readings, c.snrDb, c.sigmaAtMost, test::NoiseDbfsPerHzOf(sigma, c.rate));
+  RecordProperty("worst_snr_error_db", std::to_string(worst.errorDb));
+  std::printf("%-28s worst SNR error %.2f dB, largest sigma %.2f dB (last %.2f)\n", c.name, worst.errorDb,
+              worst.sigmaDb, readings.back().figures.SnrDb.value_or(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesNoiseAndShifts, FskSnr,
