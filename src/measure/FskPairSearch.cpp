@@ -84,16 +84,26 @@ FskPair FindFskPair(std::span<const double> power, const Resolution& resolution,
     return false;
   };
 
+  // The lowest bin between each peak and the next. A peak's bin is never
+  // lower than the bin beside it, so the lowest bin between any two peaks
+  // is the lowest of these gaps between them: one pass over the spectrum,
+  // not one a pair.
+  std::vector<double> gapLow(peaks.size());
+  for (std::size_t a = 0; a + 1 < peaks.size(); ++a) {
+    gapLow[a] = *std::min_element(power.begin() + peaks[a] + 1, power.begin() + peaks[a + 1]);
+  }
+
   pair.Why = Missing::NoPair;
   double best = -1;
   bool bestMatched = false;
   for (std::size_t a = 0; a < peaks.size(); ++a) {
+    double dip = HUGE_VAL;
     for (std::size_t b = a + 1; b < peaks.size(); ++b) {
       const int i = peaks[a], j = peaks[b];
+      dip = std::min(dip, gapLow[b - 1]);
       const double spacing = (j - i) * binHz;
       if (spacing < resolvable) continue;
       const double weaker = std::min(power[i], power[j]);
-      const double dip = *std::min_element(power.begin() + i + 1, power.begin() + j);
       if (dip > DipRatio * weaker) continue;
       const bool matched = matches(spacing);
       if (bestMatched && !matched) continue;
