@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole program's CPU cost beside a bare Qt program's:
 #   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] [SCALES=false] [TRACK=none|fsk|cw] [MEASURE_VIEW=0|1]
-#     bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
+#   [PERF_DATA=file] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
 # Under a private PulseAudio daemon (its 1000 Hz tone) and a private X server
 # of 1920 x 1080, Tavri records at 48000 Hz in spectrum mode, drawing at the
 # sampling speed (a picture per buffer), with "Any window size" on and its
@@ -18,7 +18,8 @@
 # rate. For each, after 4 s of settling, the CPU time of the program and of
 # the X server over SECONDS_EACH (20 by default) is printed in percent of one
 # core, with the program's resident memory. The ratio is program over bare
-# program, each with its X server.
+# program, each with its X server. With PERF_DATA set, `perf record -g`
+# samples the program over the same seconds into that file.
 # shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../scripts/e2e
 set -euo pipefail
 seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}" pace="${SCREEN_PACE:-false}" scales="${SCALES:-false}"
@@ -64,6 +65,9 @@ if [ "$scales" = true ] && [ -z "${NO_POINTER:-}" ]; then
   xdotool mousemove --window "$main" 800 400 mousemove --window "$main" 801 401
 fi
 sleep 4
+if [ -n "${PERF_DATA:-}" ]; then
+  perf record -q --call-graph "${PERF_CALL_GRAPH:-fp}" -o "$PERF_DATA" -p "$e2e_program_pid" -- sleep "$seconds" >/dev/null 2>&1 &
+fi
 read -r tavri_cpu tavri_x < <(measure "$e2e_program_pid")
 rss="$(awk '/^VmRSS/ { print $2 }' "/proc/$e2e_program_pid/status")"
 e2e_close_window "$main"

@@ -5,10 +5,12 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRect>
 #include <QTransform>
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 
 #include "core/Modes.h"
@@ -230,53 +232,101 @@ void ScalesFeature::Repaint() {
   for (QWidget* widget : host_.DisplayWidgets()) widget->update();
 }
 
-QImage ScalesFeature::DrawScales(const OverlayKey& key, double lineHeight) {
-  const QSize device(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
-                     static_cast<int>(std::ceil(key.size.height() * key.ratio)));
-  QImage image(device, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(key.ratio);
-  // The texts take the size they were measured at on the screen.
-  image.setDotsPerMeterX(static_cast<int>(std::lround(key.dpiX / 0.0254)));
-  image.setDotsPerMeterY(static_cast<int>(std::lround(key.dpiY / 0.0254)));
-  image.fill(Qt::transparent);
-  if (image.isNull()) return image;
+namespace {
 
-  QPainter painter(&image);
-  painter.setFont(key.font);
-  const QFontMetricsF metrics(key.font, &image);
+// A transparent image covering `area` (whole screen pixels) at `ratio`
+// device pixels a logical one, with a painter translated so that it takes
+// screen pixels.
+QImage LabelImage(const QRect& area, double ratio, int dpiX, int dpiY) {
+  QImage image(std::max(1, static_cast<int>(std::ceil(area.width() * ratio))),
+               std::max(1, static_cast<int>(std::ceil(area.height() * ratio))), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  // The texts take the size they were measured at on the screen.
+  image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+  image.fill(Qt::transparent);
+  return image;
+}
+
+}  // namespace
+
+ScalesFeature::ScalesPicture ScalesFeature::DrawScales(const OverlayKey& key, double lineHeight) {
+  ScalesPicture picture;
   const ScaleLayout& layout = key.layout;
   const double sx = key.sx;
   const double sy = key.sy;
+  const double ratio = key.ratio;
   const double shownWidth = key.size.width();
   const double shownHeight = key.size.height();
+  const QRect shown(QPoint(0, 0), key.size);
+  // One device pixel thin, on the device pixel the line's place rounds to.
+  const auto devicePixel = [ratio](double at) { return static_cast<double>(std::lround(at * ratio)) / ratio; };
+  const auto line = [&](int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(GridColour);
+    return image;
+  };
+  const QSize device(static_cast<int>(std::ceil(shownWidth * ratio)), static_cast<int>(std::ceil(shownHeight * ratio)));
+  if (device.isEmpty()) return picture;
+  const QImage column = line(1, device.height());
+  const QImage row = line(device.width(), 1);
+  for (const AxisLabel& label : layout.bottom) picture.push_back({{devicePixel(label.pos * sx), 0}, column});
+  for (const AxisLabel& label : layout.left) picture.push_back({{0, devicePixel(label.pos * sy)}, row});
 
-  painter.setPen(QPen(GridColour, 0));
-  for (const AxisLabel& label : layout.bottom) {
-    painter.drawLine(QPointF(label.pos * sx, 0), QPointF(label.pos * sx, shownHeight));
-  }
-  for (const AxisLabel& label : layout.left) {
-    painter.drawLine(QPointF(0, label.pos * sy), QPointF(shownWidth, label.pos * sy));
-  }
-
+  const QImage measured = LabelImage(QRect(0, 0, 1, 1), 1, key.dpiX, key.dpiY);  // at the screen's resolution
+  const QFontMetricsF metrics(key.font, &measured);
   const double stripTop = layout.stripTop * sy;
+  const auto draw = [&](const QRectF& bounds, const std::function<void(QPainter&)>& labels) {
+    const QRect area = bounds.toAlignedRect() & shown;
+    if (area.isEmpty()) return;
+    QImage image = LabelImage(area, ratio, key.dpiX, key.dpiY);
+    if (image.isNull()) return;
+    {
+      QPainter painter(&image);
+      painter.translate(-area.topLeft());
+      painter.setFont(key.font);
+      labels(painter);
+    }
+    picture.push_back({area.topLeft(), std::move(image)});
+  };
+
+  QRectF bottom;
   for (const AxisLabel& label : layout.bottom) {
-    const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
-    painter.fillRect(Ground(text), GroundColour);
-    painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
-    painter.setPen(TextColour);
-    painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
+    bottom |= Ground(QRectF(label.start * sx, stripTop, label.extent * sx, lineHeight));
+    bottom |= QRectF(label.pos * sx - 1, stripTop - TickLength - 1, 3, TickLength + 2);
   }
+  draw(bottom, [&](QPainter& painter) {
+    for (const AxisLabel& label : layout.bottom) {
+      const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
+      painter.fillRect(Ground(text), GroundColour);
+      painter.setPen(QPen(TickColour, 0));
+      painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
+      painter.setPen(TextColour);
+      painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
+    }
+  });
+
+  const auto leftBox = [&](const AxisLabel& label, const QString& text) {
+    return QRectF(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
+  };
+  QRectF left;
   for (const AxisLabel& label : layout.left) {
-    const QString text = QString::fromStdString(label.text);
-    const QRectF box(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
-    painter.fillRect(Ground(box), GroundColour);
-    painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
-    painter.setPen(TextColour);
-    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    left |= Ground(leftBox(label, QString::fromStdString(label.text)));
+    left |= QRectF(0, label.pos * sy - 1, TickLength + 1, 3);
   }
-  return image;
+  draw(left, [&](QPainter& painter) {
+    for (const AxisLabel& label : layout.left) {
+      const QString text = QString::fromStdString(label.text);
+      const QRectF box = leftBox(label, text);
+      painter.fillRect(Ground(box), GroundColour);
+      painter.setPen(QPen(TickColour, 0));
+      painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
+      painter.setPen(TextColour);
+      painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+  });
+  return picture;
 }
 
 // A picture stretched over its widget comes with the painter scaled; the
@@ -322,7 +372,7 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
     overlay_ = DrawScales(key, lineHeight);
     overlayKey_ = std::move(key);
   }
-  painter.drawImage(QPointF(0, 0), overlay_);
+  for (const ScalesPiece& piece : overlay_) painter.drawImage(piece.at, piece.image);
 
   if (!reading_.isEmpty() && pointerX_) {
     const double x = *pointerX_ * sx;

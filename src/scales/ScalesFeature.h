@@ -18,11 +18,13 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "features/Feature.h"
 #include "features/ModernView.h"
@@ -32,7 +34,6 @@
 #include "scales/ScalesOptions.h"
 
 class QObject;
-class QPointF;
 class QWidget;
 
 namespace tavri {
@@ -118,9 +119,21 @@ class ScalesFeature final : public Feature, public ModernViewPart {
 
     bool operator==(const OverlayKey&) const = default;
   };
-  // The grid and labels `key` describes, texts `lineHeight` screen pixels
-  // tall, on a transparent ground at the device's resolution.
-  static QImage DrawScales(const OverlayKey& key, double lineHeight);
+  // The scales `key` describes, ready to lay over a repaint, each part an
+  // image on a transparent ground at the device's resolution, placed on
+  // whole device pixels: one column and one row of the grid's colour, one
+  // device pixel thin, laid at each line's place, and the labels (grounds,
+  // ticks, texts) of each axis in an image covering only their strip.
+  // An image laid on whole device pixels is blended directly, one pass
+  // over its pixels; a filled rectangle as long as a grid line is cut
+  // into pieces handed to other threads, which costs more than the blend.
+  struct ScalesPiece {
+    QPointF at;    // the image's top left, screen pixels (logical)
+    QImage image;  // shared by every line of a kind
+  };
+  using ScalesPicture = std::vector<ScalesPiece>;  // grid lines first, then labels
+  // Texts are `lineHeight` screen pixels tall.
+  static ScalesPicture DrawScales(const OverlayKey& key, double lineHeight);
 
   FeatureHost& host_;
   ScalesSection* section_;  // owned by the options window
@@ -137,11 +150,11 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
   std::optional<LayoutKey> layoutKey_;
   ScaleLayout layout_;
-  // The grid and labels on a transparent ground, as last drawn: laid over
-  // each repaint in one blend, far cheaper than drawing its full-height
-  // lines and texts again at every refresh.
+  // The scales as last drawn: the grid's few lines and the labels' strips
+  // cost far less to lay over each repaint than blending a picture-sized
+  // image, or than drawing the texts again at every refresh.
   std::optional<OverlayKey> overlayKey_;
-  QImage overlay_;
+  ScalesPicture overlay_;
 };
 
 }  // namespace tavri
