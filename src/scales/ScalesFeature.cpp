@@ -6,12 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 #include "core/Modes.h"
 #include "features/FeatureHost.h"
@@ -144,7 +145,11 @@ ScaleInputs ScalesFeature::Inputs(int width, int height) const {
 // row, another mode, rate or span).
 void ScalesFeature::Refreshed() {
   StampRow();
-  if (pointerX_) UpdateReading();
+  if (!pointerX_) return;
+  const QRect before = ReadingPlace();
+  const QString shown = reading_;
+  UpdateReading();
+  if (reading_ != shown) RepaintReading(before);
 }
 
 // Only sonagraph refreshes write rows (one, or as many as the row source
@@ -177,6 +182,7 @@ void ScalesFeature::StampRow() {
 
 void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at) {
   const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  const QRect before = ReadingPlace();
   if (!at) {
     pointerX_.reset();
     pointerY_.reset();
@@ -195,7 +201,7 @@ void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at
       pointerY_.reset();
   }
   UpdateReading();
-  Repaint();
+  RepaintReading(before);
 }
 
 void ScalesFeature::UpdateReading() {
@@ -226,6 +232,41 @@ void ScalesFeature::UpdateReading() {
     display.setAccessibleDescription(reading.isEmpty() ? plainDescription_ : reading);
   }
   reading_ = reading;
+}
+
+// Right of and above the pointer, or on its other side where the picture
+// ends, inside the picture.
+QRectF ScalesFeature::ReadingBox(const QFontMetricsF& metrics, double sx, double sy, double shownWidth,
+                                 double shownHeight) const {
+  const double lineHeight = std::ceil(metrics.height());
+  const double x = pointerX_.value_or(0) * sx;
+  const double y = pointerY_.value_or(0) * sy;
+  QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
+  double left = x + ReadingOffset;
+  if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
+  double top = y - ReadingOffset - lineHeight;
+  if (top < 0) top = y + ReadingOffset;
+  box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
+             std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
+  return box;
+}
+
+QRect ScalesFeature::ReadingPlace() const {
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  const int width = host_.DisplayWidth();
+  const int height = host_.DisplayHeight();
+  if (widgets.empty() || reading_.isEmpty() || !pointerX_ || width <= 0 || height <= 0) return {};
+  const QWidget& display = *widgets.front();
+  const QFontMetricsF metrics(FormFont(), &display);
+  const QRectF box = ReadingBox(metrics, static_cast<double>(display.width()) / width,
+                                static_cast<double>(display.height()) / height, display.width(), display.height());
+  // The frame's pen and the text's antialiasing may reach a pixel further.
+  return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void ScalesFeature::RepaintReading(const QRect& before) {
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  if (!widgets.empty()) widgets.front()->update(QRegion(before) + ReadingPlace());
 }
 
 void ScalesFeature::Repaint() {
@@ -371,21 +412,15 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
   if (!overlayKey_ || !(*overlayKey_ == key)) {
     overlay_ = DrawScales(key, lineHeight);
     overlayKey_ = std::move(key);
+    // A repaint of part of the display would leave the old scales beside it.
+    if (painter.hasClipping() && !painter.clipBoundingRect().contains(QRectF(0, 0, shownWidth, shownHeight))) {
+      Repaint();
+    }
   }
   for (const ScalesPiece& piece : overlay_) painter.drawImage(piece.at, piece.image);
 
   if (!reading_.isEmpty() && pointerX_) {
-    const double x = *pointerX_ * sx;
-    const double y = pointerY_.value_or(0) * sy;
-    QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
-    // Right of and above the pointer, or on its other side where the
-    // picture ends.
-    double left = x + ReadingOffset;
-    if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
-    double top = y - ReadingOffset - lineHeight;
-    if (top < 0) top = y + ReadingOffset;
-    box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
-               std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
+    const QRectF box = ReadingBox(metrics, sx, sy, shownWidth, shownHeight);
     painter.fillRect(box, ReadingGround);
     painter.setPen(QPen(TickColour, 0));
     painter.drawRect(box);

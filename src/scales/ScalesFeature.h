@@ -19,6 +19,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -33,6 +35,7 @@
 #include "scales/ScaleLayout.h"
 #include "scales/ScalesOptions.h"
 
+class QFontMetricsF;
 class QObject;
 class QWidget;
 
@@ -92,6 +95,14 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   void StampRow();
   void UpdateReading();
   void Repaint();
+  // The reading's box in screen pixels (logical), for a picture shown
+  // shownWidth x shownHeight at sx x sy screen pixels a picture pixel.
+  QRectF ReadingBox(const QFontMetricsF& metrics, double sx, double sy, double shownWidth, double shownHeight) const;
+  // What the reading's box covers on the display widget now, as painted;
+  // empty while no reading is shown.
+  QRect ReadingPlace() const;
+  // Repaints where the reading was (`before`) and where it is now, only.
+  void RepaintReading(const QRect& before);
 
   // What the labels' layout (layout_) is worked out from: measuring the
   // labels' texts costs more than comparing these, which rarely change.

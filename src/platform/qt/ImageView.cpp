@@ -1,6 +1,7 @@
 #include "platform/qt/ImageView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,21 +35,72 @@ ImageView::ImageView(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
   setMouseTracking(true);
   due_.setSingleShot(true);
   due_.setTimerType(Qt::PreciseTimer);
-  connect(&due_, &QTimer::timeout, this, [this] { update(); });
+  connect(&due_, &QTimer::timeout, this, [this] { RequestRepaint(); });
 }
 
 void ImageView::Changed() {
   if (paceMs_ <= 0 || !sincePaint_.isValid()) {
-    update();
+    RequestRepaint();
     return;
   }
   if (due_.isActive()) return;
   const qint64 since = sincePaint_.elapsed();
   if (since >= paceMs_) {
-    update();
+    RequestRepaint();
   } else {
     due_.start(static_cast<int>(paceMs_ - since));
   }
+}
+
+// A bitmap stretched to another size than the control's is repainted whole.
+void ImageView::RequestRepaint() {
+  const bool mapped = fit_ == Fit::TopLeft || bitmap_.size() == size();
+  if (InStep() && mapped) {
+    update(changed_);
+  } else {
+    update();
+  }
+  changed_ = QRegion();
+  if (!InStep()) tracked_ = false;
+}
+
+void ImageView::Draw(const QRegion& bounds, const std::function<void(QPainter& painter)>& draw) {
+  const bool inStep = InStep();
+  Draw(draw);
+  if (!inStep || bitmap_.isNull()) return;
+  const QRegion inside = bounds & QRect(QPoint(0, 0), bitmap_.size());
+  changed_ += inside;
+  inked_ += inside;
+  Tracked();
+}
+
+void ImageView::Fill(const QRect& area, const QColor& colour) {
+  const QRect whole(QPoint(0, 0), bitmap_.size());
+  const QRect filled = area & whole;
+  if (filled.isEmpty()) return;
+  const bool inStep = InStep();
+  if (filled == whole && inStep && colour == fillColour_) {
+    const QRegion inked = inked_;
+    if (!inked.isEmpty()) {
+      Draw([&](QPainter& painter) {
+        for (const QRect& place : inked) painter.fillRect(place, colour);
+      });
+    }
+    changed_ += inked;
+  } else {
+    Draw([&](QPainter& painter) { painter.fillRect(filled, colour); });
+    // Before the first record, anything may have been written.
+    changed_ = inStep ? changed_ + filled : QRegion(whole);
+    if (filled != whole) {
+      if (!inStep) return;
+      inked_ = colour == fillColour_ ? inked_ - filled : inked_ + filled;
+      Tracked();
+      return;
+    }
+    fillColour_ = colour;
+  }
+  inked_ = QRegion();
+  Tracked();
 }
 
 void ImageView::SetRepaintPace(int ms) {
@@ -139,8 +191,12 @@ const QImage* ImageView::DeviceImage() const {
 
 // The device image, when in step, is drawn at its own resolution (it covers
 // the bitmap's logical size); the bitmap otherwise, enlarged by the painter.
-void ImageView::paintEvent(QPaintEvent*) {
+// A repaint of part of a control showing the bitmap at its own size goes
+// rectangle by rectangle, each clipped to itself, so that both the picture
+// and what is painted over it are copied or blended there only.
+void ImageView::paintEvent(QPaintEvent* event) {
   sincePaint_.restart();
+  ++repaints_;
   QPainter painter(this);
   if (bitmap_.isNull()) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
@@ -148,7 +204,8 @@ void ImageView::paintEvent(QPaintEvent*) {
   }
   const QImage* device = DeviceImage();
   const QImage& shown = device != nullptr ? *device : bitmap_;
-  if (fit_ == Fit::Stretch) {
+  const QRect picture(QPoint(0, 0), bitmap_.size());
+  if (fit_ == Fit::Stretch && bitmap_.size() != size()) {
     painter.drawImage(rect(), shown);
     if (OnPaintOver) {
       painter.scale(static_cast<qreal>(width()) / bitmap_.width(), static_cast<qreal>(height()) / bitmap_.height());
@@ -156,11 +213,18 @@ void ImageView::paintEvent(QPaintEvent*) {
     }
     return;
   }
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.drawImage(QRect(QPoint(0, 0), bitmap_.size()), shown);
-  if (OnPaintOver) {
-    painter.setClipRect(QRect(QPoint(0, 0), bitmap_.size()));
-    OnPaintOver(painter);
+  const QRegion& region = event->region();
+  if (fit_ == Fit::TopLeft && !picture.contains(region.boundingRect())) {
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+  }
+  const qreal ratio = shown.devicePixelRatio();
+  for (const QRect& part : region) {
+    const QRect place = part & picture;
+    if (place.isEmpty()) continue;
+    painter.setClipRect(place);
+    painter.drawImage(QRectF(place), shown,
+                      QRectF(place.x() * ratio, place.y() * ratio, place.width() * ratio, place.height() * ratio));
+    if (OnPaintOver) OnPaintOver(painter);
   }
 }
 
