@@ -195,6 +195,7 @@ const QImage* ImageView::DeviceImage() const {
 // rectangle by rectangle, each clipped to itself, so that both the picture
 // and what is painted over it are copied or blended there only.
 void ImageView::paintEvent(QPaintEvent* event) {
+  if (paceMs_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paceMs_) ++hurried_;
   sincePaint_.restart();
   ++repaints_;
   QPainter painter(this);

@@ -71,8 +71,10 @@ class ImageView : public QWidget {
   // waiting for its turn stays due when the pace changes.
   void SetRepaintPace(int ms);
   int RepaintPace() const { return paceMs_; }
-  // Repaints so far.
+  // Repaints so far, and those of them that came sooner than the pace
+  // after the one before (a repaint asked for other than by Changed()).
   long long Repaints() const { return repaints_; }
+  long long HurriedRepaints() const { return hurried_; }
 
   // Draw() changing only the pixels inside `bounds` (logical pixels; a
   // drawing outside them is a fault of the caller's): those are inked, and
@@ -153,6 +155,7 @@ class ImageView : public QWidget {
   QElapsedTimer sincePaint_;  // since the last repaint; invalid before the first
   QTimer due_;                // a paced repaint waiting for its turn
   long long repaints_ = 0;
+  long long hurried_ = 0;
 };
 
 }  // namespace tavri
