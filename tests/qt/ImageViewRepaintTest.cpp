@@ -35,23 +35,37 @@ void Spectrum(ImageView& view, int peakAt, int mark) {
   DrawCursorLines(view, Height, static_cast<std::uint16_t>(mark), static_cast<std::uint16_t>(mark + 20));
 }
 
+// A trace jagged all along: a peak every 64 columns, each of another
+// height.
+void Jagged(ImageView& view) {
+  FillBackground(view, Width, Height);
+  std::vector<Point> points;
+  for (int x = 0; x < Width; ++x) points.push_back(Point{x, x % 64 == 16 ? Height - 20 - x / 64 * 10 : Height - 2});
+  DrawTracePoints(view, points);
+}
+
 struct Step {
   const char* what;
   std::function<void(ImageView&)> draw;
-  bool whole;  // the whole control repainted
+  // The whole control repainted, a small part of it, or the rectangle
+  // around many small parts.
+  enum { Whole, Small, Around } repainted;
 };
 
 TEST(ImageViewRepaint, TheScreenShowsTheBitmapAfterRepaintingOnlyWhatChanged) {
   const std::vector<Step> steps = {
-      {"the first picture", [](ImageView& v) { Spectrum(v, 40, 10); }, true},
-      {"the peak and cursors moved", [](ImageView& v) { Spectrum(v, 120, 30); }, false},
-      {"the same again", [](ImageView& v) { Spectrum(v, 120, 30); }, false},
+      {"the first picture", [](ImageView& v) { Spectrum(v, 40, 10); }, Step::Whole},
+      {"the peak and cursors moved", [](ImageView& v) { Spectrum(v, 120, 30); }, Step::Small},
+      {"the same again", [](ImageView& v) { Spectrum(v, 120, 30); }, Step::Small},
       {"a drawing without bounds",
-       [](ImageView& v) { v.Draw([](QPainter& painter) { painter.fillRect(50, 5, 30, 20, Qt::black); }); }, true},
-      {"cleared and drawn after it", [](ImageView& v) { Spectrum(v, 70, 100); }, true},
-      {"the peak moved back", [](ImageView& v) { Spectrum(v, 40, 100); }, false},
-      {"pixels written directly", [](ImageView& v) { v.Bitmap().setPixel(5, 5, qRgb(0, 0, 0)); }, true},
-      {"cleared again", [](ImageView& v) { Spectrum(v, 40, 100); }, true},
+       [](ImageView& v) { v.Draw([](QPainter& painter) { painter.fillRect(50, 5, 30, 20, Qt::black); }); },
+       Step::Whole},
+      {"cleared and drawn after it", [](ImageView& v) { Spectrum(v, 70, 100); }, Step::Whole},
+      {"the peak moved back", [](ImageView& v) { Spectrum(v, 40, 100); }, Step::Small},
+      {"a jagged trace", Jagged, Step::Around},
+      {"a peak after it", [](ImageView& v) { Spectrum(v, 40, 100); }, Step::Around},
+      {"pixels written directly", [](ImageView& v) { v.Bitmap().setPixel(5, 5, qRgb(0, 0, 0)); }, Step::Whole},
+      {"cleared again", [](ImageView& v) { Spectrum(v, 40, 100); }, Step::Whole},
       {"the bitmap resized",
        [](ImageView& v) {
          v.ResizeBitmap(Width, Height);
@@ -59,32 +73,33 @@ TEST(ImageViewRepaint, TheScreenShowsTheBitmapAfterRepaintingOnlyWhatChanged) {
          v.ResizeBitmap(Width, Height);
          Spectrum(v, 40, 100);
        },
-       true},
+       Step::Whole},
   };
   ImageView view(nullptr, ImageView::Fit::Stretch);
   view.resize(Width, Height);
   view.ResizeBitmap(Width, Height);
   int painted = 0;  // pixels repainted, summed over the parts
-  view.OnPaintOver = [&painted](QPainter& painter) {
+  int parts = 0;    // each costs a pass of the overlay
+  view.OnPaintOver = [&](QPainter& painter) {
     const QRect part = painter.clipBoundingRect().toAlignedRect();
     painted += part.width() * part.height();
+    ++parts;
   };
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   for (const Step& step : steps) {
     QCoreApplication::processEvents();
     painted = 0;
+    parts = 0;
     step.draw(view);
     view.Changed();
     QTRY_VERIFY(painted > 0);
     const QImage screen =
         view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view.rect());
     EXPECT_EQ(screen, view.Bitmap()) << step.what;
-    if (step.whole) {
-      EXPECT_EQ(painted, Width * Height) << step.what;
-    } else {
-      EXPECT_LT(painted, Width * Height / 3) << step.what;
-    }
+    EXPECT_LE(parts, 8) << step.what;
+    if (step.repainted == Step::Whole) EXPECT_EQ(painted, Width * Height) << step.what;
+    if (step.repainted == Step::Small) EXPECT_LT(painted, Width * Height / 3) << step.what;
   }
 }
 

@@ -53,10 +53,14 @@ void ImageView::Changed() {
 }
 
 // A bitmap stretched to another size than the control's is repainted whole.
+// Places in many pieces (a trace jagged all along, as a region of rows of
+// rectangles) are repainted as the rectangle around them: each piece costs a
+// pass of the painting over it.
 void ImageView::RequestRepaint() {
+  constexpr int MostPieces = 8;
   const bool mapped = fit_ == Fit::TopLeft || bitmap_.size() == size();
   if (InStep() && mapped) {
-    update(changed_);
+    update(changed_.rectCount() > MostPieces ? QRegion(changed_.boundingRect()) : changed_);
   } else {
     update();
   }
