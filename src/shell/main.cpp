@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
     const long long repaints = form1.SpecDisplay->Repaints();
     std::cerr << "display repaints: " << repaints << " in " << seconds << " s, "
               << (seconds > 0 ? repaints / seconds : 0) << " a second, " << form1.SpecDisplay->HurriedRepaints()
-              << " sooner than a frame after the one before; screen " << screenHz << " Hz\n";
+              << " sooner than a frame after the one before; screen " << screenHz << " Hz; each repaint "
+              << (repaints > 0 && !form1.SpecDisplay->size().isEmpty()
+                      ? 100.0 * form1.SpecDisplay->RepaintedPixels() / repaints /
+                            (form1.SpecDisplay->width() * form1.SpecDisplay->height())
+                      : 0)
+              << "% of the display on average\n";
   }
   return status;
 }

@@ -18,7 +18,7 @@
 namespace tavri {
 namespace {
 
-constexpr int Width = 320;
+constexpr int Width = 640;
 constexpr int Height = 80;
 
 // A trace along the baseline, with a peak `top` rows high at column `at`.

@@ -5,7 +5,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tavri {
 
@@ -26,6 +29,54 @@ bool Captured(const QMouseEvent& event) {
 QSize DeviceSize(QSize logical, qreal ratio) {
   return QSize(static_cast<int>(std::ceil(logical.width() * ratio)),
                static_cast<int>(std::ceil(logical.height() * ratio)));
+}
+
+// The pieces a repaint of `region` goes in: the control's columns in slabs
+// 32 pixels wide, each taking the rows the region spans there, neighbouring
+// slabs joined where that adds little; the rectangle around them all when
+// they are many (a trace jagged all along), as each piece costs a pass of
+// the painting over it. They cover the region and do not overlap, so a
+// repaint asked for in these pieces is clipped to each as a plain
+// rectangle, which is what the painting's fast paths need (a region of many
+// rectangles is far slower to fill or blend through).
+std::vector<QRect> Pieces(const QRegion& region) {
+  constexpr int Slab = 32;
+  constexpr std::size_t MostPieces = 8;
+  const QRect around = region.boundingRect();
+  if (around.isEmpty()) return {};
+  const int first = around.left() / Slab;
+  std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(around.right() / Slab - first + 1),
+                                        {INT_MAX, INT_MIN});
+  for (const QRect& part : region) {
+    for (int slab = part.left() / Slab; slab <= part.right() / Slab; ++slab) {
+      auto& [top, bottom] = rows[static_cast<std::size_t>(slab - first)];
+      top = std::min(top, part.top());
+      bottom = std::max(bottom, part.bottom());
+    }
+  }
+  std::vector<QRect> pieces;
+  QRect joined;
+  long long joinedArea = 0;  // of the slabs' own rectangles
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto [top, bottom] = rows[i];
+    if (top > bottom) continue;
+    const int left = std::max((first + static_cast<int>(i)) * Slab, around.left());
+    const int right = std::min((first + static_cast<int>(i) + 1) * Slab - 1, around.right());
+    const QRect own(QPoint(left, top), QPoint(right, bottom));
+    const QRect both = joined | own;
+    const long long ownArea = static_cast<long long>(own.width()) * own.height();
+    if (!joined.isNull() && static_cast<long long>(both.width()) * both.height() > (joinedArea + ownArea) * 5 / 4) {
+      pieces.push_back(joined);
+      joined = own;
+      joinedArea = ownArea;
+    } else {
+      joined = both;
+      joinedArea += ownArea;
+    }
+  }
+  pieces.push_back(joined);
+  if (pieces.size() > MostPieces) return {around};
+  return pieces;
 }
 
 }  // namespace
@@ -53,14 +104,12 @@ void ImageView::Changed() {
 }
 
 // A bitmap stretched to another size than the control's is repainted whole.
-// Places in many pieces (a trace jagged all along, as a region of rows of
-// rectangles) are repainted as the rectangle around them: each piece costs a
-// pass of the painting over it.
 void ImageView::RequestRepaint() {
-  constexpr int MostPieces = 8;
   const bool mapped = fit_ == Fit::TopLeft || bitmap_.size() == size();
   if (InStep() && mapped) {
-    update(changed_.rectCount() > MostPieces ? QRegion(changed_.boundingRect()) : changed_);
+    QRegion pieces;
+    for (const QRect& piece : Pieces(changed_)) pieces += piece;
+    update(pieces);
   } else {
     update();
   }
@@ -202,6 +251,7 @@ void ImageView::paintEvent(QPaintEvent* event) {
   if (paceMs_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paceMs_) ++hurried_;
   sincePaint_.restart();
   ++repaints_;
+  for (const QRect& part : event->region()) repaintedPixels_ += static_cast<long long>(part.width()) * part.height();
   QPainter painter(this);
   if (bitmap_.isNull()) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
@@ -223,7 +273,7 @@ void ImageView::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
   }
   const qreal ratio = shown.devicePixelRatio();
-  for (const QRect& part : region) {
+  for (const QRect& part : Pieces(region)) {
     const QRect place = part & picture;
     if (place.isEmpty()) continue;
     painter.setClipRect(place);

@@ -75,6 +75,8 @@ class ImageView : public QWidget {
   // after the one before (a repaint asked for other than by Changed()).
   long long Repaints() const { return repaints_; }
   long long HurriedRepaints() const { return hurried_; }
+  // The control's pixels repainted so far, summed over the repaints.
+  long long RepaintedPixels() const { return repaintedPixels_; }
 
   // Draw() changing only the pixels inside `bounds` (logical pixels; a
   // drawing outside them is a fault of the caller's): those are inked, and
@@ -156,6 +158,7 @@ class ImageView : public QWidget {
   QTimer due_;                // a paced repaint waiting for its turn
   long long repaints_ = 0;
   long long hurried_ = 0;
+  long long repaintedPixels_ = 0;
 };
 
 }  // namespace tavri
