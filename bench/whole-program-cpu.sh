@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole program's CPU cost beside a bare Qt program's:
 #   [SECONDS_EACH=20] [LENGTH=8192] [SCREEN_PACE=false] [SCALES=false] [TRACK=none|fsk|cw] [MEASURE_VIEW=0|1]
-#     bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
+#   [PERF_DATA=file] bench/whole-program-cpu.sh [path/to/tavri [path/to/x11_close_window]]
 # Under a private PulseAudio daemon (its 1000 Hz tone) and a private X server
 # of 1920 x 1080, Tavri records at 48000 Hz in spectrum mode, drawing at the
 # sampling speed (a picture per buffer), with "Any window size" on and its
@@ -18,7 +18,9 @@
 # rate. For each, after 4 s of settling, the CPU time of the program and of
 # the X server over SECONDS_EACH (20 by default) is printed in percent of one
 # core, with the program's resident memory. The ratio is program over bare
-# program, each with its X server.
+# program, each with its X server. With PERF_DATA set, `perf record -g`
+# samples the program over the same seconds into that file. The program's
+# count of display repaints (TAVRI_REPAINT_COUNT) is printed at its close.
 # shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../scripts/e2e
 set -euo pipefail
 seconds="${SECONDS_EACH:-20}" length="${LENGTH:-8192}" pace="${SCREEN_PACE:-false}" scales="${SCALES:-false}"
@@ -56,6 +58,7 @@ e2e_cfg_new "$e2e_app/tavri.cfg" SpecRate=48000 SpecBW=24000 BandwidthPos=24000 
   WinTop=40 WinLeft=40 TrackMode="$track_mode"
 printf '[Display]\nFreeSize=true\nWindowWidth=1600\nWindowHeight=900\nScreenPace=%s\nScales=%s\n[Analysis]\nLength=%s\nWindow=hann\n[Measure]\nVisible=%s\n' \
   "$pace" "$scales" "$length" "$view" >"$e2e_app/tavri.ini"
+export TAVRI_REPAINT_COUNT=1
 e2e_start_program "$program"
 main="$(e2e_wait_past_splash)"
 e2e_log "main window: $(e2e_window_size "$main")"
@@ -64,6 +67,9 @@ if [ "$scales" = true ] && [ -z "${NO_POINTER:-}" ]; then
   xdotool mousemove --window "$main" 800 400 mousemove --window "$main" 801 401
 fi
 sleep 4
+if [ -n "${PERF_DATA:-}" ]; then
+  perf record -q --call-graph "${PERF_CALL_GRAPH:-fp}" -o "$PERF_DATA" -p "$e2e_program_pid" -- sleep "$seconds" >/dev/null 2>&1 &
+fi
 read -r tavri_cpu tavri_x < <(measure "$e2e_program_pid")
 rss="$(awk '/^VmRSS/ { print $2 }' "/proc/$e2e_program_pid/status")"
 e2e_close_window "$main"
@@ -80,6 +86,7 @@ wait "$bare_pid" 2>/dev/null || true
 
 echo "screen ${display} px wide; ${seconds} s each, 48000 Hz, ${length} points, Hann, screen pace ${pace}, scales ${scales}, tracking ${TRACK:-none}, measurement view ${view}"
 echo "tavri:        ${tavri_cpu}% + X server ${tavri_x}%, resident ${rss} kB"
+grep -h "^display repaints" "$e2e_artifacts/program.log" || true
 echo "bare repaint: ${bare_cpu}% + X server ${bare_x}% (image ${size[0]} x ${size[1]})"
 awk -v a="$tavri_cpu" -v b="$tavri_x" -v c="$bare_cpu" -v d="$bare_x" \
   'BEGIN { printf "ratio (with X servers): %.2f\n", (a + b) / (c + d) }'

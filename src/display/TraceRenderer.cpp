@@ -4,8 +4,11 @@
 #include <QPen>
 #include <QPoint>
 #include <QRectF>
+#include <QRegion>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <vector>
 
 #include "platform/qt/ImageView.h"
@@ -48,17 +51,69 @@ void PaintCursors(QPainter& painter, int height, std::uint16_t markPos, std::uin
   painter.fillRect(QRectF(spacePos, 0, width, height), SpaceColour);
 }
 
+// Where a polyline through `points` may leave pixels: for each band of
+// columns, the rows its segments crossing the band span (a pixel of margin
+// all round); neighbouring bands whose rectangles join into one not much
+// larger are joined, so that a flat trace gives a few long rectangles and a
+// peak one tall one.
+QRegion LineBounds(std::span<const Point> points) {
+  constexpr int Band = 32;  // pixels
+  struct Span {
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+  };
+  if (points.empty()) return {};
+  int left = INT_MAX;
+  int right = INT_MIN;
+  for (const Point& point : points) {
+    left = std::min(left, point.x);
+    right = std::max(right, point.x);
+  }
+  left -= 1;
+  right += 1;
+  const auto band = [left](int x) { return (x - left) / Band; };
+  std::vector<Span> spans(static_cast<std::size_t>(band(right) + 1));
+  const auto mark = [&](int x0, int x1, int y0, int y1) {
+    for (int b = band(std::min(x0, x1) - 1); b <= band(std::max(x0, x1) + 1); ++b) {
+      Span& span = spans[static_cast<std::size_t>(b)];
+      span.top = std::min({span.top, y0 - 1, y1 - 1});
+      span.bottom = std::max({span.bottom, y0 + 1, y1 + 1});
+    }
+  };
+  mark(points[0].x, points[0].x, points[0].y, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) mark(points[i - 1].x, points[i].x, points[i - 1].y, points[i].y);
+  QRegion bounds;
+  QRect joined;
+  long long joinedArea = 0;  // of the bands' own rectangles
+  for (std::size_t b = 0; b < spans.size(); ++b) {
+    if (spans[b].top > spans[b].bottom) continue;
+    const QRect own(left + static_cast<int>(b) * Band, spans[b].top, Band, spans[b].bottom - spans[b].top + 1);
+    const QRect both = joined | own;
+    const long long ownArea = static_cast<long long>(own.width()) * own.height();
+    if (!joined.isNull() && static_cast<long long>(both.width()) * both.height() > (joinedArea + ownArea) * 5 / 4) {
+      bounds += joined;
+      joined = own;
+      joinedArea = ownArea;
+    } else {
+      joined = both;
+      joinedArea += ownArea;
+    }
+  }
+  return bounds + joined;
+}
+
 }  // namespace
 
 void FillBackground(ImageView& view, int width, int height) {
   if (width <= 0 || height <= 0) {
     return;
   }
-  view.Draw([&](QPainter& painter) { PaintBackground(painter, width, height); });
+  view.Fill(QRect(0, 0, width, height), BackgroundColour);
 }
 
 void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& colour) {
-  view.Draw([&](QPainter& painter) { PaintTrace(painter, points, colour); });
+  view.Draw(LineBounds(std::span<const Point>(points.data() + 1, PointCount)),
+            [&](QPainter& painter) { PaintTrace(painter, points, colour); });
 }
 
 void DrawTracePoints(ImageView& view, std::span<const Point> points, const QColor& colour) {
@@ -66,15 +121,17 @@ void DrawTracePoints(ImageView& view, std::span<const Point> points, const QColo
   std::vector<QPoint> corners;
   corners.reserve(points.size());
   for (const Point& point : points) corners.emplace_back(point.x, point.y);
-  view.Draw(
-      [&](QPainter& painter) { PaintCorners(painter, corners.data(), static_cast<int>(corners.size()), colour); });
+  view.Draw(LineBounds(points), [&](QPainter& painter) {
+    PaintCorners(painter, corners.data(), static_cast<int>(corners.size()), colour);
+  });
 }
 
 void DrawCursorLines(ImageView& view, int height, std::uint16_t markPos, std::uint16_t spacePos) {
   if (height <= 0) {
     return;
   }
-  view.Draw([&](QPainter& painter) { PaintCursors(painter, height, markPos, spacePos); });
+  const QRegion bounds = QRegion(markPos, 0, 1, height) + QRegion(spacePos, 0, 1, height);
+  view.Draw(bounds, [&](QPainter& painter) { PaintCursors(painter, height, markPos, spacePos); });
 }
 
 }  // namespace tavri

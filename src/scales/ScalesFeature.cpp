@@ -5,11 +5,14 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRect>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "core/Modes.h"
 #include "features/FeatureHost.h"
@@ -142,7 +145,11 @@ ScaleInputs ScalesFeature::Inputs(int width, int height) const {
 // row, another mode, rate or span).
 void ScalesFeature::Refreshed() {
   StampRow();
-  if (pointerX_) UpdateReading();
+  if (!pointerX_) return;
+  const QRect before = ReadingPlace();
+  const QString shown = reading_;
+  UpdateReading();
+  if (reading_ != shown) RepaintReading(before);
 }
 
 // Only sonagraph refreshes write rows (one, or as many as the row source
@@ -175,6 +182,7 @@ void ScalesFeature::StampRow() {
 
 void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at) {
   const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  const QRect before = ReadingPlace();
   if (!at) {
     pointerX_.reset();
     pointerY_.reset();
@@ -193,7 +201,7 @@ void ScalesFeature::PointerMoved(QWidget& over, const std::optional<QPointF>& at
       pointerY_.reset();
   }
   UpdateReading();
-  Repaint();
+  RepaintReading(before);
 }
 
 void ScalesFeature::UpdateReading() {
@@ -226,57 +234,140 @@ void ScalesFeature::UpdateReading() {
   reading_ = reading;
 }
 
+// Right of and above the pointer, or on its other side where the picture
+// ends, inside the picture.
+QRectF ScalesFeature::ReadingBox(const QFontMetricsF& metrics, double sx, double sy, double shownWidth,
+                                 double shownHeight) const {
+  const double lineHeight = std::ceil(metrics.height());
+  const double x = pointerX_.value_or(0) * sx;
+  const double y = pointerY_.value_or(0) * sy;
+  QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
+  double left = x + ReadingOffset;
+  if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
+  double top = y - ReadingOffset - lineHeight;
+  if (top < 0) top = y + ReadingOffset;
+  box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
+             std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
+  return box;
+}
+
+QRect ScalesFeature::ReadingPlace() const {
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  const int width = host_.DisplayWidth();
+  const int height = host_.DisplayHeight();
+  if (widgets.empty() || reading_.isEmpty() || !pointerX_ || width <= 0 || height <= 0) return {};
+  const QWidget& display = *widgets.front();
+  const QFontMetricsF metrics(FormFont(), &display);
+  const QRectF box = ReadingBox(metrics, static_cast<double>(display.width()) / width,
+                                static_cast<double>(display.height()) / height, display.width(), display.height());
+  // The frame's pen and the text's antialiasing may reach a pixel further.
+  return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void ScalesFeature::RepaintReading(const QRect& before) {
+  const std::vector<QWidget*> widgets = host_.DisplayWidgets();
+  if (!widgets.empty()) widgets.front()->update(QRegion(before) + ReadingPlace());
+}
+
 void ScalesFeature::Repaint() {
   for (QWidget* widget : host_.DisplayWidgets()) widget->update();
 }
 
-QImage ScalesFeature::DrawScales(const OverlayKey& key, double lineHeight) {
-  const QSize device(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
-                     static_cast<int>(std::ceil(key.size.height() * key.ratio)));
-  QImage image(device, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(key.ratio);
-  // The texts take the size they were measured at on the screen.
-  image.setDotsPerMeterX(static_cast<int>(std::lround(key.dpiX / 0.0254)));
-  image.setDotsPerMeterY(static_cast<int>(std::lround(key.dpiY / 0.0254)));
-  image.fill(Qt::transparent);
-  if (image.isNull()) return image;
+namespace {
 
-  QPainter painter(&image);
-  painter.setFont(key.font);
-  const QFontMetricsF metrics(key.font, &image);
+// A transparent image covering `area` (whole screen pixels) at `ratio`
+// device pixels a logical one, with a painter translated so that it takes
+// screen pixels.
+QImage LabelImage(const QRect& area, double ratio, int dpiX, int dpiY) {
+  QImage image(std::max(1, static_cast<int>(std::ceil(area.width() * ratio))),
+               std::max(1, static_cast<int>(std::ceil(area.height() * ratio))), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  // The texts take the size they were measured at on the screen.
+  image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+  image.fill(Qt::transparent);
+  return image;
+}
+
+}  // namespace
+
+ScalesFeature::ScalesPicture ScalesFeature::DrawScales(const OverlayKey& key, double lineHeight) {
+  ScalesPicture picture;
   const ScaleLayout& layout = key.layout;
   const double sx = key.sx;
   const double sy = key.sy;
+  const double ratio = key.ratio;
   const double shownWidth = key.size.width();
   const double shownHeight = key.size.height();
+  const QRect shown(QPoint(0, 0), key.size);
+  // One device pixel thin, on the device pixel the line's place rounds to.
+  const auto devicePixel = [ratio](double at) { return static_cast<double>(std::lround(at * ratio)) / ratio; };
+  const auto line = [&](int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(GridColour);
+    return image;
+  };
+  const QSize device(static_cast<int>(std::ceil(shownWidth * ratio)), static_cast<int>(std::ceil(shownHeight * ratio)));
+  if (device.isEmpty()) return picture;
+  const QImage column = line(1, device.height());
+  const QImage row = line(device.width(), 1);
+  for (const AxisLabel& label : layout.bottom) picture.push_back({{devicePixel(label.pos * sx), 0}, column});
+  for (const AxisLabel& label : layout.left) picture.push_back({{0, devicePixel(label.pos * sy)}, row});
 
-  painter.setPen(QPen(GridColour, 0));
-  for (const AxisLabel& label : layout.bottom) {
-    painter.drawLine(QPointF(label.pos * sx, 0), QPointF(label.pos * sx, shownHeight));
-  }
-  for (const AxisLabel& label : layout.left) {
-    painter.drawLine(QPointF(0, label.pos * sy), QPointF(shownWidth, label.pos * sy));
-  }
-
+  const QImage measured = LabelImage(QRect(0, 0, 1, 1), 1, key.dpiX, key.dpiY);  // at the screen's resolution
+  const QFontMetricsF metrics(key.font, &measured);
   const double stripTop = layout.stripTop * sy;
+  const auto draw = [&](const QRectF& bounds, const std::function<void(QPainter&)>& labels) {
+    const QRect area = bounds.toAlignedRect() & shown;
+    if (area.isEmpty()) return;
+    QImage image = LabelImage(area, ratio, key.dpiX, key.dpiY);
+    if (image.isNull()) return;
+    {
+      QPainter painter(&image);
+      painter.translate(-area.topLeft());
+      painter.setFont(key.font);
+      labels(painter);
+    }
+    picture.push_back({area.topLeft(), std::move(image)});
+  };
+
+  QRectF bottom;
   for (const AxisLabel& label : layout.bottom) {
-    const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
-    painter.fillRect(Ground(text), GroundColour);
-    painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
-    painter.setPen(TextColour);
-    painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
+    bottom |= Ground(QRectF(label.start * sx, stripTop, label.extent * sx, lineHeight));
+    bottom |= QRectF(label.pos * sx - 1, stripTop - TickLength - 1, 3, TickLength + 2);
   }
+  draw(bottom, [&](QPainter& painter) {
+    for (const AxisLabel& label : layout.bottom) {
+      const QRectF text(label.start * sx, stripTop, label.extent * sx, lineHeight);
+      painter.fillRect(Ground(text), GroundColour);
+      painter.setPen(QPen(TickColour, 0));
+      painter.drawLine(QPointF(label.pos * sx, stripTop - TickLength), QPointF(label.pos * sx, stripTop));
+      painter.setPen(TextColour);
+      painter.drawText(text, Qt::AlignCenter, QString::fromStdString(label.text));
+    }
+  });
+
+  const auto leftBox = [&](const AxisLabel& label, const QString& text) {
+    return QRectF(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
+  };
+  QRectF left;
   for (const AxisLabel& label : layout.left) {
-    const QString text = QString::fromStdString(label.text);
-    const QRectF box(TickLength + TextMargin, label.start * sy, metrics.horizontalAdvance(text), lineHeight);
-    painter.fillRect(Ground(box), GroundColour);
-    painter.setPen(QPen(TickColour, 0));
-    painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
-    painter.setPen(TextColour);
-    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    left |= Ground(leftBox(label, QString::fromStdString(label.text)));
+    left |= QRectF(0, label.pos * sy - 1, TickLength + 1, 3);
   }
-  return image;
+  draw(left, [&](QPainter& painter) {
+    for (const AxisLabel& label : layout.left) {
+      const QString text = QString::fromStdString(label.text);
+      const QRectF box = leftBox(label, text);
+      painter.fillRect(Ground(box), GroundColour);
+      painter.setPen(QPen(TickColour, 0));
+      painter.drawLine(QPointF(0, label.pos * sy), QPointF(TickLength, label.pos * sy));
+      painter.setPen(TextColour);
+      painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+  });
+  return picture;
 }
 
 // A picture stretched over its widget comes with the painter scaled; the
@@ -321,21 +412,15 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
   if (!overlayKey_ || !(*overlayKey_ == key)) {
     overlay_ = DrawScales(key, lineHeight);
     overlayKey_ = std::move(key);
+    // A repaint of part of the display would leave the old scales beside it.
+    if (painter.hasClipping() && !painter.clipBoundingRect().contains(QRectF(0, 0, shownWidth, shownHeight))) {
+      Repaint();
+    }
   }
-  painter.drawImage(QPointF(0, 0), overlay_);
+  for (const ScalesPiece& piece : overlay_) painter.drawImage(piece.at, piece.image);
 
   if (!reading_.isEmpty() && pointerX_) {
-    const double x = *pointerX_ * sx;
-    const double y = pointerY_.value_or(0) * sy;
-    QRectF box(0, 0, metrics.horizontalAdvance(reading_) + 2 * TextMargin, lineHeight);
-    // Right of and above the pointer, or on its other side where the
-    // picture ends.
-    double left = x + ReadingOffset;
-    if (left + box.width() > shownWidth) left = x - ReadingOffset - box.width();
-    double top = y - ReadingOffset - lineHeight;
-    if (top < 0) top = y + ReadingOffset;
-    box.moveTo(std::clamp(left, 0.0, std::max(0.0, shownWidth - box.width())),
-               std::clamp(top, 0.0, std::max(0.0, shownHeight - lineHeight)));
+    const QRectF box = ReadingBox(metrics, sx, sy, shownWidth, shownHeight);
     painter.fillRect(box, ReadingGround);
     painter.setPen(QPen(TickColour, 0));
     painter.drawRect(box);

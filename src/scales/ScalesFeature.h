@@ -18,11 +18,15 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "features/Feature.h"
 #include "features/ModernView.h"
@@ -31,8 +35,8 @@
 #include "scales/ScaleLayout.h"
 #include "scales/ScalesOptions.h"
 
+class QFontMetricsF;
 class QObject;
-class QPointF;
 class QWidget;
 
 namespace tavri {
@@ -91,6 +95,14 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   void StampRow();
   void UpdateReading();
   void Repaint();
+  // The reading's box in screen pixels (logical), for a picture shown
+  // shownWidth x shownHeight at sx x sy screen pixels a picture pixel.
+  QRectF ReadingBox(const QFontMetricsF& metrics, double sx, double sy, double shownWidth, double shownHeight) const;
+  // What the reading's box covers on the display widget now, as painted;
+  // empty while no reading is shown.
+  QRect ReadingPlace() const;
+  // Repaints where the reading was (`before`) and where it is now, only.
+  void RepaintReading(const QRect& before);
 
   // What the labels' layout (layout_) is worked out from: measuring the
   // labels' texts costs more than comparing these, which rarely change.
@@ -118,9 +130,21 @@ class ScalesFeature final : public Feature, public ModernViewPart {
 
     bool operator==(const OverlayKey&) const = default;
   };
-  // The grid and labels `key` describes, texts `lineHeight` screen pixels
-  // tall, on a transparent ground at the device's resolution.
-  static QImage DrawScales(const OverlayKey& key, double lineHeight);
+  // The scales `key` describes, ready to lay over a repaint, each part an
+  // image on a transparent ground at the device's resolution, placed on
+  // whole device pixels: one column and one row of the grid's colour, one
+  // device pixel thin, laid at each line's place, and the labels (grounds,
+  // ticks, texts) of each axis in an image covering only their strip.
+  // An image laid on whole device pixels is blended directly, one pass
+  // over its pixels; a filled rectangle as long as a grid line is cut
+  // into pieces handed to other threads, which costs more than the blend.
+  struct ScalesPiece {
+    QPointF at;    // the image's top left, screen pixels (logical)
+    QImage image;  // shared by every line of a kind
+  };
+  using ScalesPicture = std::vector<ScalesPiece>;  // grid lines first, then labels
+  // Texts are `lineHeight` screen pixels tall.
+  static ScalesPicture DrawScales(const OverlayKey& key, double lineHeight);
 
   FeatureHost& host_;
   ScalesSection* section_;  // owned by the options window
@@ -137,11 +161,11 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
   std::optional<LayoutKey> layoutKey_;
   ScaleLayout layout_;
-  // The grid and labels on a transparent ground, as last drawn: laid over
-  // each repaint in one blend, far cheaper than drawing its full-height
-  // lines and texts again at every refresh.
+  // The scales as last drawn: the grid's few lines and the labels' strips
+  // cost far less to lay over each repaint than blending a picture-sized
+  // image, or than drawing the texts again at every refresh.
   std::optional<OverlayKey> overlayKey_;
-  QImage overlay_;
+  ScalesPicture overlay_;
 };
 
 }  // namespace tavri

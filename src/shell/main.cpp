@@ -4,9 +4,12 @@
 // which lasts until the main window has closed.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <span>
@@ -15,6 +18,7 @@
 
 #include "input/InputPorts.h"
 #include "platform/audio/SoundInputs.h"
+#include "platform/qt/ImageView.h"
 #include "platform/qt/NormalWindow.h"
 #include "player/PlayerFeature.h"
 #include "settings/SettingsWindow.h"
@@ -78,5 +82,23 @@ int main(int argc, char** argv) {
     const std::filesystem::path file(QFile::encodeName(arguments.at(1)).toStdString());
     QTimer::singleShot(0, features->player, [&features, file] { features->player->Open(file); });
   }
-  return QApplication::exec();
+  QElapsedTimer running;
+  running.start();
+  const double screenHz = form1.screen() != nullptr ? form1.screen()->refreshRate() : 0;
+  const int status = QApplication::exec();
+  // With TAVRI_REPAINT_COUNT set, how often the display was repainted, for
+  // the benchmarks of the drawing pace (bench/whole-program-cpu.sh).
+  if (std::getenv("TAVRI_REPAINT_COUNT") != nullptr) {
+    const double seconds = running.elapsed() / 1000.0;
+    const long long repaints = form1.SpecDisplay->Repaints();
+    std::cerr << "display repaints: " << repaints << " in " << seconds << " s, "
+              << (seconds > 0 ? repaints / seconds : 0) << " a second, " << form1.SpecDisplay->HurriedRepaints()
+              << " sooner than a frame after the one before; screen " << screenHz << " Hz; each repaint "
+              << (repaints > 0 && !form1.SpecDisplay->size().isEmpty()
+                      ? 100.0 * form1.SpecDisplay->RepaintedPixels() / repaints /
+                            (form1.SpecDisplay->width() * form1.SpecDisplay->height())
+                      : 0)
+              << "% of the display on average\n";
+  }
+  return status;
 }

@@ -5,11 +5,14 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "TestPixels.h"
 #include "WindowsFixture.h"
@@ -158,6 +161,45 @@ TEST_F(Scales, PointerOverTheToneReadsItsFrequencyAndLevel) {
   Leave(*form1.CursorDisplay);
   EXPECT_TRUE(Feature().Reading().isEmpty());
   EXPECT_EQ(display->text(QAccessible::Description), plain) << "the display's own description is back";
+}
+
+// The screen repaints only what changes (the trace's and cursors' places,
+// the reading's box where it was and where it is): after each step what the
+// window's backing store holds is the display drawn whole, with no reading
+// or trace left behind.
+TEST_F(Scales, PartRepaintsLeaveTheScreenAsAWholeRepaintWould) {
+  StartShown();
+  SwitchOn();
+  const int base = form1.SpecDisplay->Bitmap().height() - 2;
+  const auto tone = [this](double hz) {
+    backend.SetSignal(SimulatedSignal::Repeat(test::Tone(hz, 8000, BufferSamples, 16000)));
+    RecordAndDraw();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Step> steps = {
+      {"a tone", [&] { tone(1000); }},
+      {"the pointer over it", [&] { MoveMouse(*form1.SpecDisplay, QPoint(ToneX, base / 2)); }},
+      {"the pointer at the right edge",
+       [&] { MoveMouse(*form1.SpecDisplay, QPoint(form1.SpecDisplay->width() - 3, 5)); }},
+      {"another tone under a still pointer", [&] { tone(2000); }},
+      {"the pointer over the cursor strip", [&] { MoveMouse(*form1.CursorDisplay, QPoint(ToneX, 0)); }},
+      {"the pointer gone", [&] { Leave(*form1.CursorDisplay); }},
+      {"the first tone again", [&] { tone(1000); }},
+  };
+  ImageView& display = *form1.SpecDisplay;
+  for (const Step& step : steps) {
+    step.run();
+    HandleEvents();
+    const QPoint at = display.mapTo(&form1, QPoint(0, 0));
+    const QImage screen = form1.screen()
+                              ->grabWindow(form1.winId(), at.x(), at.y(), display.width(), display.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen, OnScreen()) << step.what;
+  }
 }
 
 // The labels are worked out again only when what they show changes; each

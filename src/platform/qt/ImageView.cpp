@@ -1,10 +1,14 @@
 #include "platform/qt/ImageView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tavri {
 
@@ -27,6 +31,54 @@ QSize DeviceSize(QSize logical, qreal ratio) {
                static_cast<int>(std::ceil(logical.height() * ratio)));
 }
 
+// The pieces a repaint of `region` goes in: the control's columns in slabs
+// 32 pixels wide, each taking the rows the region spans there, neighbouring
+// slabs joined where that adds little; the rectangle around them all when
+// they are many (a trace jagged all along), as each piece costs a pass of
+// the painting over it. They cover the region and do not overlap, so a
+// repaint asked for in these pieces is clipped to each as a plain
+// rectangle, which is what the painting's fast paths need (a region of many
+// rectangles is far slower to fill or blend through).
+std::vector<QRect> Pieces(const QRegion& region) {
+  constexpr int Slab = 32;
+  constexpr std::size_t MostPieces = 8;
+  const QRect around = region.boundingRect();
+  if (around.isEmpty()) return {};
+  const int first = around.left() / Slab;
+  std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(around.right() / Slab - first + 1),
+                                        {INT_MAX, INT_MIN});
+  for (const QRect& part : region) {
+    for (int slab = part.left() / Slab; slab <= part.right() / Slab; ++slab) {
+      auto& [top, bottom] = rows[static_cast<std::size_t>(slab - first)];
+      top = std::min(top, part.top());
+      bottom = std::max(bottom, part.bottom());
+    }
+  }
+  std::vector<QRect> pieces;
+  QRect joined;
+  long long joinedArea = 0;  // of the slabs' own rectangles
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto [top, bottom] = rows[i];
+    if (top > bottom) continue;
+    const int left = std::max((first + static_cast<int>(i)) * Slab, around.left());
+    const int right = std::min((first + static_cast<int>(i) + 1) * Slab - 1, around.right());
+    const QRect own(QPoint(left, top), QPoint(right, bottom));
+    const QRect both = joined | own;
+    const long long ownArea = static_cast<long long>(own.width()) * own.height();
+    if (!joined.isNull() && static_cast<long long>(both.width()) * both.height() > (joinedArea + ownArea) * 5 / 4) {
+      pieces.push_back(joined);
+      joined = own;
+      joinedArea = ownArea;
+    } else {
+      joined = both;
+      joinedArea += ownArea;
+    }
+  }
+  pieces.push_back(joined);
+  if (pieces.size() > MostPieces) return {around};
+  return pieces;
+}
+
 }  // namespace
 
 ImageView::ImageView(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
@@ -34,21 +86,74 @@ ImageView::ImageView(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {
   setMouseTracking(true);
   due_.setSingleShot(true);
   due_.setTimerType(Qt::PreciseTimer);
-  connect(&due_, &QTimer::timeout, this, [this] { update(); });
+  connect(&due_, &QTimer::timeout, this, [this] { RequestRepaint(); });
 }
 
 void ImageView::Changed() {
   if (paceMs_ <= 0 || !sincePaint_.isValid()) {
-    update();
+    RequestRepaint();
     return;
   }
   if (due_.isActive()) return;
   const qint64 since = sincePaint_.elapsed();
   if (since >= paceMs_) {
-    update();
+    RequestRepaint();
   } else {
     due_.start(static_cast<int>(paceMs_ - since));
   }
+}
+
+// A bitmap stretched to another size than the control's is repainted whole.
+void ImageView::RequestRepaint() {
+  const bool mapped = fit_ == Fit::TopLeft || bitmap_.size() == size();
+  if (InStep() && mapped) {
+    QRegion pieces;
+    for (const QRect& piece : Pieces(changed_)) pieces += piece;
+    update(pieces);
+  } else {
+    update();
+  }
+  changed_ = QRegion();
+  if (!InStep()) tracked_ = false;
+}
+
+void ImageView::Draw(const QRegion& bounds, const std::function<void(QPainter& painter)>& draw) {
+  const bool inStep = InStep();
+  Draw(draw);
+  if (!inStep || bitmap_.isNull()) return;
+  const QRegion inside = bounds & QRect(QPoint(0, 0), bitmap_.size());
+  changed_ += inside;
+  inked_ += inside;
+  Tracked();
+}
+
+void ImageView::Fill(const QRect& area, const QColor& colour) {
+  const QRect whole(QPoint(0, 0), bitmap_.size());
+  const QRect filled = area & whole;
+  if (filled.isEmpty()) return;
+  const bool inStep = InStep();
+  if (filled == whole && inStep && colour == fillColour_) {
+    const QRegion inked = inked_;
+    if (!inked.isEmpty()) {
+      Draw([&](QPainter& painter) {
+        for (const QRect& place : inked) painter.fillRect(place, colour);
+      });
+    }
+    changed_ += inked;
+  } else {
+    Draw([&](QPainter& painter) { painter.fillRect(filled, colour); });
+    // Before the first record, anything may have been written.
+    changed_ = inStep ? changed_ + filled : QRegion(whole);
+    if (filled != whole) {
+      if (!inStep) return;
+      inked_ = colour == fillColour_ ? inked_ - filled : inked_ + filled;
+      Tracked();
+      return;
+    }
+    fillColour_ = colour;
+  }
+  inked_ = QRegion();
+  Tracked();
 }
 
 void ImageView::SetRepaintPace(int ms) {
@@ -139,8 +244,14 @@ const QImage* ImageView::DeviceImage() const {
 
 // The device image, when in step, is drawn at its own resolution (it covers
 // the bitmap's logical size); the bitmap otherwise, enlarged by the painter.
-void ImageView::paintEvent(QPaintEvent*) {
+// A repaint of part of a control showing the bitmap at its own size goes
+// rectangle by rectangle, each clipped to itself, so that both the picture
+// and what is painted over it are copied or blended there only.
+void ImageView::paintEvent(QPaintEvent* event) {
+  if (paceMs_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paceMs_) ++hurried_;
   sincePaint_.restart();
+  ++repaints_;
+  for (const QRect& part : event->region()) repaintedPixels_ += static_cast<long long>(part.width()) * part.height();
   QPainter painter(this);
   if (bitmap_.isNull()) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
@@ -148,7 +259,8 @@ void ImageView::paintEvent(QPaintEvent*) {
   }
   const QImage* device = DeviceImage();
   const QImage& shown = device != nullptr ? *device : bitmap_;
-  if (fit_ == Fit::Stretch) {
+  const QRect picture(QPoint(0, 0), bitmap_.size());
+  if (fit_ == Fit::Stretch && bitmap_.size() != size()) {
     painter.drawImage(rect(), shown);
     if (OnPaintOver) {
       painter.scale(static_cast<qreal>(width()) / bitmap_.width(), static_cast<qreal>(height()) / bitmap_.height());
@@ -156,11 +268,18 @@ void ImageView::paintEvent(QPaintEvent*) {
     }
     return;
   }
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.drawImage(QRect(QPoint(0, 0), bitmap_.size()), shown);
-  if (OnPaintOver) {
-    painter.setClipRect(QRect(QPoint(0, 0), bitmap_.size()));
-    OnPaintOver(painter);
+  const QRegion& region = event->region();
+  if (fit_ == Fit::TopLeft && !picture.contains(region.boundingRect())) {
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+  }
+  const qreal ratio = shown.devicePixelRatio();
+  for (const QRect& part : Pieces(region)) {
+    const QRect place = part & picture;
+    if (place.isEmpty()) continue;
+    painter.setClipRect(place);
+    painter.drawImage(QRectF(place), shown,
+                      QRectF(place.x() * ratio, place.y() * ratio, place.width() * ratio, place.height() * ratio));
+    if (OnPaintOver) OnPaintOver(painter);
   }
 }
 

@@ -17,6 +17,15 @@
 // pixels changed meanwhile (and only those). At a ratio of 1 there is no
 // device image and Draw() paints the bitmap alone.
 //
+// The view repaints only what changed where it can tell: drawings through
+// Draw() with bounds, and Fill(), name the rectangles they change, and
+// while nothing else has written the bitmap since (QImage::cacheKey()
+// says so), Changed() repaints just those. Any other write (Draw() without
+// bounds, bits(), a new bitmap) makes Changed() repaint the whole control.
+// Likewise the view keeps where drawings with bounds have inked the bitmap
+// since it was last filled whole with one colour, so that the next whole
+// fill in that colour need only cover those places again.
+//
 // Mouse events are reported with x and y relative to the image that gets
 // them, in logical pixels, and only for the left, right and middle buttons.
 // They follow the desktop rules the program was made for, not Qt's implicit
@@ -26,8 +35,10 @@
 // the same window under the mouse, this one or another, and is lost when the
 // mouse is over no image. Moves are reported with no button held as well.
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,6 +71,22 @@ class ImageView : public QWidget {
   // waiting for its turn stays due when the pace changes.
   void SetRepaintPace(int ms);
   int RepaintPace() const { return paceMs_; }
+  // Repaints so far, and those of them that came sooner than the pace
+  // after the one before (a repaint asked for other than by Changed()).
+  long long Repaints() const { return repaints_; }
+  long long HurriedRepaints() const { return hurried_; }
+  // The control's pixels repainted so far, summed over the repaints.
+  long long RepaintedPixels() const { return repaintedPixels_; }
+
+  // Draw() changing only the pixels inside `bounds` (logical pixels; a
+  // drawing outside them is a fault of the caller's): those are inked, and
+  // repainted at the next Changed().
+  void Draw(const QRegion& bounds, const std::function<void(QPainter& painter)>& draw);
+  // `area` (logical pixels) filled with the opaque `colour`, on the bitmap
+  // and the device image. Filling the whole bitmap in the colour of its
+  // last whole fill covers only the places inked since, as long as the
+  // bitmap has been drawn only with bounds since then.
+  void Fill(const QRect& area, const QColor& colour);
 
   // Calls `draw` with a painter on the bitmap and then, when the screen's
   // device pixel ratio is above 1, with a painter on the device image; both
@@ -96,6 +123,15 @@ class ImageView : public QWidget {
 
   // Makes the device image at `ratio` (> 1) show the bitmap.
   void ReadyDeviceImage(qreal ratio);
+  // True while the bitmap has been written only through Draw() with bounds
+  // and Fill() since their last record (Tracked()).
+  bool InStep() const { return tracked_ && bitmap_.cacheKey() == trackedKey_; }
+  void Tracked() {
+    tracked_ = true;
+    trackedKey_ = bitmap_.cacheKey();
+  }
+  // Asks Qt to repaint what changed since the last request.
+  void RequestRepaint();
 
   Fit fit_;
   QImage bitmap_;
@@ -108,9 +144,21 @@ class ImageView : public QWidget {
   QImage device_;
   QImage matched_;
 
+  // What changed since the last repaint was asked for, what drawings have
+  // inked since the last whole fill (in fillColour_), both in logical
+  // pixels, while InStep().
+  bool tracked_ = false;
+  qint64 trackedKey_ = 0;
+  QRegion changed_;
+  QRegion inked_;
+  QColor fillColour_;
+
   int paceMs_ = 0;
   QElapsedTimer sincePaint_;  // since the last repaint; invalid before the first
   QTimer due_;                // a paced repaint waiting for its turn
+  long long repaints_ = 0;
+  long long hurried_ = 0;
+  long long repaintedPixels_ = 0;
 };
 
 }  // namespace tavri
