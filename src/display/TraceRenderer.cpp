@@ -20,10 +20,6 @@ namespace {
 // Every drawing below takes logical coordinates on a painter whose device
 // may have a pixel ratio above 1 (the painter then scales by it).
 
-void PaintBackground(QPainter& painter, int width, int height) {
-  painter.fillRect(QRect(0, 0, width, height), BackgroundColour);
-}
-
 void PaintCorners(QPainter& painter, const QPoint* corners, int count, const QColor& colour) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // A flat cap on a 1-pixel pen leaves out the end point of each stroke:

@@ -184,13 +184,13 @@ void MeasureFeature::SetTuningLines(bool on) {
 
 // The lines go where the cursors read their frequencies: the source's span
 // (linear or logarithmic) or whole 512-point bins from 0 Hz.
-void MeasureFeature::PaintOverlay(QPainter& painter, int width, int height) {
+std::vector<TuningLine> MeasureFeature::LinesToPaint(int width) const {
   const ShownMode mode = host_.Shown();
-  if (!options_.tuningLines || (mode != ShownMode::Spectrum && mode != ShownMode::Sonagraph)) return;
+  if (!options_.tuningLines || (mode != ShownMode::Spectrum && mode != ShownMode::Sonagraph)) return {};
   const AnalyserState& state = host_.State();
   std::optional<PixelHzMap> map = tap_.source != nullptr ? tap_.source->CursorMap() : std::nullopt;
   if (!map) {
-    if (!(state.PixelsPerBin > 0) || !(state.HzPerBin > 0)) return;
+    if (!(state.PixelsPerBin > 0) || !(state.HzPerBin > 0)) return {};
     map = PixelHzMap{0, state.HzPerBin / state.PixelsPerBin};
   }
   Kind tracking = Kind::None;
@@ -198,8 +198,18 @@ void MeasureFeature::PaintOverlay(QPainter& painter, int width, int height) {
   if (host_.Tracking() == TrackCW) tracking = Kind::Cw;
   const TuningTargets targets{
       .cwHz = options_.cwTargetHz, .fskCentreHz = options_.fskCentreHz, .fskShiftHz = options_.fskShiftHz};
+  return TuningLinesFor(tracking, shownTracking_, targets, *map, width);
+}
+
+void MeasureFeature::PaintOverlay(QPainter& painter, int width, int height) {
+  const std::vector<TuningLine> lines = LinesToPaint(width);
+  if (lines != linesPainted_) {
+    linesPainted_ = lines;
+    // After this repaint, which may cover only part of the display.
+    QTimer::singleShot(0, view_.data(), [this] { RepaintDisplay(host_); });
+  }
   painter.save();
-  for (const TuningLine& line : TuningLinesFor(tracking, shownTracking_, targets, *map, width)) {
+  for (const TuningLine& line : lines) {
     QPen pen(line.role == TuningLine::Role::Space ? TargetSpaceColour : TargetMarkColour);
     pen.setWidth(1);
     pen.setDashPattern({4, 3});

@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/DataHandler.h"
 #include "features/Feature.h"
@@ -45,6 +46,7 @@
 #include "measure/MeasurementLog.h"
 #include "measure/MeasurementStep.h"
 #include "measure/MeasurementWindow.h"
+#include "measure/TuningLines.h"
 #include "measure/TuningMeter.h"
 
 class QAction;
@@ -131,6 +133,8 @@ class MeasureFeature final : public Feature {
   void LogFailed(const QString& what);
   void ShowLevelMeter();
   void UpdateToolbarMeter();
+  // The tuning lines for a display `width` pixels wide, as shown now.
+  std::vector<TuningLine> LinesToPaint(int width) const;
 
   FeatureHost& host_;
   QPointer<MeasurementWindow> view_;   // a child of the main window
@@ -138,6 +142,10 @@ class MeasureFeature final : public Feature {
   QAction* menuAction_ = nullptr;      // owned by the view
   MeasureOptions options_;
   MeasurementFigures::Kind shownTracking_ = MeasurementFigures::Kind::None;
+  // The lines last drawn over the display: the display repaints only what
+  // its picture changed, so lines that move (a new span, a resize) ask for
+  // a whole repaint to take them off their old places.
+  std::vector<TuningLine> linesPainted_;
   MeasureTap tap_;
   LevelMeter levels_;
   std::uint32_t levelsRate_ = 0;  // the rate levels_ was reset for

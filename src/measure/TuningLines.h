@@ -16,6 +16,7 @@ struct TuningLine {
   enum class Role { Mark, Space, Cw } role = Role::Cw;
   double hz = 0;  // the target, Hz
   int x = 0;      // the display's pixel column showing it
+  bool operator==(const TuningLine&) const = default;
 };
 
 struct TuningTargets {

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -438,6 +439,35 @@ TEST_F(MeasurementView, TuningLinesShowTheTargetsWhereTheCursorsWouldReadThem) {
 
   form1.close();
   EXPECT_TRUE(LoadMeasureOptions(ReadOptionsStore(ProgramFolder() / "tavri.ini")).tuningLines);
+}
+
+// The display repaints only what its picture changed, so lines that move
+// (here to where a logarithmic axis puts the targets) must not stay behind
+// on the screen: what the window shows is the display drawn whole.
+TEST_F(MeasurementView, MovedTuningLinesLeaveNothingBehindOnTheScreen) {
+  const QRgb green = qRgb(0, 128, 0);
+  ImageView& display = *form1.SpecDisplay;
+  const auto onScreen = [&] {
+    const QPoint at = display.mapTo(&form1, QPoint(0, 0));
+    return form1.screen()
+        ->grabWindow(form1.winId(), at.x(), at.y(), display.width(), display.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  Measure(2);
+  test::TypeKey(form1, Qt::Key_F4);
+  test::TypeKey(View(), Qt::Key_D, Qt::AltModifier);
+  Measure(2);
+  HandleEvents();
+  ASSERT_GT(RowsOf(onScreen(), 272, green), display.height() / 3) << "the mark target";
+
+  features->resolution->SetLogFrequency(true);
+  Measure(2);
+  HandleEvents();
+  const QImage screen = onScreen();
+  EXPECT_EQ(RowsOf(screen, 272, green), 0) << "the mark target's old place";
+  EXPECT_EQ(screen, display.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  form1.close();
 }
 
 // The level rows, the noise density and the distortion of a known tone, as
