@@ -98,8 +98,12 @@ TEST(ImageViewRepaint, TheScreenShowsTheBitmapAfterRepaintingOnlyWhatChanged) {
         view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(view.rect());
     EXPECT_EQ(screen, view.Bitmap()) << step.what;
     EXPECT_LE(parts, 8) << step.what;
-    if (step.repainted == Step::Whole) EXPECT_EQ(painted, Width * Height) << step.what;
-    if (step.repainted == Step::Small) EXPECT_LT(painted, Width * Height / 3) << step.what;
+    if (step.repainted == Step::Whole) {
+      EXPECT_EQ(painted, Width * Height) << step.what;
+    }
+    if (step.repainted == Step::Small) {
+      EXPECT_LT(painted, Width * Height / 3) << step.what;
+    }
   }
 }
 
