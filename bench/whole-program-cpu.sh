@@ -59,7 +59,7 @@ if [ "$signal" != tone ]; then
     sox -n -r 48000 -b 16 -c 1 "$wav" synth 30 whitenoise vol 0.5
   else
     rtty="$(dirname "$0")/../tests/measure/fixtures/rtty-45-850.wav"
-    sox "$rtty" -r 48000 "$e2e_work/rtty.wav"
+    sox -G "$rtty" -r 48000 "$e2e_work/rtty.wav"  # -G: no clipping in the resampling
     sox -n -r 48000 -b 16 -c 1 "$noise" synth "$(soxi -D "$rtty")" whitenoise vol 0.2
     sox -m "$e2e_work/rtty.wav" "$noise" "$wav"
   fi
