@@ -11,6 +11,7 @@
 #include <climits>
 #include <vector>
 
+#include "display/ColumnTrace.h"
 #include "platform/qt/ImageView.h"
 
 namespace tavri {
@@ -112,8 +113,20 @@ void DrawTracePolyline(ImageView& view, const Polyline& points, const QColor& co
             [&](QPainter& painter) { PaintTrace(painter, points, colour); });
 }
 
+// A trace of one point a column (the long transform's) is written a column
+// run at a time where the view allows it: the painter's polyline steps
+// through such a trace a pixel at a time, which on a busy trace costs more
+// than all else the refresh does.
 void DrawTracePoints(ImageView& view, std::span<const Point> points, const QColor& colour) {
   if (points.size() < 2) return;
+  if (IsColumnTrace(points)) {
+    const bool written = view.Write(LineBounds(points), [&](QImage& bitmap) {
+      WriteColumnTrace(PixelBuffer{reinterpret_cast<std::uint32_t*>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                                   static_cast<int>(bitmap.bytesPerLine() / 4)},
+                       points, colour.rgb());
+    });
+    if (written) return;
+  }
   std::vector<QPoint> corners;
   corners.reserve(points.size());
   for (const Point& point : points) corners.emplace_back(point.x, point.y);

@@ -81,7 +81,11 @@ class Feature {
   // at each repaint of the display: `painter` takes the picture's logical
   // pixels (width x height). Scales, labels and other marks that must not
   // become part of a sonagraph's rows go here; a picture saved with its
-  // overlay is drawn through the same point onto a copy.
+  // overlay is drawn through the same point onto a copy. A repaint may
+  // cover only the part of the display whose picture changed, so an overlay
+  // that moves or goes away must itself ask the display widgets
+  // (FeatureHost::DisplayWidgets) to repaint where it was as well as where
+  // it is now; otherwise its old place stays on the screen.
   virtual void PaintOverlay(QPainter& /*painter*/, int /*width*/, int /*height*/) {}
   // The refresh's tracking, with the tracking buttons' mode (TrackFSK or
   // TrackCW; never TrackNone): a feature that places the cursors itself

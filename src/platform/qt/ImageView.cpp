@@ -41,7 +41,7 @@ QSize DeviceSize(QSize logical, qreal ratio) {
 // rectangles is far slower to fill or blend through).
 std::vector<QRect> Pieces(const QRegion& region) {
   constexpr int Slab = 32;
-  constexpr std::size_t MostPieces = 8;
+  constexpr std::size_t MostPieces = 64;
   const QRect around = region.boundingRect();
   if (around.isEmpty()) return {};
   const int first = around.left() / Slab;
@@ -120,6 +120,21 @@ void ImageView::RequestRepaint() {
 void ImageView::Draw(const QRegion& bounds, const std::function<void(QPainter& painter)>& draw) {
   const bool inStep = InStep();
   Draw(draw);
+  Inked(bounds, inStep);
+}
+
+bool ImageView::Write(const QRegion& bounds, const std::function<void(QImage& bitmap)>& write) {
+  if (devicePixelRatioF() > 1) return false;
+  if (bitmap_.isNull()) return true;
+  const bool inStep = InStep();
+  device_ = QImage();
+  matched_ = QImage();
+  write(bitmap_);
+  Inked(bounds, inStep);
+  return true;
+}
+
+void ImageView::Inked(const QRegion& bounds, bool inStep) {
   if (!inStep || bitmap_.isNull()) return;
   const QRegion inside = bounds & QRect(QPoint(0, 0), bitmap_.size());
   changed_ += inside;
@@ -246,7 +261,13 @@ const QImage* ImageView::DeviceImage() const {
 // the bitmap's logical size); the bitmap otherwise, enlarged by the painter.
 // A repaint of part of a control showing the bitmap at its own size goes
 // rectangle by rectangle, each clipped to itself, so that both the picture
-// and what is painted over it are copied or blended there only.
+// and what is painted over it are copied or blended there only. Each clip
+// is one rectangle wholly inside the repainted region: the painter clips to
+// that region as well, and where the two together are not one rectangle
+// every image drawn goes through the painting's general path, row by row
+// and handed out to worker threads, many times dearer than the straight
+// copy or blend of a rectangular clip. A piece the region covers only in
+// part is therefore painted in the region's own rectangles.
 void ImageView::paintEvent(QPaintEvent* event) {
   if (paceMs_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paceMs_) ++hurried_;
   sincePaint_.restart();
@@ -273,13 +294,19 @@ void ImageView::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
   }
   const qreal ratio = shown.devicePixelRatio();
-  for (const QRect& part : Pieces(region)) {
-    const QRect place = part & picture;
-    if (place.isEmpty()) continue;
+  const auto paint = [&](const QRect& place) {
     painter.setClipRect(place);
     painter.drawImage(QRectF(place), shown,
                       QRectF(place.x() * ratio, place.y() * ratio, place.width() * ratio, place.height() * ratio));
     if (OnPaintOver) OnPaintOver(painter);
+  };
+  for (const QRect& part : Pieces(region)) {
+    const QRegion place = region & (part & picture);
+    if (place.rectCount() == 1) {
+      paint(place.boundingRect());
+    } else {
+      for (const QRect& rect : place) paint(rect);
+    }
   }
 }
 

@@ -82,6 +82,12 @@ class ImageView : public QWidget {
   // drawing outside them is a fault of the caller's): those are inked, and
   // repainted at the next Changed().
   void Draw(const QRegion& bounds, const std::function<void(QPainter& painter)>& draw);
+  // Writes the bitmap's pixels directly: `write` changes only the pixels
+  // inside `bounds`, as Draw() with bounds does, and is called only where
+  // the bitmap is all there is to draw on (a device pixel ratio of 1).
+  // Returns false, having called nothing, where the view keeps a device
+  // image: the caller then draws through Draw().
+  bool Write(const QRegion& bounds, const std::function<void(QImage& bitmap)>& write);
   // `area` (logical pixels) filled with the opaque `colour`, on the bitmap
   // and the device image. Filling the whole bitmap in the colour of its
   // last whole fill covers only the places inked since, as long as the
@@ -132,6 +138,9 @@ class ImageView : public QWidget {
   }
   // Asks Qt to repaint what changed since the last request.
   void RequestRepaint();
+  // After a write inside `bounds`: records it as changed and inked when
+  // the bitmap was in step (`inStep`) before the write.
+  void Inked(const QRegion& bounds, bool inStep);
 
   Fit fit_;
   QImage bitmap_;
