@@ -417,15 +417,23 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
       Repaint();
     }
   }
-  for (const ScalesPiece& piece : overlay_) painter.drawImage(piece.at, piece.image);
+  // A repaint of part of the display comes in many clipped passes: what
+  // lies outside this one's clip is passed over, not handed to the painter.
+  const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(0, 0, shownWidth, shownHeight);
+  for (const ScalesPiece& piece : overlay_) {
+    if (clip.intersects(QRectF(piece.at, piece.image.deviceIndependentSize())))
+      painter.drawImage(piece.at, piece.image);
+  }
 
   if (!reading_.isEmpty() && pointerX_) {
     const QRectF box = ReadingBox(metrics, sx, sy, shownWidth, shownHeight);
-    painter.fillRect(box, ReadingGround);
-    painter.setPen(QPen(TickColour, 0));
-    painter.drawRect(box);
-    painter.setPen(TextColour);
-    painter.drawText(box, Qt::AlignCenter, reading_);
+    if (clip.intersects(box.adjusted(-1, -1, 1, 1))) {
+      painter.fillRect(box, ReadingGround);
+      painter.setPen(QPen(TickColour, 0));
+      painter.drawRect(box);
+      painter.setPen(TextColour);
+      painter.drawText(box, Qt::AlignCenter, reading_);
+    }
   }
   painter.restore();
 }
