@@ -12,6 +12,7 @@ void WriteRun(PixelBuffer image, int x, int first, int last, std::uint32_t colou
   if (x < 0 || x >= image.width) return;
   const int top = std::max(std::min(first, last), 0);
   const int bottom = std::min(std::max(first, last), image.height - 1);
+  if (top > bottom) return;
   std::uint32_t* pixel = image.pixels + static_cast<std::ptrdiff_t>(top) * image.stride + x;
   for (int y = top; y <= bottom; ++y, pixel += image.stride) *pixel = colour;
 }
