@@ -46,9 +46,10 @@ void ProjectColumns(std::span<const double> magnitudes, double hzPerBin, const S
     return (start + static_cast<Extended>(x) * width / span.columns) / hzPerBin;
   };
 
+  Extended to = edge(0);
   for (int x = 0; x < span.columns; ++x) {
-    const Extended from = edge(x);
-    const Extended to = edge(x + 1);
+    const Extended from = to;  // each column starts where the one before ends
+    to = edge(x + 1);
     const std::int64_t first = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(from)), 0);
     const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(to)) - 1, lastBin);
     if (first <= last) {

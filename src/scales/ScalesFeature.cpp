@@ -251,17 +251,26 @@ QRectF ScalesFeature::ReadingBox(const QFontMetricsF& metrics, double sx, double
   return box;
 }
 
-QRect ScalesFeature::ReadingPlace() const {
+QRect ScalesFeature::ReadingPlace() {
   const std::vector<QWidget*> widgets = host_.DisplayWidgets();
   const int width = host_.DisplayWidth();
   const int height = host_.DisplayHeight();
   if (widgets.empty() || reading_.isEmpty() || !pointerX_ || width <= 0 || height <= 0) return {};
   const QWidget& display = *widgets.front();
-  const QFontMetricsF metrics(FormFont(), &display);
+  const QFontMetricsF& metrics = Metrics(FormFont(), &display);
   const QRectF box = ReadingBox(metrics, static_cast<double>(display.width()) / width,
                                 static_cast<double>(display.height()) / height, display.width(), display.height());
   // The frame's pen and the text's antialiasing may reach a pixel further.
   return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+const QFontMetricsF& ScalesFeature::Metrics(const QFont& font, const QPaintDevice* device) {
+  MetricsKey key{font, device != nullptr ? device->logicalDpiX() : 0, device != nullptr ? device->logicalDpiY() : 0};
+  if (!metrics_ || !metricsKey_ || !(*metricsKey_ == key)) {
+    metrics_ = std::make_unique<QFontMetricsF>(font, device);
+    metricsKey_ = std::move(key);
+  }
+  return *metrics_;
 }
 
 void ScalesFeature::RepaintReading(const QRect& before) {
@@ -387,7 +396,7 @@ void ScalesFeature::PaintOverlay(QPainter& painter, int width, int height) {
   const QFont font = FormFont();
   painter.setFont(font);
   QPaintDevice* const device = painter.device();
-  const QFontMetricsF metrics(font, device);
+  const QFontMetricsF& metrics = Metrics(font, device);
   const double lineHeight = std::ceil(metrics.height());
   const LabelExtent textWidth = [&metrics, sx](const std::string& text) {
     return metrics.horizontalAdvance(QString::fromStdString(text)) / sx;

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "scales/ScalesOptions.h"
 
 class QFontMetricsF;
+class QPaintDevice;
 class QObject;
 class QWidget;
 
@@ -98,9 +100,13 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   // The reading's box in screen pixels (logical), for a picture shown
   // shownWidth x shownHeight at sx x sy screen pixels a picture pixel.
   QRectF ReadingBox(const QFontMetricsF& metrics, double sx, double sy, double shownWidth, double shownHeight) const;
+  // The metrics of `font` on `device` (its logical resolution), kept from
+  // one call to the next while font and resolution stay: a repaint asks for
+  // them at each of its passes.
+  const QFontMetricsF& Metrics(const QFont& font, const QPaintDevice* device);
   // What the reading's box covers on the display widget now, as painted;
   // empty while no reading is shown.
-  QRect ReadingPlace() const;
+  QRect ReadingPlace();
   // Repaints where the reading was (`before`) and where it is now, only.
   void RepaintReading(const QRect& before);
 
@@ -159,6 +165,14 @@ class ScalesFeature final : public Feature, public ModernViewPart {
   QString reading_;
   QString plainDescription_;    // the display's description while no reading is shown
   QObject* watcher_ = nullptr;  // the pointer's event filter, owned here
+  struct MetricsKey {
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+    bool operator==(const MetricsKey&) const = default;
+  };
+  std::optional<MetricsKey> metricsKey_;
+  std::unique_ptr<QFontMetricsF> metrics_;
   std::optional<LayoutKey> layoutKey_;
   ScaleLayout layout_;
   // The scales as last drawn: the grid's few lines and the labels' strips
